@@ -1,0 +1,16 @@
+# Sourced: the Wine environment of a build folder, the prefix made if missing,
+# and one persistent wineserver for the caller's run (stopped by wine_env_stop).
+build=${LUMORA_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}
+export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export LANG=en_US.UTF-8
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "setup: making the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+fi
+wineserver -p </dev/null >/dev/null 2>&1 &
+# Start Wine's own services now, detached from the caller's output, so that no
+# test program's run leaves them holding a pipe that ctest waits on.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+wine_env_stop() { wineserver -k >/dev/null 2>&1 || true; }
