@@ -148,6 +148,7 @@ public:
 private:
     bool HasRoom(unsigned n) const { return buffer && capacity >= (n + 1) * 2; }
     bool Owns(const void* p) const;
+    LetStringW& FromAnsiRoom(const char* bytes, unsigned n, unsigned room);
 
     wchar_t* buffer;     // owned; never null after construction
     unsigned capacity;   // size of the buffer in bytes
