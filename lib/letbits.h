@@ -7,7 +7,7 @@
 class LetBits {
 public:
     // Bits held at most for PushByte to accept another byte.
-    static const uint32_t kByteRoom = 24;
+    static constexpr uint32_t kByteRoom = 24;
 
     uint32_t count;    // bits held
     uint32_t value;    // the bits, newest in bit 0

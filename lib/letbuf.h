@@ -11,9 +11,9 @@
 class LetBuf {
 public:
     // Largest number of slots (the byte size stays representable).
-    static const uint32_t kMaxSize = 0x1FFFFFFFu;
+    static constexpr uint32_t kMaxSize = 0x1FFFFFFFu;
     // Index answered when a value could not be placed.
-    static const uint32_t kNoIndex = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
     uint32_t size;   // number of slots
     uint32_t* data;  // the slots, owned, zero-filled on allocation

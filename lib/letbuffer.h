@@ -30,7 +30,7 @@ class LetBuffer {
 public:
     // Largest number of places a buffer may hold: the byte size of the array
     // must stay representable on a 32-bit address space.
-    static const uint32_t kMaxPlaces = (uint32_t)(0x7FFFFFFFu / sizeof(T));
+    static constexpr uint32_t kMaxPlaces = (uint32_t)(0x7FFFFFFFu / sizeof(T));
 
     uint32_t capacity;  // places allocated
     uint32_t count;     // places in use, from index 0
@@ -88,6 +88,8 @@ public:
         uint32_t places = (uint32_t)target;
         if (places == capacity)
             return true;
+        if (places < count)
+            return false;
         T* fresh = (T*)calloc(places, sizeof(T));
         if (!fresh)
             return false;

@@ -10,7 +10,7 @@
 
 class LetStack : public LetStorage {
 public:
-    static const uint32_t kDefaultLimit = 1000;
+    static constexpr uint32_t kDefaultLimit = 1000;
 
     uint32_t limit;   // largest count at which a further push is accepted
     uint32_t cursor;  // index of the current word

@@ -14,9 +14,9 @@ class LetStorage {
 public:
     // Largest number of words a storage may hold (the byte size of the array
     // must stay representable on a 32-bit address space).
-    static const uint32_t kMaxWords = 0x1FFFFFFFu;
+    static constexpr uint32_t kMaxWords = 0x1FFFFFFFu;
     // Index answered when a word could not be stored.
-    static const uint32_t kNoIndex = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
     uint32_t* data;         // the words, owned; null while capacity is 0
     uint32_t defaultValue;  // answer of reads out of range, fill of new words
