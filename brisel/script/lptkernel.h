@@ -1,0 +1,233 @@
+// lptkernel.h - the script kernel: loads and compiles a script, runs it on
+// the virtual machine on its own thread ("ScriptKernel"), and turns every
+// output value into a port word (the output step).
+//
+// Control (Start, Continue, Step, TraceLines, Pause, Stop, Restart,
+// Terminate) runs on the user-interface thread and only writes the requested
+// state and signals the one manual-reset state event; the kernel answers with
+// posted messages (kernelstatus.h). Time, the port and the main window are
+// reached through KernelClock, KernelPort and KernelShell (kernelplatform.h).
+#ifndef LUMORA_LPTKERNEL_H
+#define LUMORA_LPTKERNEL_H
+
+#include <windows.h>
+#include <stdint.h>
+
+#include "lptcompiler.h"
+#include "letthread.h"
+#include "letstack.h"
+#include "letmask.h"
+#include "letremapper.h"
+#include "letstringw.h"
+#include "letstream.h"
+#include "lptoutput.h"
+#include "kernelplatform.h"
+#include "kernelstatus.h"
+#include "clockthread.h"
+
+// Most instructions the machine runs without a wait before it calls the
+// script a livelock.
+const uint32_t kLivelockLimit = 100;
+// Largest random budget of jumps and calls.
+const uint32_t kRandomBudgetMax = 65000;
+// Largest script file in bytes.
+const uint32_t kScriptMaxBytes = 0x800000;
+// Delays above this many ms are measured on the wall clock.
+const uint32_t kWallDelayMs = 800;
+// Slice of a wall-clock wait in ms.
+const uint32_t kWallSliceMs = 700;
+// nextDelay value that means "wait for wallTarget".
+const uint32_t kWaitWallTarget = 0xFFFFFFFFu;
+// Largest time operand the machine takes as a delay.
+const uint32_t kMaxDelayMs = 0xFFFFFFFEu;
+// Tries of the output-device wait at run start.
+const uint32_t kDeviceWaitTries = 1000;
+// Waits of Terminate before the thread is ended by force.
+const uint32_t kTerminateRounds = 16;
+
+// The port adapter of the product: the kernel's own LptOutput and the raw
+// output plug-in host.
+class LptOutputPort : public KernelPort {
+public:
+    explicit LptOutputPort(LptOutput* port) : port(port) {}
+    void Write(uint32_t word) override { port->Write(word); }
+    uint32_t WaitRaw() override { return port->WaitRaw(); }
+    uint32_t WaitReady() override { return port->WaitReady(); }
+    bool GetInput(uint32_t i) override { return port->GetInput(i); }
+    bool GetOutputBit(uint32_t i) override { return port->GetOutputBit(i); }
+    bool GetPin(uint32_t pin) override { return port->GetPin(pin); }
+    void SetBase(uint32_t base) override { port->SetBase(base); }
+    bool SetWidth(uint32_t width) override { return port->SetWidth(width); }
+    void RawStop(uint32_t mode) override { CallRawStop(mode); }
+private:
+    LptOutput* port;
+};
+
+// The shell of the product when no main object replaces it: posts to the
+// kernel's main window and debugger view, keeps the flags the main object
+// would keep.
+class WindowShell : public KernelShell {
+public:
+    explicit WindowShell(class LptKernel* kernel) : kernel(kernel) {}
+    bool PostMain(UINT msg, WPARAM w, LPARAM l) override;
+    bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override;
+    bool HasMainWindow() override;
+    bool HasDebuggerView() override;
+    uint32_t DebugMode() override { return debugMode; }
+    uint32_t VisMode() override { return visMode; }
+    void SetVisMode(uint32_t mode) override { visMode = mode; }
+    void SetMusicTabByScript() override { musicTabByScript = 1; }
+    void SetRunLedCount(uint32_t n) override;
+    void RestoreLedCount() override;
+    void ShowBits(uint32_t transformed) override {}
+
+    volatile uint32_t debugMode = 0;
+    volatile uint32_t visMode = 0;
+    volatile uint32_t musicTabByScript = 0;
+    volatile uint32_t ledCount = 12;
+    volatile uint32_t savedLedCount = 12;
+private:
+    class LptKernel* kernel;
+};
+
+class LptKernel : public LptCompiler, public LetThread {
+public:
+    LptKernel();
+    ~LptKernel();
+
+    // --- edges (default: the real clock, the kernel's port, its windows) ---
+    void SetClock(KernelClock* c) { clock = c ? c : SystemClock::Instance(); }
+    void SetPortIo(KernelPort* p) { io = p ? p : &ownPortIo; }
+    void SetShell(KernelShell* s) { shell = s ? s : &ownShell; }
+    KernelClock* Clock() const { return clock; }
+    KernelPort* PortIo() const { return io; }
+    KernelShell* Shell() const { return shell; }
+    WindowShell& DefaultShell() { return ownShell; }
+
+    // --- control (user-interface thread) ---
+    uint32_t Start(const wchar_t* path);
+    uint32_t Continue();
+    uint32_t Play() { return Continue(); }
+    uint32_t Step();
+    uint32_t TraceLines();
+    uint32_t Pause();
+    uint32_t Stop();
+    uint32_t Restart();
+    uint32_t GetState() const { return reportedState; }
+    uint32_t RequestStop();
+    uint32_t Terminate(uint32_t wait);
+    void Break();
+
+    // Posts WM_KERNEL_REPORT (code, argument) to the main window.
+    void Report(uint32_t code, uint32_t argument) override;
+    // Sets the reported state and posts WM_SCRIPT_STATE on a change.
+    void SetState(uint32_t state);
+
+    // The thread body.
+    uint32_t Run() override;
+
+    // --- the virtual machine and the output step (kernel thread) ---
+    uint32_t RunProgram();
+    void Tick(uint32_t mode);
+    void WriteOutput(uint32_t write);
+    uint32_t Transform(uint32_t v) const;
+    uint32_t WaitEvent(uint32_t timeout);
+    void WaitBreak();
+
+    // Text handed over by the debugger, used instead of the file's content
+    // until cleared (the kernel copies it).
+    bool SetMemoryScript(const void* bytes, uint32_t length);
+    void ClearMemoryScript();
+
+    // The clock display thread.
+    ClockThread& ClockDisplay() { return clock_; }
+
+    // --- registers (the machine's; read by the clock and the user interface) ---
+    volatile uint32_t testFlag;
+    volatile uint32_t unit;
+    volatile uint32_t speed;
+    volatile uint32_t nextDelay;
+    volatile uint32_t defaultDelay;
+    volatile uint32_t noDelay;
+    volatile uint32_t transformed;
+    volatile uint32_t remapped;
+    volatile uint32_t value;
+    LptOutput port;
+    volatile uint32_t repeatCounter;
+    volatile uint32_t repOutputs;
+    volatile uint32_t repNesting;
+    volatile uint32_t width;
+    volatile uint32_t widthMask;
+    LetBitRemapper remapper;
+    volatile uint32_t livelock;
+    LocalFileTime wallTarget;
+    LocalFileTime lastOutputTime;
+    volatile uint32_t running;
+    volatile uint32_t requestedState;
+    volatile int32_t shift;
+    volatile uint32_t currentLine;
+    ClockThread clock_;
+    volatile uint32_t stopCount;
+    volatile uint32_t alive;
+    uint32_t hidden;
+    HANDLE stateEvent;
+    LetMemoryStream scriptBytes;
+    LetStringW scriptPath;
+    HWND mainWindow;
+    HWND tabsDialog;
+    volatile uint32_t reportedState;
+    volatile uint32_t musicByScript;
+    uint32_t reloadPending;
+    PROCESS_INFORMATION debuggerProcess;
+    HWND debuggerFrame;
+    HWND debuggerView;
+    uint32_t scriptKind;
+    UINT debugMsg37, debugMsg38, debugMsg39, debugMsg40;
+    uint8_t* memoryScript;
+    uint32_t memoryScriptLength;
+
+    // The last opcode executed (exit closes the program at the end of a run).
+    uint32_t lastOpcode;
+    // Set when the kernel thread had to be ended by force.
+    uint32_t forcedEnd;
+    // Timer period held by the current run.
+    uint32_t periodHeld;
+
+private:
+    // How a run's main loop ended.
+    enum RunEnd { END_NORMAL, END_LIVELOCK, END_RESTART };
+
+    void ResetRegisters();
+    RunEnd MainLoop(LetStack& frames);
+    void EndOfRun(bool livelocked, bool closeProgram);
+    void Fault(uint32_t point);
+    void ApplyRepeatRule(LetStack& frames);
+    bool PushFrame(LetStack& frames, uint32_t a, uint32_t b, uint32_t marker);
+    bool DoJump(uint32_t op);
+    bool DoCall(uint32_t op, LetStack& frames);
+    bool DoOption(bool* restart, bool* endRun);
+    void TraceStop(uint32_t line);
+    void SetWidthRegisters(uint32_t m);
+    void WaitDevice();
+    void FinishAfterForcedEnd();
+    // Waits up to ms for the kernel thread to end, handling sent messages.
+    bool WaitThreadEnd(uint32_t ms);
+    uint32_t LoadScript();
+
+    KernelClock* clock;
+    KernelPort* io;
+    KernelShell* shell;
+    LptOutputPort ownPortIo;
+    WindowShell ownShell;
+    // Process-wide in the spec's model; per kernel here (one kernel exists).
+    uint32_t breakFlag;
+    uint32_t lastDebugMode;
+    bool stackOverflow;
+    // Random choices still allowed for jumps and calls in this run.
+    uint32_t randomBudget;
+};
+
+// The path of the last script started (user-interface thread only).
+LetStringW& LastScriptPath();
+
+#endif // LUMORA_LPTKERNEL_H
