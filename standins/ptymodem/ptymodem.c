@@ -1,0 +1,179 @@
+/*
+ * ptymodem: a preloaded library for the 32-bit Wine loader that lets serial
+ * code run against a pseudo-terminal as if it were a real port.
+ *
+ * A pseudo-terminal has no modem lines, so the modem-line requests
+ * (TIOCMGET, TIOCMSET, TIOCMBIS, TIOCMBIC) and the interrupt counters
+ * (TIOCGICOUNT) fail on it. When the real call fails for one of them, this
+ * library answers it from a per-descriptor line state instead: DTR and RTS
+ * start raised (as on a real port after open), CTS, DSR and DCD read as
+ * raised, RING as low, and every counter reads 0.
+ *
+ * Every change of the DTR and RTS lines is appended as one line to the file
+ * named by PTYMODEM_LOG (when set):  "<request> fd=<n> dtr=<0|1> rts=<0|1>".
+ *
+ * Built without the C library's headers (only the 64-bit ones are on the
+ * build machine): the few declarations it needs are written out here.
+ */
+
+typedef unsigned long size_t32;
+
+extern void *dlsym(void *handle, const char *name);
+extern int *__errno_location(void);
+extern char *getenv(const char *name);
+extern int open(const char *path, int flags, ...);
+extern int write(int fd, const void *buf, size_t32 n);
+extern int close(int fd);
+
+#define RTLD_NEXT_HANDLE ((void *)-1l)
+#define O_WRONLY 01
+#define O_CREAT 0100
+#define O_APPEND 02000
+#define EBADF 9
+
+#define REQ_TIOCMGET 0x5415u
+#define REQ_TIOCMBIS 0x5416u
+#define REQ_TIOCMBIC 0x5417u
+#define REQ_TIOCMSET 0x5418u
+#define REQ_TIOCGICOUNT 0x545Du
+
+#define LINE_DTR 0x002
+#define LINE_RTS 0x004
+#define LINE_CTS 0x020
+#define LINE_CAR 0x040
+#define LINE_RNG 0x080
+#define LINE_DSR 0x100
+
+#define MAX_FDS 4096
+#define ICOUNT_BYTES 80 /* struct serial_icounter_struct: 20 ints */
+
+typedef int (*ioctl_fn)(int, unsigned long, void *);
+
+static int line_state[MAX_FDS];   /* output lines DTR|RTS, once emulated */
+static unsigned char known[MAX_FDS];
+
+/* Returns the next ioctl of the given name in the search order. */
+static ioctl_fn next_ioctl(const char *name)
+{
+    return (ioctl_fn)dlsym(RTLD_NEXT_HANDLE, name);
+}
+
+static int is_modem_request(unsigned long req)
+{
+    return req == REQ_TIOCMGET || req == REQ_TIOCMBIS || req == REQ_TIOCMBIC ||
+           req == REQ_TIOCMSET || req == REQ_TIOCGICOUNT;
+}
+
+static int text_append(char *out, int at, const char *s)
+{
+    while (*s)
+        out[at++] = *s++;
+    return at;
+}
+
+static int number_append(char *out, int at, int v)
+{
+    char digits[12];
+    int n = 0;
+    if (v < 0) {
+        out[at++] = '-';
+        v = -v;
+    }
+    do {
+        digits[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v && n < 11);
+    while (n)
+        out[at++] = digits[--n];
+    return at;
+}
+
+/* Appends one record of the output lines of fd to the log file. */
+static void log_lines(const char *what, int fd)
+{
+    const char *path = getenv("PTYMODEM_LOG");
+    char line[96];
+    int n = 0, f;
+    if (!path || !*path)
+        return;
+    n = text_append(line, n, what);
+    n = text_append(line, n, " fd=");
+    n = number_append(line, n, fd);
+    n = text_append(line, n, " dtr=");
+    n = number_append(line, n, (line_state[fd] & LINE_DTR) ? 1 : 0);
+    n = text_append(line, n, " rts=");
+    n = number_append(line, n, (line_state[fd] & LINE_RTS) ? 1 : 0);
+    line[n++] = '\n';
+    f = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (f >= 0) {
+        write(f, line, (size_t32)n);
+        close(f);
+    }
+}
+
+/* Answers a modem-line request from the emulated state; 0 or -1. */
+static int emulate(int fd, unsigned long req, void *arg)
+{
+    int *bits = (int *)arg;
+    int i;
+    if (fd < 0 || fd >= MAX_FDS || !arg)
+        return -1;
+    if (!known[fd]) {
+        known[fd] = 1;
+        line_state[fd] = LINE_DTR | LINE_RTS;
+    }
+    switch (req) {
+    case REQ_TIOCMGET:
+        *bits = line_state[fd] | LINE_CTS | LINE_DSR | LINE_CAR;
+        return 0;
+    case REQ_TIOCMBIS:
+        line_state[fd] |= *bits & (LINE_DTR | LINE_RTS);
+        log_lines("bis", fd);
+        return 0;
+    case REQ_TIOCMBIC:
+        line_state[fd] &= ~(*bits & (LINE_DTR | LINE_RTS));
+        log_lines("bic", fd);
+        return 0;
+    case REQ_TIOCMSET:
+        line_state[fd] = *bits & (LINE_DTR | LINE_RTS);
+        log_lines("set", fd);
+        return 0;
+    case REQ_TIOCGICOUNT:
+        for (i = 0; i < ICOUNT_BYTES; i++)
+            ((unsigned char *)arg)[i] = 0;
+        return 0;
+    }
+    return -1;
+}
+
+static int hooked(const char *name, ioctl_fn *cache, int fd, unsigned long req, void *arg)
+{
+    int r;
+    if (!*cache)
+        *cache = next_ioctl(name);
+    if (!*cache) {
+        *__errno_location() = 38; /* ENOSYS */
+        return -1;
+    }
+    r = (*cache)(fd, req, arg);
+    if (r == -1 && is_modem_request(req) && *__errno_location() != EBADF) {
+        if (emulate(fd, req, arg) == 0) {
+            *__errno_location() = 0;
+            return 0;
+        }
+    }
+    return r;
+}
+
+static ioctl_fn real_ioctl;
+static ioctl_fn real_ioctl64;
+
+int ioctl(int fd, unsigned long req, void *arg)
+{
+    return hooked("ioctl", &real_ioctl, fd, req, arg);
+}
+
+int __ioctl_time64(int fd, unsigned long req, void *arg)
+{
+    return hooked("__ioctl_time64", &real_ioctl64, fd, req, arg);
+}
