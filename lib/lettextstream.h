@@ -14,6 +14,7 @@
 #include "letstringw.h"
 
 class LetString;
+class LetStringA;
 
 struct StrPlace {
     unsigned start;    // byte offset of the line's first byte (low 32 bits)
@@ -74,6 +75,7 @@ public:
 
 private:
     bool EndLine(unsigned char b);
+    bool ReadLineBytes(LetStringA* bytes);
 
 protected:
     unsigned encoding;        // 0 none, 1 FE FF, 2 FF FE

@@ -1,0 +1,242 @@
+// lettextstream.cpp: LetTextStream (see lettextstream.h).
+#include "lettextstream.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "letstring.h"
+#include "letstringa.h"
+
+namespace {
+
+const unsigned char kCR = 13;
+const unsigned char kLF = 10;
+
+bool IsLineEnd(unsigned char b) { return b == kCR || b == kLF; }
+
+}  // namespace
+
+LetTextStream::LetTextStream()
+    : encoding(0), gather(static_cast<char*>(malloc(kGatherSize))), lastEnd(0), prevEnd(0),
+      stream(nullptr), lineStart(0), lineLength(0) {}
+
+LetTextStream::~LetTextStream() {
+    free(gather);
+    gather = nullptr;
+    lines.Free();
+}
+
+bool LetTextStream::Attach(LetStream* s) {
+    if (!s)
+        return false;
+    stream = s;
+    lastEnd = 0;
+    prevEnd = 0;
+    return true;
+}
+
+void LetTextStream::AddPlace() {
+    lines.Grow();
+    if (lines.count >= lines.capacity)
+        return;
+    StrPlace& p = lines.data[lines.count++];
+    p.start = lineStart;
+    p.length = lineLength;
+}
+
+bool LetTextStream::ReadByte(char& b) {
+    if (!stream)
+        return false;
+    return stream->Read(&b, 1) == 1;
+}
+
+bool LetTextStream::EndLine(unsigned char b) {
+    // Called with the first byte of a scan when it is a line end. True when
+    // that byte ended an empty line (which is then recorded).
+    lineStart = (unsigned)(stream->Tell() & 0xFFFFFFFFu);
+    prevEnd = lastEnd;
+    lastEnd = b;
+    if ((prevEnd == kCR && lastEnd == kLF) || (prevEnd == kLF && lastEnd == kCR)) {
+        prevEnd = 0;
+        lastEnd = 0;
+        return false;
+    }
+    lineLength = 0;
+    AddPlace();
+    return true;
+}
+
+bool LetTextStream::ScanLine() { return ReadLineBytes(nullptr); }
+
+bool LetTextStream::ReadLine(LetStringW& out) {
+    out.SetLength(0);
+    LetStringA bytes;
+    if (!ReadLineBytes(&bytes))
+        return false;
+    out.Assign(bytes);
+    return true;
+}
+
+// One line by the line-end rules; its bytes go to `bytes` when given. The
+// pair (prevEnd, lastEnd) tells whether a line-end byte completes the line
+// end of the previous line (CR LF, LF CR) or ends an empty line.
+bool LetTextStream::ReadLineBytes(LetStringA* bytes) {
+    if (!stream)
+        return false;
+    lineLength = 0;
+    lineStart = (unsigned)(stream->Tell() & 0xFFFFFFFFu);
+    char c;
+    if (!ReadByte(c))
+        return false;
+    unsigned char b = static_cast<unsigned char>(c);
+    unsigned count = 0;
+    unsigned gathered = 0;
+    if (IsLineEnd(b)) {
+        if (EndLine(b))
+            return true;
+    } else {
+        count = 1;
+        if (bytes && gather)
+            gather[gathered++] = c;
+    }
+    for (;;) {
+        if (!ReadByte(c))
+            break;
+        b = static_cast<unsigned char>(c);
+        if (IsLineEnd(b)) {
+            lastEnd = b;
+            break;
+        }
+        count++;
+        if (bytes && gather) {
+            if (gathered == kGatherSize) {
+                bytes->AppendBytes(gather, gathered);
+                gathered = 0;
+            }
+            gather[gathered++] = c;
+        }
+    }
+    if (bytes && gathered)
+        bytes->AppendBytes(gather, gathered);
+    lineLength = count;
+    AddPlace();
+    return true;
+}
+
+LetStringW& LetTextStream::GetLine(LetStringW& out, unsigned i) const {
+    out.SetLength(0);
+    if (i >= lines.count)
+        return out;
+    const LetMemoryStream* memory = dynamic_cast<const LetMemoryStream*>(stream);
+    if (!memory)
+        return out;
+    const StrPlace& p = lines.data[i];
+    unsigned len = memory->Length();
+    unsigned start = p.start < len ? p.start : len;
+    unsigned n = p.length < len - start ? p.length : len - start;
+    out.FromAnsi(memory->CStr() + start, n);
+    return out;
+}
+
+void LetTextStream::DetectBom() {
+    encoding = 0;
+    if (!stream)
+        return;
+    long long at = stream->Tell();
+    unsigned char mark[2] = {0, 0};
+    unsigned n = stream->Read(mark, 2);
+    if (n == 2 && mark[0] == 0xFE && mark[1] == 0xFF)
+        encoding = 1;
+    else if (n == 2 && mark[0] == 0xFF && mark[1] == 0xFE)
+        encoding = 2;
+    else
+        stream->Seek(at);
+}
+
+bool LetTextStream::ReadNumber(unsigned& out, bool isSigned) {
+    out = 0;
+    if (!stream)
+        return false;
+    bool negative = false;
+    char c;
+    for (;;) {
+        if (!ReadByte(c))
+            return false;
+        if (c >= '0' && c <= '9')
+            break;
+        negative = c == '-';
+    }
+    unsigned value = (unsigned)(c - '0');
+    unsigned digits = 1;
+    while (ReadByte(c)) {
+        if (c < '0' || c > '9')
+            break;
+        if (digits == kMaxDigits)
+            return false;
+        value = value * 10u + (unsigned)(c - '0');
+        digits++;
+    }
+    out = isSigned && negative ? 0u - value : value;
+    return true;
+}
+
+unsigned LetTextStream::ReadUnsigned() {
+    unsigned v;
+    return ReadNumber(v, false) ? v : 0xFFFFFFFFu;
+}
+
+int LetTextStream::ReadSigned() {
+    unsigned v;
+    return ReadNumber(v, true) ? (int)v : -1;
+}
+
+// --- writing ---
+
+bool LetTextStream::WriteBytes(const void* data, unsigned n) {
+    if (!stream || !data || n == 0)
+        return false;
+    return stream->Write(data, n) > 0;
+}
+
+bool LetTextStream::Write(const LetString& text) {
+    LetString narrow(text);
+    const char* p = narrow.NarrowBuffer();
+    return WriteBytes(p, narrow.Length());
+}
+
+bool LetTextStream::WriteLine(const LetString& text) {
+    Write(text);
+    return WriteNewline();
+}
+
+bool LetTextStream::Write(const char* text) {
+    LetString t(text);
+    return Write(t);
+}
+
+bool LetTextStream::WriteLine(const char* text) {
+    LetString t(text);
+    return WriteLine(t);
+}
+
+bool LetTextStream::WriteNumber(int value) {
+    char text[16];
+    _snprintf(text, sizeof text - 1, "%d", value);
+    text[sizeof text - 1] = 0;
+    return Write(text);
+}
+
+bool LetTextStream::WriteFirstByte(const LetString& text) {
+    LetString narrow(text);
+    const char* p = narrow.NarrowBuffer();
+    if (narrow.Length() == 0)
+        return false;
+    return WriteBytes(p, 1);
+}
+
+bool LetTextStream::WriteByteAt(const char* byte) { return byte ? WriteBytes(byte, 1) : false; }
+
+bool LetTextStream::WriteChar(char c) { return WriteBytes(&c, 1); }
+
+bool LetTextStream::WriteNewline() { return WriteBytes("\r\n", 2); }

@@ -1,0 +1,184 @@
+// stringlist.cpp: StringList (see stringlist.h).
+#include "stringlist.h"
+
+#include <stdio.h>
+
+#include "cmnfuncs.h"
+
+StringList::~StringList() { StringList::Free(); }
+
+void StringList::Free() {
+    for (unsigned i = 0; i < count; i++) {
+        delete data[i];
+        data[i] = nullptr;
+    }
+    LetList<LetStringW>::Free();
+}
+
+void StringList::Init() { LetList<LetStringW>::Init(); }
+
+namespace {
+
+// Stores a new string through the list's operation; a string the list
+// could not take is deleted again.
+template <class Op>
+unsigned Store(LetStringW* s, Op op) {
+    unsigned i = op(s);
+    if (i == kLetNotFound)
+        delete s;
+    return i;
+}
+
+}  // namespace
+
+unsigned StringList::Add(const wchar_t* text) {
+    return Store(new LetStringW(text), [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
+}
+
+unsigned StringList::Add(const LetStringW& s) {
+    return Store(new LetStringW(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
+}
+
+unsigned StringList::Add(const LetStringW* s) {
+    return Store(new LetStringW(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
+}
+
+unsigned StringList::InsertAt(unsigned i, const wchar_t* text) {
+    return Store(new LetStringW(text), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
+}
+
+unsigned StringList::InsertAt(unsigned i, const LetStringW& s) {
+    return Store(new LetStringW(s), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
+}
+
+unsigned StringList::InsertAt(unsigned i, const LetStringW* s) {
+    return Store(new LetStringW(s), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
+}
+
+LetStringW* StringList::At(unsigned i) const { return i < count ? data[i] : nullptr; }
+
+// Length first, then the first unit, then all units.
+unsigned StringList::Find(const LetStringW& s) const {
+    unsigned n = s.Length();
+    const wchar_t* t = s.CStr();
+    for (unsigned i = 0; i < count; i++) {
+        const LetStringW* e = data[i];
+        if (!e || e->Length() != n)
+            continue;
+        if (n == 0)
+            return i;
+        const wchar_t* u = e->CStr();
+        if (u[0] != t[0])
+            continue;
+        unsigned k = 1;
+        while (k < n && u[k] == t[k])
+            k++;
+        if (k == n)
+            return i;
+    }
+    return kLetNotFound;
+}
+
+unsigned StringList::FindNoCase(const LetStringW& s) const {
+    for (unsigned i = 0; i < count; i++) {
+        const LetStringW* e = data[i];
+        if (e && e->CompareNoCase(s) == CSTR_EQUAL)
+            return i;
+    }
+    return kLetNotFound;
+}
+
+bool StringList::CopyFrom(const StringList& other) {
+    if (&other == this) {
+        unsigned n = count;
+        for (unsigned i = 0; i < n; i++) {
+            if (data[i])
+                Add(*data[i]);
+        }
+        return true;
+    }
+    for (unsigned i = 0; i < other.count; i++) {
+        if (other.data[i])
+            Add(*other.data[i]);
+    }
+    return true;
+}
+
+void StringList::RemoveDuplicatesNoCase() {
+    for (unsigned i = 0; i < count; i++) {
+        if (!data[i])
+            continue;
+        for (unsigned j = i + 1; j < count; j++) {
+            if (data[j] && data[i]->CompareI(*data[j]) == 0)
+                DeleteAt(j);
+        }
+    }
+    Compact();
+}
+
+bool StringList::LoadLines(const wchar_t* path) {
+    if (!path)
+        return false;
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
+        info.nFileSizeLow >= kMaxFileSize || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ReportLastError();
+    FILE* f = _wfopen(path, L"rt");
+    if (!f)
+        return false;
+    char piece[kPieceSize + 1];
+    bool continues = false;
+    while (fgets(piece, sizeof piece, f)) {
+        unsigned n = (unsigned)strlen(piece);
+        bool ended = n && piece[n - 1] == '\n';
+        if (ended)
+            piece[--n] = 0;
+        LetStringW text;
+        text.FromAnsi(piece, n);
+        text.FitKeep();
+        if (continues && count && data[count - 1])
+            data[count - 1]->Append(text);
+        else
+            Add(text);
+        continues = !ended;
+    }
+    fclose(f);
+    return true;
+}
+
+bool StringList::SaveLines(const wchar_t* path) const {
+    if (!path)
+        return false;
+    FILE* f = _wfopen(path, L"wb");
+    if (!f)
+        return false;
+    for (unsigned i = 0; i < count; i++) {
+        if (!data[i])
+            continue;
+        fwrite(data[i]->CStr(), 2, data[i]->Length(), f);
+        fwrite(L"\r\n", 2, 2, f);
+    }
+    fclose(f);
+    return true;
+}
+
+bool StringList::SplitNumbers(const LetStringW& text, unsigned char mode) {
+    if (mode != 1)
+        return false;
+    const wchar_t* t = text.CStr();
+    unsigned n = text.Length();
+    unsigned i = 0;
+    while (i < n) {
+        if (t[i] < L'0' || t[i] > L'9') {
+            i++;
+            continue;
+        }
+        unsigned start = i;
+        while (i < n && t[i] >= L'0' && t[i] <= L'9')
+            i++;
+        LetStringW run;
+        run.FromUtf16(t + start, i - start);
+        Add(run);
+    }
+    return true;
+}
