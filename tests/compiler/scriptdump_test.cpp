@@ -1,0 +1,134 @@
+// scriptdump.exe through its command line: the words and the report it
+// prints for a script file.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+struct RunResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+};
+
+// Runs bin\scriptdump.exe with the argument and gathers its standard output.
+RunResult RunDump(const std::wstring& arg) {
+    RunResult r;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
+        return r;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring cmd = L"scriptdump.exe \"" + arg + L"\"";
+    PROCESS_INFORMATION pi = {};
+    BOOL started = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return r;
+    }
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0)
+        r.out.append(buf, got);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, 30000);
+    GetExitCodeProcess(pi.hProcess, &r.exitCode);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    // Lines end with CR LF in text mode; compare with LF only.
+    std::string clean;
+    for (char c : r.out) {
+        if (c != '\r')
+            clean += c;
+    }
+    r.out = clean;
+    return r;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
+    CloseHandle(f);
+}
+
+const char kExpected[] =
+    "8000003E\n"  // skip
+    "80000031\n"  // goto onclose
+    "FFFFFFFF\n"
+    "00000000\n"
+    "8000003E\n"  // skip
+    "80000031\n"  // goto start
+    "0000000B\n"
+    "00000000\n"
+    "80000031\n"  // goto 1
+    "FFFFFFFF\n"
+    "00000000\n"
+    "80000047\n"  // line 2
+    "00000002\n"
+    "80000024\n"  // msk
+    "FFFFFFF7\n"
+    "00000002\n"
+    "00000000\n"
+    "80000047\n"  // line 3
+    "00000003\n"
+    "80000031\n"  // goto start
+    "0000000B\n"
+    "00000000\n"
+    "80000047\n"  // line 3
+    "00000003\n"
+    "8000003B\n"  // stop
+    "report 40000001 80000003\n";
+
+TEST(ScriptDump, PrintsWordsAndReport) {
+    std::wstring path = L"scriptdump_test_ansi.txt";
+    WriteFileBytes(path, "start:\r\nx1x0 ; on and off\r\ngoto start");
+    RunResult r = RunDump(path);
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ(kExpected, r.out);
+    DeleteFileW(path.c_str());
+}
+
+TEST(ScriptDump, ReadsUtf16WithByteOrderMark) {
+    std::wstring path = L"scriptdump_test_utf16.txt";
+    const char* text = "start:\r\nx1x0 ; on and off\r\ngoto start";
+    std::string bytes = "\xFF\xFE";
+    for (const char* p = text; *p; p++) {
+        bytes += *p;
+        bytes += '\0';
+    }
+    WriteFileBytes(path, bytes);
+    RunResult r = RunDump(path);
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ(kExpected, r.out);
+    DeleteFileW(path.c_str());
+}
+
+TEST(ScriptDump, RefusedScriptPrintsOnlyTheReport) {
+    std::wstring path = L"scriptdump_test_big.txt";
+    std::string s;
+    for (int i = 0; i < 932100; i++)
+        s += "x1x0 5\n";
+    WriteFileBytes(path, s);
+    RunResult r = RunDump(path);
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ("report 40000001 800E3904\n", r.out);
+    DeleteFileW(path.c_str());
+}
+
+TEST(ScriptDump, MissingFile) {
+    RunResult r = RunDump(L"scriptdump_test_no_such_file.txt");
+    EXPECT_EQ(1u, r.exitCode);
+    EXPECT_EQ("", r.out);
+}
+
+} // namespace
