@@ -1,0 +1,348 @@
+// lptkernel.cpp - the kernel object: construction, the control operations
+// of the user-interface thread, the script load and the thread body.
+#include "lptkernel.h"
+#include "trace.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+LetStringW& LastScriptPath() {
+    static LetStringW path;
+    return path;
+}
+
+// --- the default shell ------------------------------------------------------
+
+bool WindowShell::PostMain(UINT msg, WPARAM w, LPARAM l) {
+    HWND h = kernel->mainWindow;
+    return h && PostMessageW(h, msg, w, l);
+}
+
+bool WindowShell::PostDebugger(UINT msg, WPARAM w, LPARAM l) {
+    HWND h = kernel->debuggerView;
+    return h && PostMessageW(h, msg, w, l);
+}
+
+bool WindowShell::HasMainWindow() { return kernel->mainWindow != nullptr; }
+
+bool WindowShell::HasDebuggerView() { return kernel->debuggerView != nullptr; }
+
+void WindowShell::SetRunLedCount(uint32_t n) {
+    ledCount = n;
+    PostMain(WM_KERNEL_LEDS, n, 0);
+}
+
+void WindowShell::RestoreLedCount() {
+    if (ledCount == savedLedCount) return;
+    ledCount = savedLedCount;
+    PostMain(WM_KERNEL_LEDS, savedLedCount, 0);
+}
+
+// --- construction -----------------------------------------------------------
+
+LptKernel::LptKernel()
+    : testFlag(0), unit(10), speed(10), nextDelay(0), defaultDelay(1000), noDelay(0),
+      transformed(0), remapped(0), value(0), repeatCounter(0), repOutputs(0), repNesting(0),
+      width(32), widthMask(0xFFFFFFFFu), livelock(0), wallTarget(0), lastOutputTime(0),
+      running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
+      hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
+      reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
+      debuggerView(nullptr), scriptKind(2), memoryScript(nullptr), memoryScriptLength(0),
+      lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
+      io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(this), breakFlag(0),
+      lastDebugMode(0), stackOverflow(false), randomBudget(0) {
+    io = &ownPortIo;
+    shell = &ownShell;
+    debugMsg37 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG37");
+    debugMsg38 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG38");
+    debugMsg39 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG39");
+    debugMsg40 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG40");
+    ZeroMemory(&debuggerProcess, sizeof(debuggerProcess));
+    stateEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    clock_.SetKernel(this);
+    SetHostEvent(stateEvent);
+}
+
+LptKernel::~LptKernel() {
+    if (running) Terminate(1);
+    clock_.Stop();
+    ClearMemoryScript();
+    if (debuggerProcess.hProcess) CloseHandle(debuggerProcess.hProcess);
+    if (debuggerProcess.hThread) CloseHandle(debuggerProcess.hThread);
+    ZeroMemory(&debuggerProcess, sizeof(debuggerProcess));
+    if (GetHostEvent() == stateEvent) SetHostEvent(nullptr);
+    if (stateEvent) CloseHandle(stateEvent);
+    stateEvent = nullptr;
+}
+
+bool LptKernel::SetMemoryScript(const void* bytes, uint32_t length) {
+    ClearMemoryScript();
+    if (!bytes || length == 0) return false;
+    uint8_t* copy = static_cast<uint8_t*>(malloc(length));
+    if (!copy) return false;
+    memcpy(copy, bytes, length);
+    memoryScript = copy;
+    memoryScriptLength = length;
+    return true;
+}
+
+void LptKernel::ClearMemoryScript() {
+    free(memoryScript);
+    memoryScript = nullptr;
+    memoryScriptLength = 0;
+}
+
+// --- reports ----------------------------------------------------------------
+
+void LptKernel::Report(uint32_t code, uint32_t argument) {
+    shell->PostMain(WM_KERNEL_REPORT, code, argument);
+}
+
+void LptKernel::SetState(uint32_t state) {
+    uint32_t old = reportedState;
+    if (state == old) return;
+    Trace(33, L"Script.State.Event: %s to %s (%d -> %d)", ReportedStateName(old),
+          ReportedStateName(state), old, state);
+    reportedState = state;
+    shell->PostMain(WM_SCRIPT_STATE, kScriptStateTag, state);
+}
+
+// --- the thread body --------------------------------------------------------
+
+uint32_t LptKernel::Run() {
+    SetThreadName(0xFFFFFFFFu, "ScriptKernel");
+    alive = 1;
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    Trace(35, L"========>KernelThread Started");
+    ResetEvent(stateEvent);
+    uint32_t result = RunProgram();
+    SetEvent(stateEvent);
+    alive = 0;
+    shell->PostMain(WM_COMMAND, CMD_SHOW, 0);
+    ResetEvent(stateEvent);
+    Trace(35, L"-------->KernelThread End on stop");
+    return result;
+}
+
+// --- loading and starting ---------------------------------------------------
+
+// Reads the script (file or handed-over text) into scriptBytes and splits it
+// into lines. 0 on success, else the result of Start (1 to 3).
+uint32_t LptKernel::LoadScript() {
+    HANDLE file = CreateFileW(scriptPath.CStr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Report(KERNEL_NO_FILE, 0);
+        return 1;
+    }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size)) size.QuadPart = 0;
+    if (!memoryScript) {
+        if (size.QuadPart < 1) {
+            CloseHandle(file);
+            Report(KERNEL_FILE_TOO_SMALL, 0);
+            return 2;
+        }
+        if (size.QuadPart > (LONGLONG)kScriptMaxBytes) {
+            CloseHandle(file);
+            Report(KERNEL_FILE_TOO_LARGE, 0);
+            return 3;
+        }
+    }
+    scriptBytes.Reset();
+    ClearLines();
+    if (memoryScript) {
+        scriptBytes.Write(memoryScript, memoryScriptLength);
+    } else {
+        uint32_t total = (uint32_t)size.QuadPart;
+        char* buffer = static_cast<char*>(malloc(total));
+        DWORD got = 0;
+        if (buffer && ReadFile(file, buffer, total, &got, nullptr) && got > 0) {
+            scriptBytes.Write(buffer, got);
+        }
+        free(buffer);
+    }
+    scriptBytes.Rewind();
+    const LetStringA& bytes = scriptBytes.Memory();
+    unsigned char b0 = bytes.Length() > 0 ? (unsigned char)bytes.CharAt(0) : 0;
+    unsigned char b1 = bytes.Length() > 1 ? (unsigned char)bytes.CharAt(1) : 0;
+    scriptKind = ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) ? 1 : 2;
+    scriptBytes.ConvertUnicode();
+    scriptBytes.Rewind();
+    CloseHandle(file);
+    return 0;
+}
+
+uint32_t LptKernel::Start(const wchar_t* path) {
+    if (running) return 0;
+    // A run that ended by itself may still be in its bounded end steps.
+    if (Handle() && IsRunning()) WaitThreadEnd(5000);
+    running = 1;
+    if (path) scriptPath = path;
+    LetStringW& last = LastScriptPath();
+    if (shell->HasDebuggerView() && last.Length() > 0 && last.CompareI(scriptPath) != 0) {
+        shell->PostDebugger(debugMsg39, DBGCMD_QUIT, 1);
+        shell->PostMain(debugMsg37, 0, 1);
+    }
+    last = scriptPath;
+
+    uint32_t loaded = LoadScript();
+    if (loaded != 0) {
+        running = 0;
+        return loaded;
+    }
+    Attach(&scriptBytes);
+    while (ScanLine()) {
+    }
+    if (LineCount() == 0) {
+        Report(KERNEL_COMPILER_ERROR, 0);
+        running = 0;
+        return 4;
+    }
+    Compile();
+    if (Overflowed()) {
+        Report(KERNEL_COMPILER_ERROR, 0);
+        running = 0;
+        return 4;
+    }
+    ResetEvent(stateEvent);
+    if (io->WaitReady() != 0) Report(KERNEL_WAIT_DEVICE, 0);
+    Report(KERNEL_EXECUTED, 0);
+    clock_.SetDefaultTimings();
+    forcedEnd = 0;
+    uint32_t started = LetThread::Start();
+    if (started != 0) running = 0;
+    return started;
+}
+
+// --- control ----------------------------------------------------------------
+
+uint32_t LptKernel::Continue() {
+    if (reloadPending) Restart();
+    requestedState = STATE_RUN;
+    if (alive && reportedState != REPORTED_STOP) {
+        if (reportedState == REPORTED_PAUSE) SetEvent(stateEvent);
+    } else {
+        Start(nullptr);
+    }
+    return reportedState;
+}
+
+uint32_t LptKernel::Step() {
+    if (reloadPending) Restart();
+    requestedState = STATE_STEP;
+    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
+    else Start(nullptr);
+    return reportedState;
+}
+
+uint32_t LptKernel::TraceLines() {
+    if (reloadPending) Restart();
+    requestedState = STATE_TRACE;
+    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
+    else Start(nullptr);
+    return reportedState;
+}
+
+uint32_t LptKernel::Pause() {
+    if (reloadPending) Restart();
+    requestedState = STATE_BREAK;
+    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
+    else Start(nullptr);
+    return reportedState;
+}
+
+uint32_t LptKernel::Stop() {
+    requestedState = STATE_TERMINATE;
+    Terminate(1);
+    return reportedState;
+}
+
+uint32_t LptKernel::Restart() {
+    reloadPending = 0;
+    Terminate(1);
+    requestedState = STATE_RUN;
+    Start(nullptr);
+    return reportedState;
+}
+
+uint32_t LptKernel::RequestStop() {
+    requestedState = STATE_TERMINATE;
+    SetEvent(stateEvent);
+    HANDLE h = Handle();
+    if (!h) return 2;
+    DWORD r = WaitForSingleObject(h, 0);
+    if (r == WAIT_OBJECT_0) return 1;
+    if (r == WAIT_TIMEOUT) return 0;
+    return 2;
+}
+
+void LptKernel::Break() {
+    if (!alive) return;
+    requestedState = STATE_BREAK;
+    SetEvent(stateEvent);
+}
+
+// Waits for the kernel thread to end; messages sent to this thread's windows
+// are handled while waiting, so a kernel that sends one cannot hang us.
+bool LptKernel::WaitThreadEnd(uint32_t ms) {
+    HANDLE h = Handle();
+    if (!h) return true;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        DWORD left = spent >= ms ? 0 : ms - spent;
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, left, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0) return true;
+        if (r != WAIT_OBJECT_0 + 1) return WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// After a forced end the thread could not run its end steps: run them here.
+void LptKernel::FinishAfterForcedEnd() {
+    clock_.Stop();
+    if (periodHeld) {
+        clock->EndPeriod();
+        periodHeld = 0;
+    }
+    musicByScript = 0;
+    alive = 0;
+    LetThread::running = false;
+    SetState(REPORTED_STOP);
+    requestedState = STATE_RUN;
+    io->RawStop(1);
+}
+
+uint32_t LptKernel::Terminate(uint32_t wait) {
+    if (!running) return 0;
+    stopCount = stopCount + 1;
+    requestedState = STATE_TERMINATE;
+    SetEvent(stateEvent);
+    if (wait) {
+        HANDLE h = Handle();
+        if (h) {
+            uint32_t ms = 50;
+            for (uint32_t round = 1;; ++round) {
+                if (WaitThreadEnd(ms)) break;
+                if (round >= kTerminateRounds) {
+                    TerminateThread(h, 0xDEAD);
+                    WaitForSingleObject(h, INFINITE);
+                    forcedEnd = 1;
+                    FinishAfterForcedEnd();
+                    break;
+                }
+                requestedState = STATE_TERMINATE;
+                SetEvent(stateEvent);
+                ::Sleep(1);
+                ms += 50;
+            }
+        }
+        ClearProgram();
+    }
+    running = 0;
+    ResetEvent(stateEvent);
+    shell->RestoreLedCount();
+    return 0;
+}
