@@ -85,6 +85,7 @@ ComPort::ComPort()
     readyEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     sleepEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     spareEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    settledEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
 }
 
 // The com thread holds a reference on this module while it runs, so the
@@ -103,7 +104,7 @@ ComPort::~ComPort()
         port = nullptr;
     }
     CloseOverlappedEvents();
-    HANDLE* handles[] = {&requestEvent, &readyEvent, &sleepEvent, &spareEvent, &mutex};
+    HANDLE* handles[] = {&requestEvent, &readyEvent, &sleepEvent, &spareEvent, &settledEvent, &mutex};
     for (HANDLE* h : handles) {
         if (*h)
             CloseHandle(*h);
@@ -186,6 +187,7 @@ uint32_t ComPort::Start()
     InterlockedExchange(&endRequested, 0);
     ResetEvent(requestEvent);
     ResetEvent(readyEvent);
+    ResetEvent(settledEvent);
 
     // The thread keeps this module loaded until it has ended.
     HMODULE self = nullptr;
@@ -195,6 +197,7 @@ uint32_t ComPort::Start()
     if (!h) {
         if (self)
             FreeLibrary(self);
+        SetEvent(settledEvent);
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
         Trace(TRACE_LOG_ERROR, L">RawOpen: _beginthreadex(com_thread) fail %d", (int)h);
         Unlock();
@@ -314,13 +317,26 @@ uint32_t ComPort::SetValue(uint32_t value)
 
 uint32_t ComPort::WaitValue()
 {
-    if (!isOpen)
-        return COM_WAIT_READY;
-    HANDLE handles[2] = {readyEvent, hostEvent};
     DWORD count = hostEvent ? 2 : 1;
     DWORD limit = (settings.minDelay > COM_READY_WAIT_MIN_MS ? settings.minDelay : (DWORD)COM_READY_WAIT_MIN_MS) + 1;
     LONG n = InterlockedIncrement(&waits);
-    DWORD r = WaitForMultipleObjects(count, handles, FALSE, limit);
+    DWORD r;
+    if (!isOpen) {
+        // A com thread that is still opening the port: wait until the open
+        // is decided, so that the first value is not refused as "not open".
+        if (!settledEvent || WaitForSingleObject(settledEvent, 0) != WAIT_TIMEOUT)
+            return COM_WAIT_READY;
+        HANDLE opening[2] = {settledEvent, hostEvent};
+        r = WaitForMultipleObjects(count, opening, FALSE, limit);
+        if (r == WAIT_OBJECT_0 && !isOpen)
+            return COM_WAIT_READY;
+    } else {
+        r = WAIT_OBJECT_0 + 2;  // not waited yet
+    }
+    if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 2) {
+        HANDLE handles[2] = {readyEvent, hostEvent};
+        r = WaitForMultipleObjects(count, handles, FALSE, limit);
+    }
     if (r == WAIT_OBJECT_0)
         return COM_WAIT_READY;
     if (count == 2 && r == WAIT_OBJECT_0 + 1)
@@ -353,14 +369,17 @@ uint32_t ComPort::RunThread()
     SetThreadName(0xFFFFFFFFu, "ComThread");
     Trace(TRACE_LOG_ERROR, L"========>ComThread Started");
 
-    if (Open() != 0)
+    if (Open() != 0) {
+        SetEvent(settledEvent);
         return 1;
+    }
     IdleActivity(1);
     WaitCommEventJob(0);
     stopState = 2;
     currentClose = 0;
     closeState = CLOSE_NONE;
     SetEvent(readyEvent);
+    SetEvent(settledEvent);
 
     for (;;) {
         HANDLE handles[3] = {requestEvent, ovWrite.hEvent, ovComm.hEvent};

@@ -133,6 +133,7 @@ private:
     HANDLE readyEvent;             // manual reset
     HANDLE sleepEvent;             // manual reset, never set: waits on it are delays
     HANDLE spareEvent;             // auto reset
+    HANDLE settledEvent;           // manual reset: reset by Start, set once the open is decided
     OVERLAPPED ovWrite;            // events of the open port (auto reset)
     OVERLAPPED ovRead;
     OVERLAPPED ovComm;

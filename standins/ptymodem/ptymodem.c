@@ -9,6 +9,12 @@
  * start raised (as on a real port after open), CTS, DSR and DCD read as
  * raised, RING as low, and every counter reads 0.
  *
+ * A pseudo-terminal also has no transmitter to drain: tcdrain returns at
+ * once, and a purge right after it would drop bytes the reader has not yet
+ * taken. On a descriptor whose modem lines were emulated, tcdrain therefore
+ * waits PTYMODEM_DRAIN_MS (default 100) milliseconds after the real call,
+ * standing in for the time a real port needs to send its queue.
+ *
  * Every change of the DTR and RTS lines is appended as one line to the file
  * named by PTYMODEM_LOG (when set):  "<request> fd=<n> dtr=<0|1> rts=<0|1>".
  *
@@ -24,6 +30,8 @@ extern char *getenv(const char *name);
 extern int open(const char *path, int flags, ...);
 extern int write(int fd, const void *buf, size_t32 n);
 extern int close(int fd);
+extern int usleep(unsigned usec);
+extern long strtol(const char *text, char **end, int base);
 
 #define RTLD_NEXT_HANDLE ((void *)-1l)
 #define O_WRONLY 01
@@ -48,6 +56,7 @@ extern int close(int fd);
 #define ICOUNT_BYTES 80 /* struct serial_icounter_struct: 20 ints */
 
 typedef int (*ioctl_fn)(int, unsigned long, void *);
+typedef int (*drain_fn)(int);
 
 static int line_state[MAX_FDS];   /* output lines DTR|RTS, once emulated */
 static unsigned char known[MAX_FDS];
@@ -176,4 +185,23 @@ int ioctl(int fd, unsigned long req, void *arg)
 int __ioctl_time64(int fd, unsigned long req, void *arg)
 {
     return hooked("__ioctl_time64", &real_ioctl64, fd, req, arg);
+}
+
+static drain_fn real_tcdrain;
+
+int tcdrain(int fd)
+{
+    const char *ms_text = getenv("PTYMODEM_DRAIN_MS");
+    long ms = ms_text && *ms_text ? strtol(ms_text, 0, 10) : 100;
+    int r;
+    if (!real_tcdrain)
+        real_tcdrain = (drain_fn)dlsym(RTLD_NEXT_HANDLE, "tcdrain");
+    if (!real_tcdrain) {
+        *__errno_location() = 38; /* ENOSYS */
+        return -1;
+    }
+    r = real_tcdrain(fd);
+    if (fd >= 0 && fd < MAX_FDS && known[fd] && ms > 0 && ms < 10000)
+        usleep((unsigned)ms * 1000u);
+    return r;
 }
