@@ -118,11 +118,25 @@ bool SameUnits(const LetStringW& a, const LetStringW& b) {
     return true;
 }
 
-// The decorated form of a name: prefix name "_".
+// The decorated form of a name: prefix name "_", made in one allocation.
 LetStringW Decorate(const wchar_t* prefix, const LetStringW& name) {
-    LetStringW s(prefix);
-    s.Append(name);
-    s.Append(L"_");
+    const unsigned kShort = 256;
+    unsigned p = (unsigned)wcslen(prefix);
+    unsigned n = name.Length();
+    if (p + n + 1 > kShort) {
+        LetStringW s(prefix);
+        s.Append(name);
+        s.Append(L"_");
+        return s;
+    }
+    wchar_t buf[kShort];
+    for (unsigned i = 0; i < p; i++)
+        buf[i] = prefix[i];
+    for (unsigned i = 0; i < n; i++)
+        buf[p + i] = name.CharAt(i);
+    buf[p + n] = L'_';
+    LetStringW s;
+    s.FromUtf16(buf, p + n + 1);
     return s;
 }
 
@@ -142,9 +156,16 @@ LptCompiler::LptCompiler()
       overflowed(false),
       index(nullptr),
       indexSize(0),
-      indexUsed(0) {
-    for (uint32_t i = 0; i < kOpcodeCount; i++)
+      indexUsed(0),
+      keywordIndex() {
+    for (uint32_t i = 0; i < kOpcodeCount; i++) {
         keywords.Add(kScriptKeywords[i]);
+        LetStringW k(kScriptKeywords[i]);
+        uint32_t slot = HashName(k) & (kKeywordSlots - 1);
+        while (keywordIndex[slot] != 0)
+            slot = (slot + 1) & (kKeywordSlots - 1);
+        keywordIndex[slot] = (uint8_t)(i + 1);
+    }
     for (const OptionWord& o : kOptionWords) {
         options.Add(o.word);
         optionNumbers.Append(o.number);
@@ -295,6 +316,20 @@ void LptCompiler::ResolveNames() {
 // Lines
 // ---------------------------------------------------------------------------
 
+// Opcode of the keyword (exact, on the lower-cased token), or kNotFound.
+uint32_t LptCompiler::FindKeyword(const LetStringW& token) const {
+    if (token.Length() == 0)
+        return kNotFound;
+    for (uint32_t slot = HashName(token) & (kKeywordSlots - 1);; slot = (slot + 1) & (kKeywordSlots - 1)) {
+        uint32_t entry = keywordIndex[slot];
+        if (entry == 0)
+            return kNotFound;
+        const LetStringW* k = keywords.At(entry - 1);
+        if (k && SameUnits(*k, token))
+            return entry - 1;
+    }
+}
+
 const LetStringW& LptCompiler::Token(uint32_t i) const { return i < tokenCount ? tokens[i] : noToken; }
 
 // Compiles every line of the line store (see the header).
@@ -319,12 +354,9 @@ uint32_t LptCompiler::Compile() {
     EmitTarget(LetStringW(L"_1_"));
     Emit(0);
 
-    LetStringW text;
-    LetStringW token;
     uint32_t lineCount = LineCount();
     for (uint32_t i = 0; i < lineCount && tokenizer && !overflowed; i++) {
-        GetLine(text, i);
-        *tokenizer = text;
+        GetLine(*tokenizer, i);
         tokenizer->CutComment();
         if (tokenizer->Length() == 0)
             continue;
@@ -354,7 +386,7 @@ uint32_t LptCompiler::Compile() {
 
         randomPrefixCount = 0;
         for (uint32_t pos = 0; pos < tokenCount;) {
-            uint32_t op = keywords.Find(Token(pos));
+            uint32_t op = FindKeyword(Token(pos));
             if (op == kNotFound) {
                 CompileGeneric(0, false, false);
                 break;

@@ -115,6 +115,9 @@ private:
     void CompilePattern(const LetStringW& word, uint32_t countPos, bool insert);
     void CompileBrace(const LetStringW& word);
 
+    // Opcode of a keyword through keywordIndex, or all bits set.
+    uint32_t FindKeyword(const LetStringW& token) const;
+
     // Hash index over definedNames: first definition wins.
     uint32_t FindDefinition(const LetStringW& decorated) const;
     void IndexGrow();
@@ -134,6 +137,8 @@ private:
     uint32_t* index;             // owned hash slots: definition index + 1
     uint32_t indexSize;          // slots, a power of two (0: none)
     uint32_t indexUsed;
+    static const uint32_t kKeywordSlots = 256;   // a power of two above 2 x 83
+    uint8_t keywordIndex[kKeywordSlots];         // keyword index + 1, 0 free
 };
 
 #endif // LUMORA_LPTCOMPILER_H
