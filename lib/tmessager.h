@@ -6,9 +6,11 @@
 #include <windows.h>
 #include <stdint.h>
 
-#ifndef WM_TRACE_QUEUED
-#define WM_TRACE_QUEUED (WM_USER + 29)
-#endif
+// The message the trace sink posts to the notify window when the ring holds
+// new records (the main window's WM_TRACE_QUEUED), with wParam and lParam
+// TRACE_QUEUED_PARAM.
+const UINT TRACE_QUEUED_MESSAGE = WM_USER + 29;
+const UINT TRACE_QUEUED_PARAM = 100;
 
 // Layout of a TraceRecord: a u32 header, then UTF-16 text without a
 // terminator. Header bits 31-16 hold the mark, bit 15 the error flag of a

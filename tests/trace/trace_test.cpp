@@ -80,6 +80,23 @@ void RemoveTree(const std::wstring& folder)
     RemoveDirectoryW(folder.c_str());
 }
 
+// Traces from a global constructor, before main and in no set order with
+// the library's own globals.
+struct EarlyTrace {
+    EarlyTrace()
+    {
+        InstallTraceSink(TraceCallback);
+        Trace(TF_STATUS, L"early %d", 1);
+        uint8_t buffer[64];
+        uint32_t size = sizeof(buffer);
+        if (MessageRing().Read(buffer, size, 0) && IsTraceRecordValid(buffer, size))
+            text.assign(reinterpret_cast<const wchar_t*>(buffer + 4), (size - 4) / 2);
+        InstallTraceSink(nullptr);
+    }
+    std::wstring text;
+};
+EarlyTrace g_early;
+
 class TraceEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -205,7 +222,7 @@ int CountQueued(HWND window)
 {
     int n = 0;
     MSG msg;
-    while (PeekMessageW(&msg, window, WM_TRACE_QUEUED, WM_TRACE_QUEUED, PM_REMOVE)) {
+    while (PeekMessageW(&msg, window, TRACE_QUEUED_MESSAGE, TRACE_QUEUED_MESSAGE, PM_REMOVE)) {
         EXPECT_EQ(100u, msg.wParam);
         EXPECT_EQ(100, msg.lParam);
         ++n;
@@ -214,6 +231,11 @@ int CountQueued(HWND window)
 }
 
 }  // namespace
+
+TEST(EarlyTraceTest, WorksBeforeMain)
+{
+    EXPECT_EQ(L"early 1", g_early.text);
+}
 
 // Runs first: the first log record of the process shows dt 0.
 TEST_F(TraceTest, DtOfTheFirstAndALaterLogRecord)
