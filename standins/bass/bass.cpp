@@ -58,6 +58,7 @@ struct Device {
     HANDLE stopEvent = nullptr;
     volatile LONG callbacks = 0;
     volatile DWORD callbackThread = 0;
+    DWORD startTime = 0;
     // Signal.
     int16_t ringL[kRingFrames];
     int16_t ringR[kRingFrames];
@@ -200,8 +201,10 @@ void Generate(Device& d, uint32_t frames, int16_t* out) {
         case kBeat: {
             const double ms = static_cast<double>(t) * 1000.0 / kRate;
             const double inPeriod = fmod(ms, d.source.periodMs);
+            // A square-wave burst: broadband, like a drum hit.
             if (inPeriod < d.source.burstMs)
-                l = r = d.source.amp * sin(2 * kPi * d.source.hz * static_cast<double>(t) / kRate);
+                l = r = sin(2 * kPi * d.source.hz * static_cast<double>(t) / kRate) >= 0 ? d.source.amp
+                                                                                          : -d.source.amp;
             break;
         }
         case kWav:
@@ -253,7 +256,7 @@ bool DeliverBlock(Device& d, uint32_t frames) {
 unsigned __stdcall RecordThread(void*) {
     Device& d = *g_Dev;
     timeBeginPeriod(1);
-    const DWORD start = timeGetTime();
+    const DWORD start = d.startTime;
     uint64_t delivered = 0;
     for (;;) {
         if (WaitForSingleObject(d.stopEvent, 5) != WAIT_TIMEOUT)
@@ -486,6 +489,7 @@ DWORD WINAPI BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RecordProc p
     d.callbacks = 0;
     d.handle = d.nextHandle++;
     const DWORD handle = d.handle;
+    d.startTime = timeGetTime();
     if (!d.manual) {
         d.stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         d.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RecordThread, nullptr, 0, nullptr));
@@ -595,6 +599,7 @@ BOOL WINAPI BASS_Lumora_GetState(LumoraBassState* s) {
     s->callbacks = static_cast<uint32_t>(d.callbacks);
     s->frames = d.written;
     s->callbackThread = d.callbackThread;
+    s->startTime = d.startTime;
     LeaveCriticalSection(&d.lock);
     return TRUE;
 }

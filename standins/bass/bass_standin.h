@@ -6,7 +6,8 @@
 //   tone:HZ,AMP                    sine, AMP as a fraction of full scale
 //   noise:AMP                      white noise, independent per channel
 //   silence
-//   beat:PERIOD_MS,BURST_MS,HZ[,AMP]  a tone burst at the start of each period
+//   beat:PERIOD_MS,BURST_MS,HZ[,AMP]  a square-wave burst of HZ at the start of
+//                                  each period (AMP 0.9 when not given)
 //   wav:PATH                       16-bit PCM file, looped
 // Other settings (environment or Configure keys):
 //   LUMORA_BASS_MANUAL / manual=1  the stream advances only in BASS_Lumora_Advance
@@ -31,6 +32,8 @@ struct LumoraBassState {
     uint32_t callbacks;       // blocks delivered to the record callback
     uint64_t frames;          // frames generated since the recording started
     uint32_t callbackThread;  // id of the thread that delivered the last block
+    uint32_t startTime;       // timeGetTime() when the recording started; frame k
+                              // of a real-time recording is due k / 44.1 ms later
 };
 
 typedef BOOL(WINAPI* LumoraBassConfigureFn)(const char* text);
