@@ -125,6 +125,15 @@ TEST(ScriptDump, RefusedScriptPrintsOnlyTheReport) {
     DeleteFileW(path.c_str());
 }
 
+TEST(ScriptDump, FileLargerThan8MiBIsRefused) {
+    std::wstring path = L"scriptdump_test_huge.txt";
+    WriteFileBytes(path, std::string(0x800001, ' '));
+    RunResult r = RunDump(path);
+    EXPECT_EQ(1u, r.exitCode);
+    EXPECT_EQ("", r.out);
+    DeleteFileW(path.c_str());
+}
+
 TEST(ScriptDump, MissingFile) {
     RunResult r = RunDump(L"scriptdump_test_no_such_file.txt");
     EXPECT_EQ(1u, r.exitCode);

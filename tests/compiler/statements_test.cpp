@@ -51,6 +51,9 @@ TEST(Statements, LoopsAndRepeatHeaders) {
         {"try 2", {O(OP_TRY), 2}},
         {"rep 7", {O(OP_REP), 7}},
         {"repz", {O(OP_REPZ), 1}},
+        // Headers in a row multiply; the statement's own count comes last.
+        {"try 2\ntry 3\ninc", {O(OP_TRY), 2, O(OP_TRY), 3, LN, 3, O(OP_INC), 1}},
+        {"rep 2\nrol 3", {O(OP_REP), 2, O(OP_TRY), 3, LN, 2, O(OP_ROL)}},
     });
 }
 

@@ -2,9 +2,9 @@
 // as 8 upper-case hex digits, then the compiler's report as
 // "report XXXXXXXX XXXXXXXX". A script refused for its size prints no word.
 //
-// The file is read as the kernel reads it: UTF-16 with a byte-order mark is
-// turned into ANSI text first. Exit code 0, or 1 when the file cannot be read
-// and 2 on a usage error.
+// The file is read as the kernel reads it: at most 8 MiB, and UTF-16 with a
+// byte-order mark is turned into ANSI text first. Exit code 0, or 1 when the
+// file cannot be read (or is larger) and 2 on a usage error.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,29 +32,35 @@ public:
     uint32_t reports;
 };
 
-// Reads the whole file into the memory stream; false when it cannot be read.
-bool ReadScript(const wchar_t* path, LetMemoryStream& memory) {
+// Reads the whole file into the memory stream; null, or why it could not.
+const char* ReadScript(const wchar_t* path, LetMemoryStream& memory) {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return "cannot open";
     char chunk[65536];
     DWORD got = 0;
     DWORD total = 0;
-    bool ok = true;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+    const char* failure = nullptr;
+    for (;;) {
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+            failure = "cannot read";
+            break;
+        }
+        if (got == 0)
+            break;
         if (total + got > kMaxScriptBytes) {
-            ok = false;
+            failure = "larger than 8 MiB:";
             break;
         }
         if (memory.Write(chunk, got) != got) {
-            ok = false;
+            failure = "out of memory reading";
             break;
         }
         total += got;
     }
     CloseHandle(file);
-    return ok;
+    return failure;
 }
 
 } // namespace
@@ -65,8 +71,8 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     LetMemoryStream memory;
-    if (!ReadScript(argv[1], memory)) {
-        fprintf(stderr, "scriptdump: cannot read %ls\n", argv[1]);
+    if (const char* failure = ReadScript(argv[1], memory)) {
+        fprintf(stderr, "scriptdump: %s %ls\n", failure, argv[1]);
         return 1;
     }
     memory.ConvertUnicode();
