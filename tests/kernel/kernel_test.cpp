@@ -1,0 +1,394 @@
+// The kernel thread on the real clock: control operations from this (the
+// user-interface) thread, and the messages the kernel posts to a
+// message-only main window, in the order they arrive.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdio.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lptkernel.h"
+
+namespace {
+
+struct Posted {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+};
+
+std::vector<Posted>* g_sink = nullptr;
+
+LRESULT CALLBACK SinkProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (g_sink && (m == WM_KERNEL_REPORT || m == WM_SCRIPT_STATE || m == WM_COMMAND ||
+                   m == WM_KERNEL_LEDS || m == WM_KERNEL_FAULT))
+        g_sink->push_back({m, w, l});
+    return DefWindowProcW(h, m, w, l);
+}
+
+// Port words written by the kernel thread; optionally blocks or slows down.
+class ThreadPort : public KernelPort {
+public:
+    ThreadPort() { InitializeCriticalSection(&lock); }
+    ~ThreadPort() { DeleteCriticalSection(&lock); }
+    void Write(uint32_t word) override {
+        EnterCriticalSection(&lock);
+        words.push_back(word);
+        LeaveCriticalSection(&lock);
+        if (blockWrites) WaitForSingleObject(never, INFINITE);
+    }
+    uint32_t WaitRaw() override { return 0; }
+    uint32_t WaitReady() override { return 0; }
+    bool GetInput(uint32_t) override { return false; }
+    bool GetOutputBit(uint32_t) override { return false; }
+    bool GetPin(uint32_t) override { return false; }
+    void SetBase(uint32_t) override {}
+    bool SetWidth(uint32_t) override { return true; }
+    void RawStop(uint32_t) override {
+        if (rawStopMs) Sleep(rawStopMs);
+    }
+    size_t Count() {
+        EnterCriticalSection(&lock);
+        size_t n = words.size();
+        LeaveCriticalSection(&lock);
+        return n;
+    }
+    std::vector<uint32_t> Words() {
+        EnterCriticalSection(&lock);
+        std::vector<uint32_t> w = words;
+        LeaveCriticalSection(&lock);
+        return w;
+    }
+    volatile bool blockWrites = false;
+    volatile DWORD rawStopMs = 0;
+    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+private:
+    CRITICAL_SECTION lock;
+    std::vector<uint32_t> words;
+};
+
+class KernelThread : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = SinkProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"KernelTestSink";
+            RegisterClassW(&wc);
+            registered = true;
+        }
+        window = CreateWindowExW(0, L"KernelTestSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, window);
+        g_sink = &messages;
+        kernel = new LptKernel;
+        kernel->mainWindow = window;
+        kernel->SetPortIo(&port);
+    }
+
+    void TearDown() override {
+        kernel->Stop();
+        Pump(20);
+        kernel->SetPortIo(nullptr);
+        delete kernel;
+        g_sink = nullptr;
+        DestroyWindow(window);
+        for (const std::wstring& f : files) DeleteFileW(f.c_str());
+    }
+
+    // Writes a script file of this test program and returns its path.
+    const wchar_t* Script(const std::string& bytes) {
+        wchar_t dir[MAX_PATH], path[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        swprintf(path, MAX_PATH, L"%lskernel_%lu_%u.txt", dir, (unsigned long)GetCurrentProcessId(),
+                 (unsigned)files.size());
+        HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD done = 0;
+        if (!bytes.empty()) WriteFile(f, bytes.data(), (DWORD)bytes.size(), &done, nullptr);
+        CloseHandle(f);
+        files.push_back(path);
+        return files.back().c_str();
+    }
+
+    void Pump(DWORD ms) {
+        DWORD start = GetTickCount();
+        do {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            Sleep(1);
+        } while (GetTickCount() - start < ms);
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000) {
+        DWORD start = GetTickCount();
+        for (;;) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            if (done()) return true;
+            if (GetTickCount() - start > ms) return false;
+            Sleep(1);
+        }
+    }
+
+    bool Has(UINT msg, WPARAM w, LPARAM l) const {
+        for (const Posted& p : messages)
+            if (p.msg == msg && p.w == w && p.l == l) return true;
+        return false;
+    }
+    size_t CountOf(UINT msg, WPARAM w, LPARAM l) const {
+        size_t n = 0;
+        for (const Posted& p : messages) n += p.msg == msg && p.w == w && p.l == l;
+        return n;
+    }
+    bool Ended() const { return Has(WM_COMMAND, CMD_SHOW, 0); }
+    bool InState(uint32_t s) const {
+        return !messages.empty() && kernel->GetState() == s;
+    }
+    bool StateSeen(uint32_t s) const { return Has(WM_SCRIPT_STATE, kScriptStateTag, s); }
+
+    // The messages as a line: "R<code>:<arg>" reports, "S<n>" states,
+    // "C<id>" commands, "L<n>" LED counts.
+    std::string Trail() const {
+        std::string s;
+        char b[40];
+        for (const Posted& p : messages) {
+            if (p.msg == WM_KERNEL_REPORT) snprintf(b, sizeof b, "R%X:%X ", (unsigned)p.w, (unsigned)p.l);
+            else if (p.msg == WM_SCRIPT_STATE) snprintf(b, sizeof b, "S%u ", (unsigned)p.l);
+            else if (p.msg == WM_COMMAND) snprintf(b, sizeof b, "C%u ", (unsigned)p.w);
+            else if (p.msg == WM_KERNEL_LEDS) snprintf(b, sizeof b, "L%u ", (unsigned)p.w);
+            else snprintf(b, sizeof b, "F%u ", (unsigned)p.w);
+            s += b;
+        }
+        return s;
+    }
+
+    HWND window = nullptr;
+    std::vector<Posted> messages;
+    LptKernel* kernel = nullptr;
+    ThreadPort port;
+    std::vector<std::wstring> files;
+};
+
+TEST_F(KernelThread, NormalRunPostsItsMessagesInOrder) {
+    ASSERT_EQ(0u, kernel->Start(Script("on\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ", Trail());
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0, 0}), port.Words());
+    EXPECT_EQ(0u, kernel->running);
+}
+
+TEST_F(KernelThread, StopEndsALongDelayAtOnce) {
+    ASSERT_EQ(0u, kernel->Start(Script("on\nsleep 10000\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    Pump(50);
+    kernel->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ("R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 ", Trail());
+    EXPECT_EQ(1u, port.Count());
+    EXPECT_EQ(0u, kernel->forcedEnd);
+    EXPECT_EQ(0u, kernel->Program().Count());
+}
+
+TEST_F(KernelThread, ErrorsEndTheRun) {
+    struct Row { const char* script; const char* trail; };
+    const Row rows[] = {
+        {"on\njump nowhere\n", "R40000001:80000002 R80000000:0 S1 R80000000:0 R80000009:80000002 "
+                               "R80000006:80000002 S3 C32780 "},
+        {"label a\ngoto a\n", "R40000001:80000002 R80000000:0 S1 R80000000:0 R8000000D:80000002 S3 C32780 "},
+        {"ret\n", "R40000001:80000001 R80000000:0 S1 R80000000:0 R80000008:80000001 R80000006:80000001 S3 C32780 "},
+    };
+    for (const Row& r : rows) {
+        messages.clear();
+        ASSERT_EQ(0u, kernel->Start(Script(r.script)));
+        ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+        EXPECT_EQ(r.trail, Trail()) << r.script;
+        kernel->Terminate(1);
+    }
+}
+
+TEST_F(KernelThread, CompiledLinesAreCounted) {
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += (i % 2) ? "on\n" : "; a comment\n";
+    ASSERT_EQ(0u, kernel->Start(Script(text)));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(WM_KERNEL_REPORT, messages[0].msg);
+    EXPECT_EQ((WPARAM)COMPILER_COMPILED, messages[0].w);
+    EXPECT_EQ((LPARAM)0x80000019, messages[0].l);
+}
+
+TEST_F(KernelThread, FilesThatCannotRun) {
+    struct Row { std::string bytes; bool create; uint32_t result; uint32_t status; };
+    std::string big(kScriptMaxBytes + 1, ' ');
+    big[0] = ';';
+    const Row rows[] = {
+        {"", false, 1, KERNEL_NO_FILE},
+        {"", true, 2, KERNEL_FILE_TOO_SMALL},
+        {big, true, 3, KERNEL_FILE_TOO_LARGE},
+    };
+    for (const Row& r : rows) {
+        messages.clear();
+        const wchar_t* path = r.create ? Script(r.bytes) : L"C:\\no\\such\\script.txt";
+        EXPECT_EQ(r.result, kernel->Start(path));
+        Pump(20);
+        ASSERT_EQ(1u, messages.size()) << Trail();
+        EXPECT_EQ((WPARAM)r.status, messages[0].w);
+        EXPECT_EQ(0u, kernel->running) << "the kernel stays startable";
+    }
+    // Exactly the largest size is accepted.
+    std::string most(kScriptMaxBytes, ' ');
+    most[0] = ';';
+    messages.clear();
+    EXPECT_EQ(0u, kernel->Start(Script(most)));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_TRUE(Has(WM_KERNEL_REPORT, COMPILER_COMPILED, 0x80000001));
+}
+
+TEST_F(KernelThread, Utf16ScriptIsConvertedBeforeCompiling) {
+    const char text[] = "on\r\n$5\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char* c = text; *c; ++c) {
+        bytes += *c;
+        bytes += '\0';
+    }
+    ASSERT_EQ(0u, kernel->Start(Script(bytes)));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+    EXPECT_EQ(1u, kernel->scriptKind);
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 5, 5}), port.Words());
+    EXPECT_TRUE(Has(WM_KERNEL_REPORT, COMPILER_COMPILED, 0x80000003)) << Trail();
+}
+
+TEST_F(KernelThread, PauseOnAStoppedKernelBreaksBeforeTheFirstOutput) {
+    kernel->scriptPath = Script("on\noff\n");
+    kernel->Pause();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    Pump(100);
+    EXPECT_EQ(0u, port.Count());
+    EXPECT_EQ((uint32_t)REPORTED_PAUSE, kernel->GetState());
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ(3u, port.Count());
+    EXPECT_EQ("R40000001:80000002 R80000000:0 S2 R80000000:0 R80000007:80000001 S1 R80000000:0 "
+              "R80000006:80000002 S3 C32780 ", Trail());
+}
+
+TEST_F(KernelThread, StepMakesOneOutputAtATime) {
+    kernel->scriptPath = Script("on\noff\non\n");
+    kernel->Step();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+    Pump(50);
+    EXPECT_EQ(1u, port.Count()) << "the first output at once, then a stop before the second";
+    kernel->Step();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000003); })) << Trail();
+    EXPECT_EQ(2u, port.Count());
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF}), port.Words());
+}
+
+TEST_F(KernelThread, TraceStopsAtEveryLine) {
+    kernel->scriptPath = Script("on\noff\n");
+    kernel->TraceLines();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    Pump(50);
+    EXPECT_EQ(0u, port.Count());
+    kernel->TraceLines();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+    EXPECT_EQ(1u, port.Count());
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ(3u, port.Count());
+    EXPECT_EQ(1u, CountOf(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000002));
+}
+
+TEST_F(KernelThread, ControlWhileRunning) {
+    // Pause inside a delay, step twice, trace, continue, stop.
+    ASSERT_EQ(0u, kernel->Start(Script("label top\non\nsleep 3000\noff\ngoto top\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    EXPECT_EQ((uint32_t)REPORTED_PLAY, kernel->Continue()) << "Continue while playing does nothing";
+    kernel->Pause();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000004); })) << Trail();
+    EXPECT_EQ(1u, port.Count()) << "the pause cut the delay short without output";
+    kernel->Step();
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; }));
+    kernel->Step();
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 3; }));
+    // Trace passes the waiting output and stops at the next line word.
+    kernel->TraceLines();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000005); })) << Trail();
+    EXPECT_EQ(4u, port.Count());
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() >= 5; }));
+    EXPECT_EQ((uint32_t)REPORTED_PLAY, kernel->GetState());
+    kernel->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ((uint32_t)REPORTED_STOP, kernel->GetState());
+    EXPECT_EQ(0u, kernel->forcedEnd);
+}
+
+TEST_F(KernelThread, StopWhilePaused) {
+    kernel->scriptPath = Script("on\noff\n");
+    kernel->Pause();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }));
+    kernel->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ(0u, port.Count());
+    EXPECT_TRUE(Has(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000001));
+}
+
+TEST_F(KernelThread, RestartRunsTheScriptAgain) {
+    ASSERT_EQ(0u, kernel->Start(Script("on\nsleep 10000\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    kernel->Restart();
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; }));
+    EXPECT_EQ(2u, CountOf(WM_KERNEL_REPORT, COMPILER_COMPILED, 0x80000003)) << Trail();
+    EXPECT_EQ(1u, CountOf(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000003)) << Trail();
+    EXPECT_EQ(1u, kernel->running);
+}
+
+TEST_F(KernelThread, ContinueRightAfterARunEndsStartsAgain) {
+    // The end steps of a run take a while (a slow output device): Continue
+    // in that gap must start the script again, not fail as already running.
+    port.rawStopMs = 300;
+    ASSERT_EQ(0u, kernel->Start(Script("on\n")));
+    ASSERT_TRUE(PumpUntil([&] { return StateSeen(REPORTED_STOP); }));
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000001) == 2; })) << Trail();
+    EXPECT_EQ(4u, port.Count());
+}
+
+TEST_F(KernelThread, LedsIsPostedNotSent) {
+    ASSERT_EQ(0u, kernel->Start(Script("leds 8\non\nsleep 10000\noff\n")));
+    // Nobody pumps while the kernel runs the leds statement and Stop waits.
+    while (port.Count() < 1) Sleep(1);
+    kernel->Stop();
+    EXPECT_EQ(0u, kernel->forcedEnd);
+    Pump(20);
+    EXPECT_TRUE(Has(WM_KERNEL_LEDS, 8, 0)) << Trail();
+}
+
+TEST_F(KernelThread, ForcedEndRunsTheEndSteps) {
+    port.blockWrites = true;
+    ASSERT_EQ(0u, kernel->Start(Script("on\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    kernel->Stop();  // the kernel thread never answers: ended by force
+    EXPECT_EQ(1u, kernel->forcedEnd);
+    EXPECT_EQ((uint32_t)REPORTED_STOP, kernel->GetState());
+    EXPECT_EQ(0u, kernel->running);
+    EXPECT_EQ(0u, kernel->alive);
+    Pump(20);
+    EXPECT_TRUE(StateSeen(REPORTED_STOP));
+    // And the kernel can run again.
+    port.blockWrites = false;
+    messages.clear();
+    ASSERT_EQ(0u, kernel->Start(Script("on\n")));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+}
+
+} // namespace
