@@ -266,13 +266,23 @@ void LptCompiler::IndexGrow() {
 // again keeps its first definition.
 void LptCompiler::Define(const LetStringW& decorated) {
     uint32_t nameIndex = definedNames.Add(decorated);
+    if (nameIndex == kLetNotFound || definitions.Count() != nameIndex) {
+        overflowed = true;  // out of memory
+        return;
+    }
     definitions.Add(nameIndex, Here());
+    if (definitions.Count() != nameIndex + 1) {
+        overflowed = true;
+        return;
+    }
     if (FindDefinition(decorated) != kNotFound)
         return;
     if ((indexUsed + 1) * 2 > indexSize)
         IndexGrow();
-    if (indexSize == 0 || (indexUsed + 1) * 2 > indexSize)
+    if (indexSize == 0 || (indexUsed + 1) * 2 > indexSize) {
+        overflowed = true;  // out of memory: the name would be lost
         return;
+    }
     uint32_t mask = indexSize - 1;
     uint32_t slot = HashName(decorated) & mask;
     while (index[slot] != 0)
@@ -288,9 +298,16 @@ bool LptCompiler::EmitTarget(const LetStringW& decorated) {
         return false;
     uint32_t at = Here();
     uint32_t nameIndex = referencedNames.Add(decorated);
+    if (nameIndex == kLetNotFound) {
+        overflowed = true;  // out of memory
+        return false;
+    }
     if (!Emit(nameIndex))
         return false;
-    targetWords.Append(at);
+    if (targetWords.Append(at) == LetStorage::kNoIndex) {
+        overflowed = true;
+        return false;
+    }
     return true;
 }
 
@@ -355,7 +372,9 @@ uint32_t LptCompiler::Compile() {
     Emit(0);
 
     uint32_t lineCount = LineCount();
-    for (uint32_t i = 0; i < lineCount && tokenizer && !overflowed; i++) {
+    if (!tokenizer)
+        overflowed = true;  // out of memory at construction
+    for (uint32_t i = 0; i < lineCount && !overflowed; i++) {
         GetLine(*tokenizer, i);
         tokenizer->CutComment();
         if (tokenizer->Length() == 0)
@@ -372,8 +391,10 @@ uint32_t LptCompiler::Compile() {
         if (n > tokenCapacity) {
             uint32_t room = n < 16 ? 16 : n * 2;
             LetStringW* grown = new (std::nothrow) LetStringW[room];
-            if (!grown)
-                continue;
+            if (!grown) {
+                overflowed = true;  // out of memory: the line would be lost
+                break;
+            }
             delete[] tokens;
             tokens = grown;
             tokenCapacity = room;

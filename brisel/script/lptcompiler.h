@@ -13,8 +13,8 @@
 // linear in the number of names.
 //
 // A script whose program would exceed kProgramMaxWords words is refused as a
-// whole: the program is left empty and Overflowed() answers true; the owner
-// must not run it.
+// whole (so is one that memory runs out for): the program is left empty and
+// Overflowed() answers true; the owner must not run it.
 #ifndef LUMORA_LPTCOMPILER_H
 #define LUMORA_LPTCOMPILER_H
 
@@ -47,7 +47,8 @@ public:
     uint32_t Compile();
 
     // True when the last Compile refused the script because its program
-    // would exceed kProgramMaxWords words (the program is then empty).
+    // would exceed kProgramMaxWords words, or memory ran out (the program is
+    // then empty).
     bool Overflowed() const { return overflowed; }
 
     // Empties the program, both pair tables, both name lists and the name
