@@ -552,3 +552,170 @@ bool LetString::RemoveExtension() {
     length = i + 1;
     return true;
 }
+
+// --- the rest of the operation set ---
+
+unsigned LetString::UnitAt(unsigned i) const {
+    if (width)
+        return reinterpret_cast<const wchar_t*>(buffer)[i];
+    return static_cast<unsigned char>(buffer[i]);
+}
+
+bool LetString::Exchange(LetString* other) {
+    if (!other)
+        return false;
+    Swap(*other);
+    return true;
+}
+
+void LetString::TakeOver(LetString* heapString) {
+    if (!heapString || heapString == this)
+        return;
+    Swap(*heapString);
+    delete heapString;
+}
+
+bool LetString::ShrinkToFit() {
+    if (!buffer || capacity <= RoomBytes(length))
+        return false;
+    return Realloc(length, true);
+}
+
+unsigned LetString::UpdateLength() {
+    length = 0;
+    if (!buffer)
+        return 0;
+    unsigned units = capacity / CharSize();
+    if (width && units > kWideBound)
+        units = kWideBound;
+    for (unsigned i = 0; i < units; i++) {
+        if (UnitAt(i) == 0) {
+            length = i;
+            break;
+        }
+    }
+    return length;
+}
+
+int LetString::Compare(const LetString& other) const {
+    if (length != other.length)
+        return length > other.length ? 1 : -1;
+    for (unsigned i = 0; i < length; i++) {
+        int a = width ? (int)reinterpret_cast<const wchar_t*>(buffer)[i] : (int)(signed char)buffer[i];
+        int b = other.width ? (int)reinterpret_cast<const wchar_t*>(other.buffer)[i]
+                            : (int)(signed char)other.buffer[i];
+        if (a != b)
+            return a > b ? 1 : -1;
+    }
+    return 0;
+}
+
+wchar_t LetString::FirstChar() { return length ? CharAt(0) : 0; }
+wchar_t LetString::LastChar() { return length ? CharAt(length - 1) : 0; }
+
+void LetString::DropLast() {
+    if (length)
+        length--;
+}
+
+unsigned LetString::State() const {
+    if (!buffer || capacity == 0)
+        return 0;
+    return length ? 3 : 1;
+}
+
+int LetString::ToInt() const {
+    if (!length)
+        return 0;
+    if (width)
+        return _wtoi(static_cast<const wchar_t*>(RawBuffer()));
+    return atoi(static_cast<const char*>(RawBuffer()));
+}
+
+LetString& LetString::FromInt(int value) {
+    unsigned w = width;
+    Empty();
+    width = static_cast<unsigned short>(w);
+    AppendInt(value);
+    return *this;
+}
+
+unsigned LetString::LoadString(unsigned id, HINSTANCE module) {
+    const unsigned room = 256;
+    width = 0;
+    Realloc(room, false);
+    length = 0;
+    if (!buffer || capacity < room + 1)
+        return 0;
+    HINSTANCE r = LetStringW::ResourceModule();
+    HINSTANCE m = module ? module : (r ? r : GetModuleHandleW(nullptr));
+    int n = ::LoadStringA(m, id, buffer, (int)room);
+    length = n > 0 ? (unsigned)n : 0;
+    return length;
+}
+
+unsigned LetString::KeepMid(unsigned pos, unsigned count) {
+    LetString r = Mid(pos, count);
+    r.convert = convert;
+    Swap(r);
+    return length;
+}
+
+void LetString::KeepLeft(unsigned n) { KeepMid(0, n); }
+
+void LetString::KeepRight(unsigned n) {
+    unsigned m = n < length ? n : length;
+    KeepMid(length - m, m);
+}
+
+unsigned LetString::CommonPrefix(const LetString& other) const {
+    if (!buffer || !other.buffer)
+        return 0;
+    unsigned n = length < other.length ? length : other.length;
+    unsigned i = 0;
+    while (i < n && UnitAt(i) == other.UnitAt(i))
+        i++;
+    return i;
+}
+
+void LetString::RemoveChar(wchar_t c) {
+    if (!length)
+        return;
+    length = width ? letstr::RemoveUnits(reinterpret_cast<wchar_t*>(buffer), length, c)
+                   : letstr::RemoveUnits(buffer, length, (char)c);
+}
+
+void LetString::BlankControls() {
+    for (unsigned i = 0; i < length; i++) {
+        if (UnitAt(i) < 16) {
+            if (width)
+                reinterpret_cast<wchar_t*>(buffer)[i] = L' ';
+            else
+                buffer[i] = ' ';
+        }
+    }
+}
+
+bool LetString::FileTitle(LetString& out, bool keepExtension) const {
+    unsigned i = width ? LastOf<wchar_t>(buffer, length, L"\\") : LastOf<char>(buffer, length, "\\");
+    if (i == letstr::kNone || i + 1 >= length) {
+        out.AssignUnits(nullptr, 0, width);
+        return false;
+    }
+    out.AssignUnits(buffer + (size_t)(i + 1) * CharSize(), length - i - 1, width);
+    if (keepExtension)
+        return false;
+    unsigned dot = letstr::kNone;
+    for (unsigned k = out.length; k-- > 2;) {
+        if (out.UnitAt(k) == '.') {
+            dot = k;
+            break;
+        }
+    }
+    if (dot == letstr::kNone)
+        return false;
+    out.length = dot;
+    while (out.length && (out.UnitAt(out.length - 1) == '.' || out.UnitAt(out.length - 1) == ' '))
+        out.length--;
+    return out.length != 0;
+}

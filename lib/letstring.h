@@ -37,6 +37,15 @@ public:
     unsigned Length() const { return length; }
     unsigned Capacity() const { return capacity; }
     void Swap(LetString& other);
+    bool Exchange(LetString* other);
+    void TakeOver(LetString* heapString);
+    void ReserveDiscard(unsigned n) { Realloc(n, false); }
+    bool FitKeep() { return Realloc(length, true); }
+    bool FitDiscard() { return Realloc(length, false); }
+    bool ShrinkToFit();
+    // Characters before the first NUL of the current width (bounded by the
+    // buffer and, for wide text, 65536 units).
+    unsigned UpdateLength();
 
     // --- width ---
     unsigned GetWidth() const { return width; }
@@ -79,24 +88,42 @@ public:
     const wchar_t& CharAt(unsigned i);
     int CompareNoCase(const LetString& other) const;    // 1, 2, 3; 0 failure
     int CompareI(const LetString& other) const;          // -1, 0, 1; 2
+    int Compare(const LetString& other) const;           // length first
+    wchar_t FirstChar();
+    wchar_t LastChar();
+    void DropLast();
+    unsigned State() const;
+    int ToInt() const;
+    LetString& FromInt(int value);   // "%d" in the current width
+    unsigned LoadString(unsigned id, HINSTANCE module = nullptr);   // narrow
 
     // --- substrings, blanks and paths in characters of the current width ---
     LetString Mid(unsigned pos, unsigned count) const;
     LetString Left(unsigned n) const;
     LetString Right(unsigned n) const;
+    unsigned KeepMid(unsigned pos, unsigned count);
+    void KeepLeft(unsigned n);
+    void KeepRight(unsigned n);
     unsigned Delete(unsigned pos, unsigned count);
+    unsigned DeleteLeft(unsigned n) { return Delete(0, n); }
     unsigned DeleteRight(unsigned n);
+    unsigned CommonPrefix(const LetString& other) const;
+    void RemoveChar(wchar_t c);
+    void BlankControls();
     void TrimLeft();
     void TrimRight();
     void Trim();
     void RemoveSpaces();
     void CollapseSpaces();
     bool StripFileName();
+    bool StripToSeparator() { return StripFileName(); }
     bool KeepFileName();
     bool KeepExtension();
     bool RemoveExtension();
+    bool FileTitle(LetString& out, bool keepExtension) const;
 
 private:
+    unsigned UnitAt(unsigned i) const;
     unsigned CharSize() const { return width ? 2 : 1; }
     unsigned RoomBytes(unsigned n) const;
     void Terminate() const;

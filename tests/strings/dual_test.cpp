@@ -101,4 +101,28 @@ TEST(DualString, SubstringsAndPaths) {
     EXPECT_STREQ("cd", m.Mid(2, 2).NarrowBuffer());
 }
 
+TEST(DualString, RestOfTheOperationSet) {
+    LetString w(L"C:\\dir\\tune.mp3");
+    LetString title;
+    EXPECT_TRUE(w.FileTitle(title, false));
+    EXPECT_STREQ(L"tune", title.WideBuffer());
+    LetString n("abcdef");
+    n.KeepRight(2);
+    EXPECT_STREQ("ef", n.NarrowBuffer());
+    EXPECT_EQ(1, LetString("abc").Compare(LetString("ab")));
+    EXPECT_EQ(0, LetString("abc").Compare(LetString("abc")));
+    LetString i(L"");
+    i.FromInt(-2147483647 - 1);
+    EXPECT_EQ(1u, i.GetWidth());
+    EXPECT_STREQ(L"-2147483648", i.WideBuffer());
+    EXPECT_EQ(-2147483647 - 1, i.ToInt());
+    LetString c("a\tb");
+    c.BlankControls();
+    EXPECT_STREQ("a b", c.NarrowBuffer());
+    EXPECT_EQ(2u, LetString("abx").CommonPrefix(LetString("aby")));
+    LetString r;
+    EXPECT_EQ(14u, r.LoadString(102));
+    EXPECT_STREQ("Hello, strings", r.NarrowBuffer());
+}
+
 }  // namespace
