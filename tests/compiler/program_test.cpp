@@ -95,6 +95,7 @@ TEST(Program, NameResolution) {
         // The first definition wins, names ignore case.
         {"a:\non\nA:\ngoto a", {LN, 2, O(OP_ON), LN, 4, O(OP_GOTO), 11, 0}},
         {"Label Abc\non\njump aBC", {LN, 2, O(OP_ON), LN, 3, O(OP_JUMP), 11, 0}},
+        {"label \xC4x\non\ngoto \xE4X", {LN, 2, O(OP_ON), LN, 3, O(OP_GOTO), 11, 0}},  // Ax, ax with umlaut
         // Subroutines and labels live apart.
         {"sub f\nret\ncall f", {LN, 2, O(OP_RET), LN, 3, O(OP_CALL), 11, 0, O(OP_JUMPXXX), 0}},
         {"func f\nret\ngosub f", {LN, 2, O(OP_RET), LN, 3, O(OP_GOSUB), 11, 0, O(OP_JUMPXXX), 0}},
