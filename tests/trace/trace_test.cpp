@@ -466,6 +466,33 @@ TEST_F(TraceTest, NotificationsAndAForgottenWindow)
     SetTraceUiCell(nullptr);
 }
 
+TEST_F(TraceTest, AFullQueueDoesNotForgetTheWindow)
+{
+    HWND window = MakeWindow();
+    ASSERT_NE(nullptr, window);
+    SetTraceNotifyWindow(window);
+    void* cell = window;
+    SetTraceUiCell(&cell);
+    int posted = 0;
+    while (posted < 12000 && PostMessageW(window, WM_USER + 500, 0, 0))
+        ++posted;
+    if (posted == 12000) {
+        MSG msg;
+        while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+        }
+        DestroyWindow(window);
+        GTEST_SKIP() << "this platform's message queue has no limit";
+    }
+    Trace(TRACE_STATUS, L"queue full");
+    EXPECT_EQ(window, TraceNotifyWindow());
+    MSG msg;
+    while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+    }
+    Trace(TRACE_STATUS, L"queue drained");
+    EXPECT_GE(CountQueued(window), 1);
+    DestroyWindow(window);
+}
+
 TEST_F(TraceTest, NoSinkNoTraceAndAThrowingSinkIsContained)
 {
     Trace(TRACE_INSTALL, nullptr);
