@@ -2,7 +2,8 @@
 //
 // Prints, for a 1 MiB and an 8 MiB script of mixed statements, the compile
 // time in MB/s and lines/s, and the time to compile and resolve a script of
-// 100,000 labels and 100,000 references to them. Asserts nothing.
+// 100,000 labels and 100,000 references to them (and of twice as many, to
+// show that the time grows linearly). Asserts nothing.
 #include <windows.h>
 #include <stdio.h>
 
@@ -122,5 +123,7 @@ int main() {
     CompileSpeed("1 MiB", 1u << 20);
     CompileSpeed("8 MiB", 8u << 20);
     NameResolution(100000);
+    // Twice the names in about twice the time: the lookup is linear.
+    NameResolution(200000);
     return 0;
 }
