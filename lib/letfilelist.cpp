@@ -31,7 +31,8 @@ bool LetFileList::OnDropFiles(HDROP drop)
         LetStringW* item = new LetStringW(length + 1);
         UINT got = DragQueryFileW(drop, i, item->Buffer(), length + 1);
         item->SetLength(got);
-        Add(item);
+        // The list's own add: it takes the string over.
+        static_cast<LetList<LetStringW>*>(this)->Add(item);
     }
     DragFinish(drop);
     return true;
