@@ -21,6 +21,7 @@
 //   stop:M             RAW_Stop(M, 0, 0)
 //   join               RAW_Stop(256) until non-zero (at most 100 times)
 //   info:N             RAW_Info(N, 0, 0)
+//   setup:LANG         RAW_Setup(no parent, 8-byte block, 8, LANG): the dialog, modal
 //   wake               signal the host wake event
 //   sleep:MS           Sleep(MS)
 //   sync               print "SYNC" and wait for a line on standard input
@@ -77,6 +78,13 @@ static void __cdecl TraceSink(uint32_t flags, const wchar_t* format, va_list arg
     if (m <= 0)
         strcpy(utf8, "?");
     Print("TRACE %#x %s", (unsigned)flags, utf8);
+}
+
+// The host's setup callback: prints what the dialog asks of it.
+static uint32_t WINAPI SetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c)
+{
+    Print("callback %u", command);
+    return 0;
 }
 
 static uint32_t Number(const char* text)
@@ -137,7 +145,8 @@ int main(int argc, char** argv)
     Call3Fn rawStop = (Call3Fn)(void*)GetProcAddress(dll, "RAW_Stop");
     SetValueFn rawSetValue = (SetValueFn)(void*)GetProcAddress(dll, "RAW_SetValue32");
     Call0Fn rawWait = (Call0Fn)(void*)GetProcAddress(dll, "RAW_WaitValue32");
-    if (!rawInit || !rawInfo || !rawStart || !rawStop || !rawSetValue || !rawWait) {
+    SetupFn rawSetup = (SetupFn)(void*)GetProcAddress(dll, "RAW_Setup");
+    if (!rawInit || !rawInfo || !rawStart || !rawStop || !rawSetValue || !rawWait || !rawSetup) {
         Print("exports missing");
         return 3;
     }
@@ -222,6 +231,10 @@ int main(int argc, char** argv)
             Print("join %u %d", r, polls);
         } else if (!strncmp(step, "info:", 5)) {
             Print("info %s %u", step + 5, rawInfo(Number(step + 5), 0, 0));
+        } else if (!strncmp(step, "setup:", 6)) {
+            RawSetupBlock setupBlock = {RAW_SETUP_BLOCK_SIZE, SetupCallback};
+            uint32_t r = rawSetup(nullptr, &setupBlock, RAW_SETUP_BLOCK_SIZE, (int)strtol(step + 6, nullptr, 0));
+            Print("setup %u", r);
         } else if (!strcmp(step, "wake")) {
             SetEvent(wakeEvent);
             Print("wake");
