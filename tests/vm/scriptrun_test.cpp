@@ -1,0 +1,161 @@
+// scriptrun.exe through its command line: the lines it prints on the virtual
+// clock and, with --real-time, on the real clock over the simulated port.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <stdio.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+};
+
+RunResult RunScriptrun(const std::wstring& args) {
+    RunResult r;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return r;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring cmd = L"scriptrun.exe " + args;
+    PROCESS_INFORMATION pi = {};
+    BOOL started = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return r;
+    }
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0) r.out.append(buf, got);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    GetExitCodeProcess(pi.hProcess, &r.exitCode);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    std::string clean;
+    for (char c : r.out)
+        if (c != '\r') clean += c;
+    r.out = clean;
+    return r;
+}
+
+class ScriptFile {
+public:
+    ScriptFile(const char* tag, const std::string& text) {
+        wchar_t dir[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        wchar_t p[MAX_PATH];
+        swprintf(p, MAX_PATH, L"%lsscriptrun_%hs_%lu.txt", dir, tag, (unsigned long)GetCurrentProcessId());
+        path = p;
+        HANDLE f = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD done = 0;
+        WriteFile(f, text.data(), (DWORD)text.size(), &done, nullptr);
+        CloseHandle(f);
+    }
+    ~ScriptFile() { DeleteFileW(path.c_str()); }
+    std::wstring Arg() const { return L"\"" + path + L"\""; }
+    std::wstring path;
+};
+
+TEST(Scriptrun, PrintsOutputsAndReportsInOrder) {
+    ScriptFile f("order", "on\nsleeps 1500\noff\njump nowhere\n");
+    RunResult r = RunScriptrun(f.Arg());
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ("status 40000001 80000004\n"
+              "status 80000000 00000000\n"
+              "status 80000000 00000000\n"
+              "0 FFFFFFFF\n"
+              "1500 00000000\n"
+              "status 80000009 80000004\n"
+              "status 80000006 80000004\n",
+              r.out);
+}
+
+TEST(Scriptrun, LimitsStopAnEndlessScript) {
+    ScriptFile f("endless", "count 4\nlabel a\nnot\ngoto a\n");
+    RunResult outputs = RunScriptrun(L"--max-outputs 3 " + f.Arg());
+    EXPECT_EQ("status 40000001 80000004\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
+              "0 FFFFFFFF\n100 00000000\n200 FFFFFFFF\nstatus 80000006 80000003\n",
+              outputs.out);
+    RunResult ms = RunScriptrun(L"--max-ms 250 " + f.Arg());
+    EXPECT_EQ(outputs.out, ms.out);
+}
+
+TEST(Scriptrun, TheSeedMakesRandomRunsRepeatable) {
+    ScriptFile f("random", "random 32000\nlabel top\n????\ngoto top\n");
+    RunResult a = RunScriptrun(L"--seed 42 --max-outputs 20 " + f.Arg());
+    RunResult b = RunScriptrun(L"--seed 42 --max-outputs 20 " + f.Arg());
+    RunResult c = RunScriptrun(L"--seed 43 --max-outputs 20 " + f.Arg());
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(Scriptrun, MissingFileAndBadArguments) {
+    RunResult r = RunScriptrun(L"C:\\no\\such\\file.txt");
+    EXPECT_EQ(1u, r.exitCode);
+    EXPECT_EQ("status 80000001 00000000\n", r.out);
+    EXPECT_EQ(2u, RunScriptrun(L"--max-ms").exitCode);
+    EXPECT_EQ(2u, RunScriptrun(L"").exitCode);
+}
+
+TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
+    wchar_t dir[MAX_PATH], log[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    swprintf(log, MAX_PATH, L"%lsscriptrun_port_%lu.log", dir, (unsigned long)GetCurrentProcessId());
+    DeleteFileW(log);
+    SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log);
+    ScriptFile f("realtime", "count 12\n$1\nspeed 3\nrol 3\n");
+    RunResult r = RunScriptrun(L"--real-time " + f.Arg());
+    SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
+    EXPECT_EQ(0u, r.exitCode);
+
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<unsigned> words;
+    std::vector<double> times;
+    while (std::getline(lines, line)) {
+        if (line.rfind("status", 0) == 0) continue;
+        double ms = 0;
+        unsigned word = 0;
+        char frac[8] = {0};
+        ASSERT_EQ(2, sscanf(line.c_str(), "%lf %x", &ms, &word)) << line;
+        // Three decimals.
+        ASSERT_EQ(1, sscanf(line.c_str(), "%*[0-9].%3[0-9] ", frac)) << line;
+        EXPECT_EQ(3u, strlen(frac)) << line;
+        words.push_back(word);
+        times.push_back(ms);
+    }
+    EXPECT_EQ((std::vector<unsigned>{0x01001001, 0x02002002, 0x04004004, 0x08008008, 0x08008008}), words);
+    ASSERT_EQ(5u, times.size());
+    EXPECT_EQ(0.0, times[0]);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i], times[i - 1]);
+    EXPECT_GT(times[3], 50.0) << "three delays of 30 ms lie between the first and fourth output";
+
+    // The simulated port saw the data register take the same low bytes.
+    FILE* fl = _wfopen(log, L"r");
+    ASSERT_NE(nullptr, fl);
+    unsigned long long us;
+    unsigned port, value;
+    std::vector<unsigned> data;
+    unsigned dataPort = 0;
+    while (fscanf(fl, "%llu %x %x", &us, &port, &value) == 3) {
+        if (!dataPort) dataPort = port;
+        if (port == dataPort) data.push_back(value);
+    }
+    fclose(fl);
+    DeleteFileW(log);
+    EXPECT_EQ((std::vector<unsigned>{0x01, 0x02, 0x04, 0x08, 0x08}), data);
+}
+
+} // namespace
