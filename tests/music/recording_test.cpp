@@ -53,6 +53,8 @@ protected:
         g_Music.H = kPictureHeight;
         g_Music.half = 0;
         g_Music.countdown = 0;
+        g_Music.silence = 0;
+        g_Music.integrator = 0;
         line = new kbSourceWaveIn(0, 2, kComponentWaveOut, L"Stereo mix", L"Test card");
         sources.Add(line);
         host.sources = &sources;
