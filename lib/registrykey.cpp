@@ -134,7 +134,7 @@ bool RegistryKey::GetString(const wchar_t* name, const wchar_t* defaultText, Let
     uint32_t bytes = QuerySize(name);
     lastSize = bytes;
     bool read = false;
-    if (bytes > 0 || open) {
+    if (open) {
         uint32_t chars = bytes / 2 + 8;
         LetStringW text(chars);
         uint32_t room = text.Capacity();
@@ -151,8 +151,11 @@ bool RegistryKey::GetString(const wchar_t* name, const wchar_t* defaultText, Let
             read = true;
         }
     }
-    if (!read)
-        out.Assign(defaultText);
+    if (!read) {
+        // Through a copy: the default may be out's own text.
+        LetStringW fallback(defaultText);
+        out.Swap(fallback);
+    }
     return read;
 }
 

@@ -99,6 +99,16 @@ TEST_F(RegistryKeyTest, GetStringCases)
     }
 }
 
+TEST_F(RegistryKeyTest, GetStringWithItsOwnTextAsDefault)
+{
+    LetStringW out(L"own text");
+    EXPECT_FALSE(key.GetString(L"missing", out.CStr(), out));
+    EXPECT_STREQ(L"own text", out.CStr());
+    LetStringW none;
+    EXPECT_FALSE(key.GetString(L"missing", nullptr, none));
+    EXPECT_EQ(0u, none.Length());
+}
+
 TEST_F(RegistryKeyTest, SetTextStoresTheTerminator)
 {
     ASSERT_TRUE(key.SetText(L"t", L"0123456789"));
