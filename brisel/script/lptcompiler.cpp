@@ -98,47 +98,30 @@ bool Is(const LetStringW& t, const wchar_t* text) {
     return true;
 }
 
-// FNV-1a over the UTF-16 units.
-uint32_t HashName(const LetStringW& s) {
+// FNV-1a over n UTF-16 units.
+uint32_t HashUnits(const wchar_t* p, uint32_t n) {
     uint32_t h = 2166136261u;
-    for (unsigned i = 0; i < s.Length(); i++) {
-        h ^= s.CharAt(i);
+    for (uint32_t i = 0; i < n; i++) {
+        h ^= p[i];
         h *= 16777619u;
     }
     return h;
 }
 
-bool SameUnits(const LetStringW& a, const LetStringW& b) {
-    if (a.Length() != b.Length())
+uint32_t HashName(const LetStringW& s) { return HashUnits(s.CStr(), s.Length()); }
+
+// True when the string holds exactly the n units at p.
+bool SameUnits(const LetStringW& a, const wchar_t* p, uint32_t n) {
+    if (a.Length() != n)
         return false;
-    for (unsigned i = 0; i < a.Length(); i++) {
-        if (a.CharAt(i) != b.CharAt(i))
+    for (uint32_t i = 0; i < n; i++) {
+        if (a.CharAt(i) != p[i])
             return false;
     }
     return true;
 }
 
-// The decorated form of a name: prefix name "_", made in one allocation.
-LetStringW Decorate(const wchar_t* prefix, const LetStringW& name) {
-    const unsigned kShort = 256;
-    unsigned p = (unsigned)wcslen(prefix);
-    unsigned n = name.Length();
-    if (p + n + 1 > kShort) {
-        LetStringW s(prefix);
-        s.Append(name);
-        s.Append(L"_");
-        return s;
-    }
-    wchar_t buf[kShort];
-    for (unsigned i = 0; i < p; i++)
-        buf[i] = prefix[i];
-    for (unsigned i = 0; i < n; i++)
-        buf[p + i] = name.CharAt(i);
-    buf[p + n] = L'_';
-    LetStringW s;
-    s.FromUtf16(buf, p + n + 1);
-    return s;
-}
+bool SameUnits(const LetStringW& a, const LetStringW& b) { return SameUnits(a, b.CStr(), b.Length()); }
 
 } // namespace
 
@@ -157,6 +140,8 @@ LptCompiler::LptCompiler()
       index(nullptr),
       indexSize(0),
       indexUsed(0),
+      scratch(nullptr),
+      scratchSize(0),
       keywordIndex() {
     for (uint32_t i = 0; i < kOpcodeCount; i++) {
         keywords.Add(kScriptKeywords[i]);
@@ -179,6 +164,7 @@ LptCompiler::~LptCompiler() {
     delete tokenizer;
     delete[] tokens;
     delete[] index;
+    delete[] scratch;
 }
 
 // Empties the program, the pair tables, the name lists and the name index.
@@ -226,19 +212,54 @@ bool LptCompiler::EmitOp(uint32_t op, uint32_t operand) { return Emit2(OpWord(op
 // Names
 // ---------------------------------------------------------------------------
 
-// Slot of the first definition of the name, or kNotFound.
-uint32_t LptCompiler::FindDefinition(const LetStringW& decorated) const {
+// Index of the first definition of the decorated name (n units at text), or
+// kNotFound.
+uint32_t LptCompiler::FindDefinition(const wchar_t* text, uint32_t n) const {
     if (indexSize == 0)
         return kNotFound;
     uint32_t mask = indexSize - 1;
-    for (uint32_t slot = HashName(decorated) & mask;; slot = (slot + 1) & mask) {
+    for (uint32_t slot = HashUnits(text, n) & mask;; slot = (slot + 1) & mask) {
         uint32_t entry = index[slot];
         if (entry == 0)
             return kNotFound;
         const LetStringW* name = definedNames.At(entry - 1);
-        if (name && SameUnits(*name, decorated))
+        if (name && SameUnits(*name, text, n))
             return entry - 1;
     }
+}
+
+// The decorated name prefix + name + "_" in scratch, terminated; its length,
+// or kNotFound when memory runs out.
+uint32_t LptCompiler::MakeName(const wchar_t* prefix, const LetStringW& name) {
+    uint32_t p = (uint32_t)wcslen(prefix);
+    uint32_t n = p + name.Length() + 1;
+    if (n + 1 > scratchSize) {
+        uint32_t room = n + 1 < 256 ? 256 : (n + 1) * 2;
+        wchar_t* grown = new (std::nothrow) wchar_t[room];
+        if (!grown)
+            return kNotFound;
+        delete[] scratch;
+        scratch = grown;
+        scratchSize = room;
+    }
+    for (uint32_t i = 0; i < p; i++)
+        scratch[i] = prefix[i];
+    for (uint32_t i = 0; i < name.Length(); i++)
+        scratch[p + i] = name.CharAt(i);
+    scratch[n - 1] = L'_';
+    scratch[n] = 0;
+    return n;
+}
+
+// Appends the n units in scratch to a name list; its index or kLetNotFound.
+uint32_t LptCompiler::AddName(StringList& list, uint32_t n) {
+    if (n < LetStringW::kSourceBound)
+        return list.Add(scratch);
+    LetStringW s;
+    s.FromUtf16(scratch, n);
+    if (s.Length() != n)
+        return kLetNotFound;
+    return list.Add(s);
 }
 
 // Doubles the index (at least 64 slots) and reinserts every entry.
@@ -252,7 +273,8 @@ void LptCompiler::IndexGrow() {
         uint32_t entry = index[i];
         if (entry == 0)
             continue;
-        uint32_t slot = HashName(*definedNames.At(entry - 1)) & mask;
+        const LetStringW* name = definedNames.At(entry - 1);
+        uint32_t slot = HashUnits(name->CStr(), name->Length()) & mask;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = entry;
@@ -262,10 +284,11 @@ void LptCompiler::IndexGrow() {
     indexSize = newSize;
 }
 
-// Defines the decorated name at the next word to be written. A name defined
+// Defines prefix name "_" at the next word to be written. A name defined
 // again keeps its first definition.
-void LptCompiler::Define(const LetStringW& decorated) {
-    uint32_t nameIndex = definedNames.Add(decorated);
+void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
+    uint32_t n = MakeName(prefix, name);
+    uint32_t nameIndex = n == kNotFound ? kLetNotFound : AddName(definedNames, n);
     if (nameIndex == kLetNotFound || definitions.Count() != nameIndex) {
         overflowed = true;  // out of memory
         return;
@@ -275,7 +298,7 @@ void LptCompiler::Define(const LetStringW& decorated) {
         overflowed = true;
         return;
     }
-    if (FindDefinition(decorated) != kNotFound)
+    if (FindDefinition(scratch, n) != kNotFound)
         return;
     if ((indexUsed + 1) * 2 > indexSize)
         IndexGrow();
@@ -284,20 +307,21 @@ void LptCompiler::Define(const LetStringW& decorated) {
         return;
     }
     uint32_t mask = indexSize - 1;
-    uint32_t slot = HashName(decorated) & mask;
+    uint32_t slot = HashUnits(scratch, n) & mask;
     while (index[slot] != 0)
         slot = (slot + 1) & mask;
     index[slot] = nameIndex + 1;
     indexUsed++;
 }
 
-// Writes a target word: the index of a new referenced-name entry. Its
-// position is kept for the resolution.
-bool LptCompiler::EmitTarget(const LetStringW& decorated) {
+// Writes a target word: the index of a new referenced-name entry for
+// prefix name "_". Its position is kept for the resolution.
+bool LptCompiler::EmitTarget(const wchar_t* prefix, const LetStringW& name) {
     if (overflowed)
         return false;
     uint32_t at = Here();
-    uint32_t nameIndex = referencedNames.Add(decorated);
+    uint32_t n = MakeName(prefix, name);
+    uint32_t nameIndex = n == kNotFound ? kLetNotFound : AddName(referencedNames, n);
     if (nameIndex == kLetNotFound) {
         overflowed = true;  // out of memory
         return false;
@@ -318,7 +342,7 @@ void LptCompiler::ResolveNames() {
         uint32_t at = targetWords.At(i);
         uint32_t& word = program.Ref(at);
         const LetStringW* name = referencedNames.At(word);
-        uint32_t def = name ? FindDefinition(*name) : kNotFound;
+        uint32_t def = name ? FindDefinition(name->CStr(), name->Length()) : kNotFound;
         if (def == kNotFound) {
             word = kNoTarget;
         } else {
@@ -361,14 +385,14 @@ uint32_t LptCompiler::Compile() {
     // Prologue: start at onclose, else start, else 1, else the first line.
     Emit(OpWord(OP_SKIP));
     Emit(OpWord(OP_GOTO));
-    EmitTarget(LetStringW(L"_onclose_"));
+    EmitTarget(L"_", LetStringW(L"onclose"));
     Emit(0);
     Emit(OpWord(OP_SKIP));
     Emit(OpWord(OP_GOTO));
-    EmitTarget(LetStringW(L"_start_"));
+    EmitTarget(L"_", LetStringW(L"start"));
     Emit(0);
     Emit(OpWord(OP_GOTO));
-    EmitTarget(LetStringW(L"_1_"));
+    EmitTarget(L"_", LetStringW(L"1"));
     Emit(0);
 
     uint32_t lineCount = LineCount();
@@ -623,7 +647,7 @@ bool LptCompiler::CompileName(uint32_t op, uint32_t pos) {
         const LetStringW& name = Token(pos + 1);
         if (name.Length() == 0)
             return true;
-        Define(Decorate(op == OP_LABEL ? L"_" : L"._", name));
+        Define(op == OP_LABEL ? L"_" : L"._", name);
     }
     return true;
 }
@@ -643,7 +667,7 @@ bool LptCompiler::CompileJump(uint32_t op, uint32_t pos) {
         EmitOp(OP_RANDOM, 1);
     for (uint32_t i = 0; i < n; i++) {
         Emit(OpWord(op));
-        EmitTarget(Decorate(L"_", Token(first + i)));
+        EmitTarget(L"_", Token(first + i));
         Emit(n - 1 - i);
     }
     return true;
@@ -671,7 +695,7 @@ bool LptCompiler::CompileCall(uint32_t op, uint32_t pos) {
     for (uint32_t i = 0; i < n; i++) {
         EmitLine();
         Emit(OpWord(op));
-        EmitTarget(Decorate(L"._", Token(first + i)));
+        EmitTarget(L"._", Token(first + i));
         Emit(n - 1 - i);
     }
     EmitOp(OP_JUMPXXX, 0);
@@ -923,11 +947,11 @@ bool LptCompiler::CompileOption(uint32_t pos) {
 void LptCompiler::CompileGeneric(uint32_t first, bool operandOnly, bool insert) {
     if (!operandOnly && tokenCount == 2) {
         if (Token(0).FirstChar() == L':' ) {
-            Define(Decorate(L"_", Token(1)));
+            Define(L"_", Token(1));
             return;
         }
         if (Token(1).FirstChar() == L':') {
-            Define(Decorate(L"_", Token(0)));
+            Define(L"_", Token(0));
             return;
         }
     }

@@ -86,10 +86,14 @@ private:
     bool EmitOp(uint32_t op, uint32_t operand);    // (op operand)
     uint32_t Here() const;                         // index of the next word
 
-    // Names.
-    void Define(const LetStringW& decorated);
+    // Names: prefix ("_" or "._") + name + "_".
+    void Define(const wchar_t* prefix, const LetStringW& name);
     // Writes a target word holding a new referenced-name index.
-    bool EmitTarget(const LetStringW& decorated);
+    bool EmitTarget(const wchar_t* prefix, const LetStringW& name);
+    // Makes the decorated name in scratch; its length.
+    uint32_t MakeName(const wchar_t* prefix, const LetStringW& name);
+    // Appends the decorated name in scratch to a list; its index.
+    uint32_t AddName(StringList& list, uint32_t n);
     void ResolveNames();
 
     // Statement compilers; pos is the position of the keyword token.
@@ -120,7 +124,7 @@ private:
     uint32_t FindKeyword(const LetStringW& token) const;
 
     // Hash index over definedNames: first definition wins.
-    uint32_t FindDefinition(const LetStringW& decorated) const;
+    uint32_t FindDefinition(const wchar_t* text, uint32_t n) const;
     void IndexGrow();
 
     LetTokenizer* tokenizer;     // owned; the tokenizer of the current line
@@ -138,6 +142,8 @@ private:
     uint32_t* index;             // owned hash slots: definition index + 1
     uint32_t indexSize;          // slots, a power of two (0: none)
     uint32_t indexUsed;
+    wchar_t* scratch;            // owned; the decorated name being made
+    uint32_t scratchSize;        // units of scratch
     static const uint32_t kKeywordSlots = 256;   // a power of two above 2 x 83
     uint8_t keywordIndex[kKeywordSlots];         // keyword index + 1, 0 free
 };
