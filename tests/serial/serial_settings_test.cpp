@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "comport.h"
 #include "letstringw.h"
 #include "serialsettings.h"
 
@@ -210,6 +211,15 @@ TEST(SerialSettingsPath, AppendsTheSubkey)
     EXPECT_EQ(Text(path), L"Key\\GenericSerial");
     EXPECT_FALSE(SerialSettingsPath(nullptr, path));
     EXPECT_FALSE(SerialSettingsPath(L"", path));
+}
+
+// A module without the dialog template (this test program): RAW_Setup's
+// work answers 0 and shows nothing.
+TEST(SetupDialogTemplate, MissingTemplateGivesZero)
+{
+    RawSetupBlock block = {8, nullptr};
+    EXPECT_EQ(TheComPort().ShowSetupDialog(nullptr, &block, 8, 1033), 0);
+    EXPECT_EQ(TheComPort().ShowSetupDialog(nullptr, nullptr, 0, -1), 0);
 }
 
 }  // namespace
