@@ -943,7 +943,7 @@ bool LptCompiler::CompileOption(uint32_t pos) {
 
 // A line that starts with no keyword: label, operator, value, pattern or
 // brace. With operandOnly the operand of msk, mask or ins starts at token
-// first and the label and brace steps are left out.
+// first and only the value and pattern steps apply.
 void LptCompiler::CompileGeneric(uint32_t first, bool operandOnly, bool insert) {
     if (!operandOnly && tokenCount == 2) {
         if (Token(0).FirstChar() == L':' ) {
@@ -958,7 +958,7 @@ void LptCompiler::CompileGeneric(uint32_t first, bool operandOnly, bool insert) 
     const LetStringW& t = Token(first);
     if (t.Length() == 0)
         return;
-    if (t.Length() == 1) {
+    if (t.Length() == 1 && !operandOnly) {
         uint32_t op = kNotFound;
         switch (t.CharAt(0)) {
         case L'&': op = OP_AND; break;

@@ -112,7 +112,7 @@ private:
     bool CompileShift(uint32_t pos);
     bool CompileTest(uint32_t pos);
     // A line that starts with no keyword, or the operand of msk, mask, ins
-    // (operandOnly: from token first, no label and no brace step).
+    // (operandOnly: from token first, only a value or a pattern).
     void CompileGeneric(uint32_t first, bool operandOnly, bool insert);
     // The operand of a bit operation at token pos, then its count.
     void CompileBitOperand(uint32_t op, uint32_t pos);

@@ -119,6 +119,9 @@ TEST(Statements, MaskAndInsert) {
         {"msk abc", {}},
         {"msk", {}},
         {"mask {", {}},
+        {"msk & 1", {}},
+        {"msk ?", {LN, 1, O(OP_MSK), 0xFFFFFFFF, 0, 1}},
+        {"mask a:", {}},
     });
 }
 
