@@ -123,12 +123,12 @@ class Result:
         return any(text in t for t in self.traces)
 
 
-def drive(steps, on_sync=(), timeout=60):
-    """Runs rawdrive.exe with the given steps; on_sync[i] runs at the i-th SYNC."""
+def drive(steps, on_sync=(), timeout=60, program="rawdrive.exe"):
+    """Runs the driver with the given steps; on_sync[i] runs at the i-th SYNC."""
     modem_log = tempfile.NamedTemporaryFile(prefix="ptymodem-", suffix=".log", delete=False)
     modem_log.close()
     env = dict(os.environ, LD_PRELOAD=PRELOAD, PTYMODEM_LOG=modem_log.name)
-    args = [WINE_RUN, os.path.join(BIN, "rawdrive.exe"), "key=" + KEY] + list(steps)
+    args = [WINE_RUN, os.path.join(BIN, program), "key=" + KEY] + list(steps)
     proc = subprocess.Popen(args, cwd=BIN, env=env, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     lines = []
@@ -165,12 +165,12 @@ def settle(line, quiet=0.3):
         time.sleep(0.05)
 
 
-def with_line(com, steps, on_sync=(), before=None):
+def with_line(com, steps, on_sync=(), before=None, program="rawdrive.exe"):
     line = SerialLine(com)
     try:
         if before:
             before(line)
-        result = drive(steps, [(lambda f=f: f(line)) for f in on_sync])
+        result = drive(steps, [(lambda f=f: f(line)) for f in on_sync], program=program)
         settle(line)
         return result, line.data(), line
     finally:
@@ -423,6 +423,24 @@ def case_receive_queue_purged():
     r, data, _ = with_line(26, steps, on_sync=[flood])
     expect(r.traced("COM26: PurgeComm 1"), r.traces)
     expect(data == b"\xff", data.hex(" "))
+
+
+def case_engine_host_drives_plugin():
+    # The engine's port layer in raw mode: start-up, output, script end,
+    # settings apply (stop, poll, open again), shutdown and unload.
+    if not os.path.exists(os.path.join(BIN, "enginedrive.exe")):
+        return
+    steps = config(port="27", databytes=2, dataonstop="9") + [
+        "plugin:1", "open", "write:1", "write:2", "stop:1", "write:2", "stop:0", "join",
+        "dw:databytes=1", "open", "write:1", "stop:0", "join", "unload"]
+    r, data, _ = with_line(27, steps, program="enginedrive.exe")
+    opens = [s for s in r.steps if s.startswith("open")]
+    expect(opens == ["open 3 0", "open 3 0"], r.steps)
+    p1, p2 = byte_packet(1, 2), byte_packet(2, 2)
+    expect(data == p1 + p2 + b"\x09" + p2 + b"\x09" + b"\xff" + b"\x09", data.hex(" "))
+    expect([s for s in r.steps if s.startswith("join")] == ["join 1", "join 1"], r.steps)
+    expect(r.step("unload") == "unload 0" and r.steps[-1] == "done", r.steps)
+    expect(r.traced("Opening port 'COM27'"), r.traces)
 
 
 CASES = [(name[5:], fn) for name, fn in sorted(globals().items()) if name.startswith("case_")]
