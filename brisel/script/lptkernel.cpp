@@ -48,7 +48,7 @@ LptKernel::LptKernel()
       hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
       reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
       debuggerView(nullptr), scriptKind(2), memoryScript(nullptr), memoryScriptLength(0),
-      lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
+      instructionCount(0), lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
       io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(this), breakFlag(0),
       lastDebugMode(0), stackOverflow(false), randomBudget(0) {
     io = &ownPortIo;

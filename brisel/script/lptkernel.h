@@ -186,6 +186,8 @@ public:
     uint8_t* memoryScript;
     uint32_t memoryScriptLength;
 
+    // Instructions started since the kernel was made (for benchmarks).
+    uint64_t instructionCount;
     // The last opcode executed (exit closes the program at the end of a run).
     uint32_t lastOpcode;
     // Set when the kernel thread had to be ended by force.

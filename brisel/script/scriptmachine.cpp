@@ -361,6 +361,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             Report(KERNEL_LIVELOCK, currentLine | kLineArgFlag);
             return END_LIVELOCK;
         }
+        ++instructionCount;
         uint32_t word = program.Fetch(1);
         if (!IsOpWord(word)) {
             Fault(1);

@@ -1,0 +1,257 @@
+// timing_bench.exe [--quick]: how exactly the kernel thread keeps time.
+//
+// Runs scripts on the real kernel thread and clock, writing to the port
+// object over the simulated port, and measures from the port's own write
+// log (LUMORA_PORT_LOG, microseconds): the interval error of "sleeps d" for
+// several d (median, p95, p99, max of |interval - d|) and the drift after N
+// outputs, the spacing of a rep burst, and the control latencies (Stop in a
+// long sleep until Terminate returns, Pause until the state message,
+// Continue until the next output). Everything once idle and once with every
+// core kept busy. Prints figures; asserts nothing.
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <math.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lptkernel.h"
+
+namespace {
+
+bool g_quick = false;
+
+double Now() {
+    static LARGE_INTEGER freq = {};
+    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return (double)c.QuadPart * 1000.0 / (double)freq.QuadPart;
+}
+
+// The kernel's port, counting writes and keeping their times.
+class CountingPort : public KernelPort {
+public:
+    explicit CountingPort(LptOutput* p) : inner(p) {}
+    void Write(uint32_t word) override {
+        inner.Write(word);
+        lastMs = Now();
+        count = count + 1;
+    }
+    uint32_t WaitRaw() override { return inner.WaitRaw(); }
+    uint32_t WaitReady() override { return inner.WaitReady(); }
+    bool GetInput(uint32_t i) override { return inner.GetInput(i); }
+    bool GetOutputBit(uint32_t i) override { return inner.GetOutputBit(i); }
+    bool GetPin(uint32_t pin) override { return inner.GetPin(pin); }
+    void SetBase(uint32_t b) override { inner.SetBase(b); }
+    bool SetWidth(uint32_t w) override { return inner.SetWidth(w); }
+    void RawStop(uint32_t m) override { inner.RawStop(m); }
+    volatile LONG count = 0;
+    volatile double lastMs = 0;
+private:
+    LptOutputPort inner;
+};
+
+struct Bench {
+    LptKernel kernel;
+    CountingPort port{&kernel.port};
+    HWND window = nullptr;
+    wchar_t dir[MAX_PATH];
+    wchar_t script[MAX_PATH];
+    wchar_t log[MAX_PATH];
+    int logs = 0;
+
+    Bench() {
+        GetTempPathW(MAX_PATH, dir);
+        swprintf(script, MAX_PATH, L"%lstiming_bench_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        kernel.mainWindow = window;
+        kernel.SetPortIo(&port);
+        kernel.port.SetWidth(12);
+    }
+    ~Bench() {
+        kernel.Stop();
+        kernel.SetPortIo(nullptr);
+        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
+        DeleteFileW(script);
+        DestroyWindow(window);
+    }
+
+    void Write(const std::string& text) {
+        HANDLE f = CreateFileW(script, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD done = 0;
+        WriteFile(f, text.data(), (DWORD)text.size(), &done, nullptr);
+        CloseHandle(f);
+    }
+    void NewLog() {
+        swprintf(log, MAX_PATH, L"%lstiming_bench_%lu_%d.log", dir, (unsigned long)GetCurrentProcessId(), logs++);
+        DeleteFileW(log);
+        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log);
+    }
+    // Microsecond times of the data-register writes in the current log.
+    std::vector<double> LogTimes() {
+        std::vector<double> t;
+        FILE* f = _wfopen(log, L"r");
+        if (!f) return t;
+        unsigned long long us;
+        unsigned p, v;
+        unsigned base = kernel.port.GetBase();
+        while (fscanf(f, "%llu %x %x", &us, &p, &v) == 3)
+            if (p == base) t.push_back((double)us);
+        fclose(f);
+        return t;
+    }
+    void Pump() {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    // Runs until n outputs were written, then stops the kernel.
+    void RunOutputs(LONG n) {
+        port.count = 0;
+        kernel.Start(script);
+        while (port.count < n) {
+            Pump();
+            Sleep(1);
+        }
+        kernel.Stop();
+        Pump();
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = (size_t)(p * (double)(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void Intervals(Bench& b) {
+    const unsigned delays[] = {1, 5, 10, 50, 100, 500, 800, 801, 1000, 2500};
+    printf("  sleeps d: |interval - d| in ms (median p95 p99 max), drift after N outputs\n");
+    for (unsigned d : delays) {
+        unsigned n = std::max(8u, std::min(100u, 3000u / d));
+        if (g_quick) n = std::max(4u, n / 4);
+        char text[128];
+        snprintf(text, sizeof text, "count 12\nsleeps %u\nlabel a\nnot\ngoto a\n", d);
+        b.Write(text);
+        b.NewLog();
+        b.RunOutputs((LONG)n + 1);
+        std::vector<double> t = b.LogTimes();
+        std::vector<double> err;
+        for (size_t i = 1; i < t.size() && i <= n; ++i) err.push_back(fabs((t[i] - t[i - 1]) / 1000.0 - d));
+        double drift = t.size() > n ? (t[n] - t[0]) / 1000.0 - (double)n * d : 0;
+        printf("  d=%5u N=%3u  %7.3f %7.3f %7.3f %7.3f   drift %+8.3f ms\n", d, n, Percentile(err, 0.5),
+               Percentile(err, 0.95), Percentile(err, 0.99), Percentile(err, 1.0), drift);
+    }
+}
+
+void RepBurst(Bench& b) {
+    b.Write("count 12\nsleeps 100\nlabel a\nrep 10\nnot\ngoto a\n");
+    b.NewLog();
+    b.RunOutputs(g_quick ? 21 : 51);
+    std::vector<double> t = b.LogTimes();
+    std::vector<double> inside, between;
+    for (size_t i = 1; i < t.size(); ++i) {
+        double gap = (t[i] - t[i - 1]) / 1000.0;
+        (i % 10 == 0 ? between : inside).push_back(gap);
+    }
+    printf("  rep 10 burst: spacing inside a burst %.3f ms median, %.3f ms max; between bursts %.3f ms median\n",
+           Percentile(inside, 0.5), Percentile(inside, 1.0), Percentile(between, 0.5));
+}
+
+void Latencies(Bench& b) {
+    int rounds = g_quick ? 3 : 7;
+    std::vector<double> stop, pause, cont;
+    b.Write("count 12\nlabel a\non\nsleep 10000\noff\ngoto a\n");
+    for (int i = 0; i < rounds; ++i) {
+        b.port.count = 0;
+        b.kernel.Start(b.script);
+        while (b.port.count < 1) Sleep(1);
+        Sleep(50);
+        double t0 = Now();
+        b.kernel.Stop();
+        stop.push_back(Now() - t0);
+        b.Pump();
+    }
+    b.Write("count 12\nsleeps 200\nlabel a\nnot\ngoto a\n");
+    for (int i = 0; i < rounds; ++i) {
+        b.port.count = 0;
+        b.kernel.Start(b.script);
+        while (b.port.count < 2) Sleep(1);
+        b.Pump();
+        double t0 = Now();
+        b.kernel.Pause();
+        bool seen = false;
+        while (!seen) {
+            MSG m;
+            if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_SCRIPT_STATE && m.lParam == REPORTED_PAUSE) seen = true;
+            } else {
+                Sleep(0);
+            }
+        }
+        pause.push_back(Now() - t0);
+        LONG before = b.port.count;
+        t0 = Now();
+        b.kernel.Continue();
+        while (b.port.count == before) Sleep(0);
+        cont.push_back(b.port.lastMs - t0);
+        b.kernel.Stop();
+        b.Pump();
+    }
+    printf("  Stop in a 10 s sleep until Terminate returns: %.3f ms median, %.3f ms max\n",
+           Percentile(stop, 0.5), Percentile(stop, 1.0));
+    printf("  Pause until the state message:                %.3f ms median, %.3f ms max\n",
+           Percentile(pause, 0.5), Percentile(pause, 1.0));
+    printf("  Continue until the next output:               %.3f ms median, %.3f ms max\n",
+           Percentile(cont, 0.5), Percentile(cont, 1.0));
+}
+
+volatile LONG g_spin = 0;
+
+DWORD WINAPI Spin(void*) {
+    volatile unsigned x = 0;
+    while (g_spin) x = x * 1664525u + 1013904223u;
+    return 0;
+}
+
+void All(Bench& b, const char* title) {
+    printf("%s\n", title);
+    Intervals(b);
+    RepBurst(b);
+    Latencies(b);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (strcmp(argv[i], "--quick") == 0) g_quick = true;
+    InitIO(0, nullptr);
+    {
+        Bench b;
+        if (b.kernel.port.GetBase() == 0) {
+            printf("no port: the port object has no base address\n");
+            return 1;
+        }
+        All(b, "Idle:");
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        g_spin = 1;
+        std::vector<HANDLE> threads;
+        for (DWORD i = 0; i < si.dwNumberOfProcessors; ++i)
+            threads.push_back(CreateThread(nullptr, 0, Spin, nullptr, 0, nullptr));
+        char title[64];
+        snprintf(title, sizeof title, "All %lu cores busy:", (unsigned long)si.dwNumberOfProcessors);
+        All(b, title);
+        g_spin = 0;
+        for (HANDLE h : threads) {
+            WaitForSingleObject(h, INFINITE);
+            CloseHandle(h);
+        }
+    }
+    ReleaseIO();
+    return 0;
+}

@@ -1,0 +1,98 @@
+// vm_bench.exe: instructions per second of the virtual machine on a clock
+// whose waits pass at once, for arithmetic, masks with random bits, loops
+// and call/return. Every output step runs in full (transform, remap, port
+// write to a port that keeps nothing). Prints figures; asserts nothing.
+#include <windows.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "lptkernel.h"
+#include "virtualclock.h"
+
+namespace {
+
+// A virtual clock that never looks at the state event: nothing stops these
+// runs from outside, they end by themselves.
+class FastClock : public VirtualClock {
+public:
+    DWORD Wait(HANDLE, uint32_t ms) override {
+        Advance(ms);
+        return WAIT_TIMEOUT;
+    }
+};
+
+class NullPort : public KernelPort {
+public:
+    void Write(uint32_t word) override { last = word; ++count; }
+    uint32_t WaitRaw() override { return 0; }
+    uint32_t WaitReady() override { return 0; }
+    bool GetInput(uint32_t) override { return false; }
+    bool GetOutputBit(uint32_t) override { return false; }
+    bool GetPin(uint32_t) override { return false; }
+    void SetBase(uint32_t) override {}
+    bool SetWidth(uint32_t) override { return true; }
+    void RawStop(uint32_t) override {}
+    volatile uint32_t last = 0;
+    uint64_t count = 0;
+};
+
+class QuietShell : public KernelShell {
+public:
+    bool PostMain(UINT, WPARAM, LPARAM) override { return true; }
+    bool PostDebugger(UINT, WPARAM, LPARAM) override { return false; }
+    bool HasMainWindow() override { return false; }
+    bool HasDebuggerView() override { return false; }
+    uint32_t DebugMode() override { return 0; }
+    uint32_t VisMode() override { return 0; }
+    void SetVisMode(uint32_t) override {}
+    void SetMusicTabByScript() override {}
+    void SetRunLedCount(uint32_t) override {}
+    void RestoreLedCount() override {}
+    void ShowBits(uint32_t) override {}
+};
+
+void Measure(const char* name, const std::string& script) {
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    swprintf(path, MAX_PATH, L"%lsvm_bench_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
+    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD done = 0;
+    WriteFile(f, script.data(), (DWORD)script.size(), &done, nullptr);
+    CloseHandle(f);
+
+    LptKernel kernel;
+    FastClock clock;
+    NullPort port;
+    QuietShell shell;
+    kernel.SetClock(&clock);
+    kernel.SetPortIo(&port);
+    kernel.SetShell(&shell);
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    kernel.Start(path);
+    kernel.Wait();
+    QueryPerformanceCounter(&t1);
+    kernel.Terminate(1);
+    double s = (double)(t1.QuadPart - t0.QuadPart) / (double)freq.QuadPart;
+    double n = (double)kernel.instructionCount;
+    printf("%-28s %10.0f instructions %8.1f ms %8.2f M instructions/s %9.0f outputs\n", name, n,
+           s * 1000.0, n / s / 1e6, (double)port.count);
+    kernel.SetClock(nullptr);
+    kernel.SetPortIo(nullptr);
+    kernel.SetShell(nullptr);
+    DeleteFileW(path);
+}
+
+} // namespace
+
+int main() {
+    printf("Virtual machine speed on the virtual clock (each figure includes load and compile)\n");
+    Measure("arithmetic", "do 250000\ninc 3\nmul 5\ndec 1\ndiv 2\nloop\n");
+    Measure("masks with random bits", "do 250000\n1x0?x?!x0?1x\nrnd 111100001111\n??..11!!xx?x\nloop\n");
+    Measure("loops", "do 1000\ndo 250\ntry 2\nnot\nloop\nloop\n");
+    Measure("call/return", "do 250000\ncall f\nloop\nstop\nsub f\nnot\nret\n");
+    Measure("jumps (goto, no output)", "do 250000\ngoto a\nlabel a\nnot\ngoto b\nlabel b\nloop\n");
+    return 0;
+}
