@@ -321,19 +321,32 @@ uint32_t CopyNewest(const Device& d, int16_t* out, uint32_t frames, bool pad) {
 // that a full-scale sine on a bin gives about 0.5.
 void Magnitudes(const double* x, float* out, int stride) {
     static double re[kFftPoints], im[kFftPoints];
+    static double window[kFftPoints], cosT[kFftPoints / 2], sinT[kFftPoints / 2];
+    static uint32_t reverse[kFftPoints];
+    static bool tables = false;
+    if (!tables) {
+        for (uint32_t i = 0; i < kFftPoints; ++i) {
+            uint32_t j = 0;
+            for (uint32_t b = 0, v = i; b < 11; ++b, v >>= 1)
+                j = (j << 1) | (v & 1);
+            reverse[i] = j;
+            window[i] = 0.5 - 0.5 * cos(2 * kPi * i / kFftPoints);
+        }
+        for (uint32_t i = 0; i < kFftPoints / 2; ++i) {
+            cosT[i] = cos(-2 * kPi * i / kFftPoints);
+            sinT[i] = sin(-2 * kPi * i / kFftPoints);
+        }
+        tables = true;
+    }
     for (uint32_t i = 0; i < kFftPoints; ++i) {
-        uint32_t j = 0;
-        for (uint32_t b = 0, v = i; b < 11; ++b, v >>= 1)
-            j = (j << 1) | (v & 1);
-        const double w = 0.5 - 0.5 * cos(2 * kPi * i / kFftPoints);
-        re[j] = x[i] * w;
-        im[j] = 0;
+        re[reverse[i]] = x[i] * window[i];
+        im[reverse[i]] = 0;
     }
     for (uint32_t s = 2; s <= kFftPoints; s *= 2) {
-        const double a = -2 * kPi / s;
+        const uint32_t step = kFftPoints / s;
         for (uint32_t k = 0; k < kFftPoints; k += s) {
             for (uint32_t j = 0; j < s / 2; ++j) {
-                const double wr = cos(a * j), wi = sin(a * j);
+                const double wr = cosT[j * step], wi = sinT[j * step];
                 const uint32_t p = k + j, q = p + s / 2;
                 const double tr = wr * re[q] - wi * im[q];
                 const double ti = wr * im[q] + wi * re[q];
@@ -486,6 +499,7 @@ DWORD WINAPI BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RecordProc p
     d.proc = proc;
     d.user = user;
     d.written = 0;
+    d.position = 0;  // the signal starts with the recording
     d.callbacks = 0;
     d.handle = d.nextHandle++;
     const DWORD handle = d.handle;

@@ -1,0 +1,295 @@
+// Prints figures of the music subsystem (asserts nothing):
+//   - Fft::Transform of the Windows Media Player line (1024 in, 2048 points);
+//   - one analysis step per display mode and source, 5000 steps each, with
+//     the picture but without a window (no GDI copy);
+//   - the period spread of the 20 ms timer thread;
+//   - the delay from a beat's onset in bass.dll's signal to the output word.
+// Run from the build's bin folder (bass.dll beside it):
+//   wine-run.sh music_bench.exe [steps]
+#include <windows.h>
+#include <algorithm>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+#include "bass_standin.h"
+#include "fft.h"
+#include "kbbass.h"
+#include "kbsources.h"
+#include "kbwavein.h"
+#include "letlock.h"
+#include "musichost.h"
+#include "playerdata.h"
+
+namespace {
+
+double g_TickUs = 1.0;
+
+double NowUs() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart * g_TickUs;
+}
+
+void Report(const char* what, std::vector<double>& v, const char* unit) {
+    if (v.empty()) {
+        printf("%-34s no samples\n", what);
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    const double median = v[v.size() / 2];
+    const double p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    printf("%-34s median %9.2f  p99 %9.2f  max %9.2f  min %9.2f %s  (n=%u)\n", what, median, p99, v.back(), v.front(),
+           unit, static_cast<unsigned>(v.size()));
+}
+
+class BenchHost : public MusicHost {
+public:
+    uint32_t RunningMarker() override { return kRunningMarker; }
+    bool MusicWanted() override { return true; }
+    uint32_t KernelStopCount() override { return 0; }
+    uint32_t LiveMode() override { return mode; }
+    void GetMusicSettings(MusicSettings* out) override { *out = settings; }
+    kbSignalSources* Sources() override { return sources; }
+    void WriteOutput(uint32_t word) override {
+        last = word;
+        ++writes;
+        if (log && logged < logCapacity) {
+            logTimes[logged] = timeGetTime();
+            logWords[logged] = word;
+            ++logged;
+        }
+    }
+    uint32_t WaitOutputReady() override { return 0; }
+    uint32_t RawStop(uint32_t) override { return 1; }
+    void SetPreviewBits(uint32_t) override {}
+    volatile uint32_t* MusicTabByScript() override { return &byScript; }
+    const wchar_t* Text(uint32_t) override { return nullptr; }
+    bool DebugMode() override { return false; }
+    const wchar_t* KeyPath() override { return nullptr; }
+    HWND MusicPage() override { return nullptr; }
+    void OpenWebPage(uint32_t) override {}
+    bool LoadText(uint32_t, wchar_t*, uint32_t) override { return false; }
+
+    uint32_t mode = 0;
+    MusicSettings settings = {0, 1, 0, 2, 12, 1, 100};
+    kbSignalSources* sources = nullptr;
+    volatile uint32_t last = 0;
+    volatile uint32_t writes = 0;
+    volatile uint32_t byScript = 0;
+    bool log = false;
+    static const uint32_t logCapacity = 4096;
+    DWORD logTimes[logCapacity];
+    uint32_t logWords[logCapacity];
+    volatile uint32_t logged = 0;
+};
+
+template <class Fn>
+Fn Export(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
+}
+
+void BenchFft(int runs) {
+    Fft fft;
+    fft.Init(1024, 1024, 1, 1.0f);
+    std::vector<float> in(1024), out(1024);
+    for (int i = 0; i < 1024; ++i)
+        in[i] = static_cast<float>(sin(i * 0.3) * 0.5);
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        const double t0 = NowUs();
+        fft.Transform(in.data(), out.data());
+        t.push_back(NowUs() - t0);
+    }
+    Report("Fft::Transform 1024/2048", t, "us");
+}
+
+void FillRecords(WinampVisModule& w, AimpVisualData& a, TimedLevel& m, int frame) {
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 1024; ++i) {
+            const double s = 0.6 * sin(2 * 3.14159265 * (4 + (frame % 7)) * i / 1024);
+            const int v = static_cast<int>(127 * s);
+            if (i < 576) {
+                w.waveformData[c][i] = static_cast<unsigned char>(static_cast<signed char>(v));
+                w.spectrumData[c][i] = static_cast<unsigned char>(i < 40 ? 200 - i * 4 : 10);
+            }
+            if (i < 512)
+                a.waveform[c][i] = static_cast<signed char>(v);
+            if (i < 256)
+                a.spectrum[c][i] = static_cast<unsigned char>(i < 20 ? 200 - i * 8 : 10);
+            m.waveform[c][i] = static_cast<unsigned char>(128 + v);
+        }
+    }
+}
+
+void BenchSteps(BenchHost& host, int steps) {
+    static const char* kModes[4] = {"bands", "columns", "spectrogram", "scope"};
+    auto advance = Export<LumoraBassAdvanceFn>("BASS_Lumora_Advance");
+    auto configure = Export<LumoraBassConfigureFn>("BASS_Lumora_Configure");
+    configure("manual=1;inputs=2;source=beat:500,40,150,0.9;reset=1");
+
+    // Recording input.
+    {
+        kbSignalSources sources;
+        auto* line = new kbSourceWaveIn(0, 0, kComponentWaveOut, L"Stereo mix", L"Bench");
+        sources.Add(line);
+        host.sources = &sources;
+        host.settings.hostCode = 0;
+        if (sources.StartLine(0, 2) != 0) {
+            printf("recording start failed\n");
+            return;
+        }
+        StopBassTimer(kBassTimerId);  // the steps below are the only ones
+        advance(2048);
+        for (uint32_t mode = 0; mode < 4; ++mode) {
+            host.mode = mode;
+            std::vector<double> t;
+            for (int i = 0; i < steps; ++i) {
+                advance(882);
+                const double t0 = NowUs();
+                AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
+                t.push_back(NowUs() - t0);
+            }
+            char what[64];
+            snprintf(what, sizeof(what), "step recording %s", kModes[mode]);
+            Report(what, t, "us");
+        }
+        sources.StopCurrent();
+    }
+
+    // Players.
+    static WinampVisModule winamp;
+    static AimpVisualData aimp;
+    static TimedLevel wmp;
+    struct Player { const char* name; uint32_t host; DWORD_PTR word; };
+    const Player players[] = {{"Winamp", 1, 1024}, {"AIMP2", 2, 512}, {"WMP", 3, 2048}};
+    g_WinampModule = &winamp;
+    g_AimpData = &aimp;
+    g_WmpLevels = &wmp;
+    for (const Player& p : players) {
+        kbSignalSources sources;
+        sources.BuildLines(p.host);
+        sources.Select(1);
+        sources.StartLine(kCurrentLine, 2);
+        host.sources = &sources;
+        host.settings.hostCode = p.host;
+        for (uint32_t mode = 0; mode < 4; ++mode) {
+            host.mode = mode;
+            std::vector<double> t;
+            for (int i = 0; i < steps; ++i) {
+                FillRecords(winamp, aimp, wmp, i);
+                const double t0 = NowUs();
+                AnalyseMusic(0, 0, p.host, p.word, p.word);
+                t.push_back(NowUs() - t0);
+            }
+            char what[64];
+            snprintf(what, sizeof(what), "step %s %s", p.name, kModes[mode]);
+            Report(what, t, "us");
+        }
+        sources.StopCurrent();
+    }
+    host.sources = nullptr;
+}
+
+std::vector<double> g_Ticks;
+void CALLBACK Tick(UINT, UINT msg, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    if (msg == 0)
+        g_Ticks.push_back(NowUs() / 1000.0);
+}
+
+void BenchTimer(int periods) {
+    g_Ticks.clear();
+    g_Ticks.reserve(periods + 16);
+    StartBassTimer(20, 2, Tick, 0, 0x101);
+    Sleep(20 * periods + 10);
+    StopBassTimer(kBassTimerId);
+    std::vector<double> d;
+    for (size_t i = 1; i < g_Ticks.size(); ++i)
+        d.push_back(g_Ticks[i] - g_Ticks[i - 1]);
+    Report("timer period (20 ms)", d, "ms");
+}
+
+void BenchBeatDelay(BenchHost& host, int seconds) {
+    auto configure = Export<LumoraBassConfigureFn>("BASS_Lumora_Configure");
+    auto state = Export<LumoraBassGetStateFn>("BASS_Lumora_GetState");
+    configure("manual=0;source=beat:500,40,150,0.9;reset=1");
+    kbSignalSources sources;
+    auto* line = new kbSourceWaveIn(0, 0, kComponentWaveOut, L"Stereo mix", L"Bench");
+    sources.Add(line);
+    host.sources = &sources;
+    host.settings.hostCode = 0;
+    host.settings.autoGain = 0;
+    for (uint32_t mode : {2u, 3u}) {
+        host.mode = mode;
+        host.logged = 0;
+        host.log = true;
+        if (sources.StartLine(0, 2) != 0) {
+            printf("recording start failed\n");
+            return;
+        }
+        LumoraBassState s = {};
+        s.size = sizeof(s);
+        state(&s);
+        Sleep(seconds * 1000);
+        sources.StopCurrent();
+        host.log = false;
+        std::vector<double> delays;
+        int missed = 0;
+        for (int k = 1; k < seconds * 2; ++k) {
+            const DWORD onset = s.startTime + static_cast<DWORD>(k * 500);
+            bool found = false;
+            for (uint32_t i = 0; i < host.logged; ++i) {
+                if (static_cast<int32_t>(host.logTimes[i] - onset) >= 0 && host.logWords[i] == 0xFFF) {
+                    if (host.logTimes[i] - onset < 400)
+                        delays.push_back(host.logTimes[i] - onset);
+                    else
+                        ++missed;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                ++missed;
+        }
+        char what[64];
+        snprintf(what, sizeof(what), "beat to port, mode %u", mode);
+        Report(what, delays, "ms");
+        if (missed)
+            printf("%-34s %d beats without an all-on word\n", "", missed);
+    }
+    host.sources = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    g_TickUs = 1e6 / static_cast<double>(f.QuadPart);
+    const int steps = argc > 1 ? atoi(argv[1]) : 5000;
+    timeBeginPeriod(1);
+
+    EngineLock.Init(LOCK_LEVEL_LIBRARY);
+    static BenchHost host;
+    g_MusicHost = &host;
+    kbBass bass;
+    if (LoadBass() != 0 || !CreateMusicPicture()) {
+        printf("bass.dll or the picture is missing\n");
+        return 1;
+    }
+    g_Music.half = 0;
+    g_Music.countdown = 0;
+
+    printf("music benchmark: %d steps per case\n", steps);
+    BenchFft(steps);
+    BenchSteps(host, steps);
+    BenchTimer(250);
+    BenchBeatDelay(host, 5);
+
+    FreeMusicPicture();
+    g_MusicHost = nullptr;
+    timeEndPeriod(1);
+    return 0;
+}
