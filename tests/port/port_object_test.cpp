@@ -207,3 +207,22 @@ TEST_F(PortObject, EveryWriteIsLogged) {
 }
 
 }  // namespace
+
+#include "portexports.h"
+
+namespace {
+
+TEST(ExportPort, UsesTheEnginePortWithoutOpeningAnything) {
+    LptOutput engine;
+    engine.SetBaseAndWidth(0x3BC, 12);
+    SetEnginePort(&engine);
+    EXPECT_EQ(&engine, &GetExportPort(false));
+    EXPECT_EQ(&engine, &GetExportPort(true));
+    EXPECT_EQ(0x3BC, CheckExportPort(3));
+    EXPECT_EQ(static_cast<uint32_t>(EXPORT_PORT_UNTRIED), ExportPortState());
+    EXPECT_EQ(0, CheckExportPort(0));
+    SetEnginePort(nullptr);
+    EXPECT_EQ(&ProcessPort(), &GetExportPort(false));
+}
+
+}  // namespace
