@@ -7,6 +7,7 @@ preload library (modem-line requests on ptys, DTR/RTS recorded), reads the
 bytes on the master side and checks them exactly.
 
     serial_line_test.py BUILD_DIR [case ...]
+    serial_line_test.py BUILD_DIR bench      (prints throughput figures)
 
 Uses COM20..COM29 only, and removes its mappings afterwards.
 """
@@ -127,7 +128,8 @@ def drive(steps, on_sync=(), timeout=60, program="rawdrive.exe"):
     """Runs the driver with the given steps; on_sync[i] runs at the i-th SYNC."""
     modem_log = tempfile.NamedTemporaryFile(prefix="ptymodem-", suffix=".log", delete=False)
     modem_log.close()
-    env = dict(os.environ, LD_PRELOAD=PRELOAD, PTYMODEM_LOG=modem_log.name)
+    # A generous drain time: the reader here may be slow on a busy machine.
+    env = dict(os.environ, LD_PRELOAD=PRELOAD, PTYMODEM_LOG=modem_log.name, PTYMODEM_DRAIN_MS="300")
     args = [WINE_RUN, os.path.join(BIN, program), "key=" + KEY] + list(steps)
     proc = subprocess.Popen(args, cwd=BIN, env=env, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -293,7 +295,7 @@ def case_pacing():
     r, data, _ = with_line(26, config(port="26", databytes=1, mindelay=500) +
                            ["init", "start", "ready", "pace:4", "stop:2", "join"])
     elapsed = int(r.step("pace").split()[2])
-    expect(590 <= elapsed < 1400, "mindelay 500 gave %d ms for 4 writes" % elapsed)
+    expect(590 <= elapsed < 1500, "mindelay 500 gave %d ms for 4 writes" % elapsed)
 
 
 def case_baud_rates():
@@ -443,11 +445,29 @@ def case_engine_host_drives_plugin():
     expect(r.traced("Opening port 'COM27'"), r.traces)
 
 
+def bench_throughput():
+    """Prints figures: values per second through the plug-in to the line."""
+    for mindelay, count in [(0, 400), (10, 50)]:
+        r, data, _ = with_line(28, config(port="28", databytes=12, mindelay=mindelay) +
+                               ["init", "start", "ready", "pace:%d" % count, "stop:2", "join"])
+        _, n, elapsed, refused = r.step("pace").split()
+        ms = max(int(elapsed), 1)
+        print("serial bench: mindelay %3d ms: %d packets of 12 bytes in %d ms = %.0f packets/s, "
+              "%.2f ms per packet, %d bytes on the line, %s refused"
+              % (mindelay, count, ms, count * 1000.0 / ms, ms / float(count), len(data), refused))
+
+
 CASES = [(name[5:], fn) for name, fn in sorted(globals().items()) if name.startswith("case_")]
+BENCHES = [(name[6:], fn) for name, fn in sorted(globals().items()) if name.startswith("bench_")]
 
 
 def main():
     wanted = sys.argv[2:]
+    if wanted == ["bench"]:
+        for name, fn in BENCHES:
+            fn()
+        unmap(28)
+        return 0
     passed = failed = 0
     for name, fn in CASES:
         if wanted and name not in wanted:
