@@ -334,3 +334,111 @@ TEST(Machine, StatesAroundARun) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs a hand-made program (words the compiler never writes) on this thread.
+std::vector<VmEvent> RunWords(VmRun& vm, const std::vector<uint32_t>& words) {
+    ScriptProgram& p = vm.kernel.Program();
+    p.Clear();
+    p.SetLimit(kProgramMaxWords);
+    for (uint32_t w : words) p.Push(w);
+    vm.kernel.RunProgram();
+    return vm.shell.events;
+}
+
+TEST(Machine, AWordItCannotExecuteIsReportedToTheMainWindow) {
+    struct Row { uint32_t bad; uint32_t point; };
+    const Row rows[] = {{0x12345678, 1}, {OpWord(OP_MASK), 2}, {OpWord(OP_POP), 2}, {OpWord(83), 2}};
+    for (const Row& r : rows) {
+        VmRun vm;
+        std::vector<VmEvent> ev = RunWords(vm, {OpWord(OP_SKIP), OpWord(OP_LINE), 4, OpWord(OP_SET), 5, r.bad});
+        std::vector<VmEvent> expected = {St(EXECUTED, 0), Out(0, 5), Out(0, 5), St(STOPPED, 4 | L_)};
+        std::vector<VmEvent> got;
+        for (const VmEvent& e : ev)
+            if (e.kind != VmEvent::EV_STATE) got.push_back(e);
+        EXPECT_EQ(expected, got) << std::hex << r.bad << "\n" << Describe(got);
+        // The box is the main window's: one WM_KERNEL_FAULT with the point.
+        int faults = 0;
+        for (const VmEvent& p : vm.shell.posts)
+            if (p.a == WM_KERNEL_FAULT) {
+                ++faults;
+                EXPECT_EQ(r.point, p.b);
+            }
+        EXPECT_EQ(1, faults);
+    }
+}
+
+TEST(Machine, TheLongestDelayNeverMeansWaitForTheStoredTarget) {
+    // 167295 ms + 1193 h = 0xFFFFFFFF ms: taken as the longest delay, not
+    // as "wait for the target", so the next output does not come at once.
+    struct Stopper {
+        static void Idle(void* c, uint32_t) {
+            VmRun* vm = static_cast<VmRun*>(c);
+            if (vm->clock.ElapsedMs() > 60000) {
+                vm->kernel.stopCount = vm->kernel.stopCount + 1;
+                vm->kernel.requestedState = STATE_TERMINATE;
+                SetEvent(vm->kernel.stateEvent);
+            }
+        }
+    };
+    VmRun vm;
+    vm.clock.SetIdleHook(Stopper::Idle, &vm);
+    ASSERT_EQ(0u, vm.Run("on\nsleep 167295 0 0 1193\noff\n"));
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF}), vm.Words());
+}
+
+TEST(Machine, ADebuggerViewFollowsTheLines) {
+    class DebugShell : public RecordingShell {
+    public:
+        bool HasDebuggerView() override { return true; }
+        bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override {
+            debugger.push_back({VmEvent::EV_POST, (uint32_t)w, (uint32_t)l});
+            return true;
+        }
+        std::vector<VmEvent> debugger;
+    };
+    VmRun vm;
+    DebugShell shell;
+    vm.kernel.SetShell(&shell);
+    LastScriptPath() = L"C:\\some\\other\\script.txt";
+    ASSERT_EQ(0u, vm.Run("on\ndebug\noff\n"));
+    std::vector<VmEvent> expected = {{VmEvent::EV_POST, (uint32_t)DBGCMD_QUIT, 1},
+                                     {VmEvent::EV_POST, (uint32_t)DBGCMD_LINE, 1},
+                                     {VmEvent::EV_POST, (uint32_t)DBGCMD_LINE, 2},
+                                     {VmEvent::EV_POST, (uint32_t)DBGCMD_LINE, 3},
+                                     {VmEvent::EV_POST, (uint32_t)DBGCMD_LINE, 3}};
+    EXPECT_EQ(expected, shell.debugger) << Describe(shell.debugger);
+    // The main window is asked to restart the debugger (Start, a new script)
+    // and to start it (the debug statement).
+    ASSERT_FALSE(shell.posts.empty());
+    EXPECT_EQ(vm.kernel.debugMsg37, shell.posts.front().a);
+    int start = 0;
+    for (const VmEvent& p : shell.posts) start += p.a == vm.kernel.debugMsg37 && p.b == 0;
+    EXPECT_EQ(2, start);
+    vm.kernel.SetShell(&vm.shell);
+}
+
+TEST(Machine, AHandedOverTextIsRunInsteadOfTheFile) {
+    VmRun vm;
+    const char text[] = "$7\n";
+    ASSERT_TRUE(vm.kernel.SetMemoryScript(text, sizeof(text) - 1));
+    ASSERT_EQ(0u, vm.Run("on\noff\n"));
+    EXPECT_EQ((std::vector<uint32_t>{7, 7}), vm.Words());
+    vm.kernel.ClearMemoryScript();
+}
+
+TEST(Machine, AProgramTooLargeIsRefusedAsACompilerError) {
+    // 1.75 words per byte: well within the file limit, beyond the program's.
+    std::string text;
+    text.reserve(4800000);
+    while (text.size() < 4800000) text += "1 9\n";
+    VmRun vm;
+    EXPECT_EQ(4u, vm.Run(text));
+    ASSERT_FALSE(vm.shell.events.empty());
+    EXPECT_EQ(St(KERNEL_COMPILER_ERROR, 0), vm.shell.events.back());
+    EXPECT_TRUE(vm.Words().empty());
+    EXPECT_EQ(0u, vm.kernel.running);
+}
+
+} // namespace
