@@ -188,6 +188,12 @@ public:
     // returns the chosen index. Nothing is started.
     uint32_t ChooseStartLine(const wchar_t* srcLine, uint32_t hostCode);
 
+    // The settings store of the main object: the load (which ends with
+    // BuildLines and ChooseStartLine) and the save of one setting by id or
+    // of all (65535). Defined with the settings store, not in this library.
+    void LoadSettings();
+    int SaveSetting(uint32_t id, uint32_t ignored);
+
     bool IsStarted() const { return startedMarker == kSourcesStartedMarker; }
     uint32_t CurrentIndex() const { return currentIndex; }
     kbSignalLine* CurrentLine() const { return currentLine; }

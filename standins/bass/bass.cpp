@@ -42,6 +42,8 @@ struct Device {
     int32_t devices = 1;
     uint32_t inputs = 3;
     bool failInit = false, failStart = false, failData = false, failLevel = false, failSetInput = false;
+    bool endlessInputs = false;  // every input number is accepted
+    uint32_t setInputCalls = 0;
     // Device state.
     int32_t device = -2;
     uint32_t initCalls = 0, freeCalls = 0;
@@ -389,6 +391,8 @@ void Configure(Device& d, const char* text) {
             d.failData = strstr(value, "data") != nullptr;
             d.failLevel = strstr(value, "level") != nullptr;
             d.failSetInput = strstr(value, "setinput") != nullptr;
+        } else if (!strcmp(key, "endless")) {
+            d.endlessInputs = atoi(value) != 0;
         } else if (!strcmp(key, "reset")) {
             d.position = 0;
             d.written = 0;
@@ -450,7 +454,10 @@ BOOL WINAPI BASS_RecordSetInput(int input, DWORD flags, float volume) {
     Device& d = *g_Dev;
     EnterCriticalSection(&d.lock);
     BOOL ok = FALSE;
-    if (d.device != -2 && !d.failSetInput && input >= -1 && input < static_cast<int>(d.inputs)) {
+    ++d.setInputCalls;
+    if (d.device != -2 && !d.failSetInput && d.endlessInputs && input >= static_cast<int>(d.inputs)) {
+        ok = TRUE;
+    } else if (d.device != -2 && !d.failSetInput && input >= -1 && input < static_cast<int>(d.inputs)) {
         const float v = volume < 0 ? -1.0f : (volume > 1 ? 1.0f : volume);
         if (input == -1) {
             if (v >= 0)
@@ -614,6 +621,7 @@ BOOL WINAPI BASS_Lumora_GetState(LumoraBassState* s) {
     s->frames = d.written;
     s->callbackThread = d.callbackThread;
     s->startTime = d.startTime;
+    s->setInputCalls = d.setInputCalls;
     LeaveCriticalSection(&d.lock);
     return TRUE;
 }

@@ -14,6 +14,8 @@
 //   LUMORA_BASS_DEVICES / devices=N   recording devices (default 1)
 //   LUMORA_BASS_INPUTS / inputs=N     inputs per device (default 3)
 //   LUMORA_BASS_FAIL / fail=init,start,data,level,setinput  make calls fail
+//   endless=1                      BASS_RecordSetInput accepts every input number
+//   reset=1                        restart the signal and empty the ring
 #pragma once
 
 #include <windows.h>
@@ -34,6 +36,7 @@ struct LumoraBassState {
     uint32_t callbackThread;  // id of the thread that delivered the last block
     uint32_t startTime;       // timeGetTime() when the recording started; frame k
                               // of a real-time recording is due k / 44.1 ms later
+    uint32_t setInputCalls;   // BASS_RecordSetInput calls so far
 };
 
 typedef BOOL(WINAPI* LumoraBassConfigureFn)(const char* text);
