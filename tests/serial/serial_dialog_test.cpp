@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <stdlib.h>
+#include <string.h>
 #include <functional>
 #include <string>
 
@@ -353,6 +355,29 @@ TEST_F(SetupDialog, LanguagesWithEnglishFallback)
             EXPECT_EQ(caption, L"Generic Serial ouput Setup") << c.lang;
         }
     }
+}
+
+// Language -1 takes the user's default language, which follows LANG here
+// (run a second time with LUMORA_LANG=it_IT.UTF-8 and ru_RU.UTF-8).
+TEST_F(SetupDialog, UserDefaultLanguage)
+{
+    LANGID user = GetUserDefaultLangID();
+    const char* lang = getenv("LUMORA_LANG");
+    if (lang && !strncmp(lang, "it", 2))
+        EXPECT_EQ(user, 1040);
+    if (lang && !strncmp(lang, "ru", 2))
+        EXPECT_EQ(user, 1049);
+    const wchar_t* want = L"Cancel";
+    if (user == 1040)
+        want = L"Annulla";
+    else if (user == 1049)
+        want = L"\x041e\x0442\x043c\x0435\x043d\x0430";
+    std::wstring cancel;
+    RunSetup(&block, 8, -1, [&](HWND d) {
+        cancel = ItemText(d, IDCANCEL);
+        Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(cancel, want) << user;
 }
 
 }  // namespace
