@@ -35,3 +35,15 @@ function(lumora_check_exports)
              COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-exports.sh
                      $<TARGET_FILE:${E_TARGET}> ${E_NAMES})
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, in name
+# order (tests/, standins/, tools/ and benchmarks/ hold one area a folder).
+function(lumora_add_child_dirs)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(dir ${children})
+        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
