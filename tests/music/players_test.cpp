@@ -22,15 +22,19 @@ WinampVisModule g_Winamp;
 AimpVisualData g_Aimp;
 TimedLevel g_Wmp;
 
-// Fills the records with a sine of the given number of periods per 1024
-// samples, and a spectrum that peaks at the matching bin.
-void FillRecords(double periods, double amplitude) {
+// Fills the three records with a tone of hz (44.1 kHz sampling): a sine,
+// or a square wave for a broadband beat, and spectrum bytes that peak at the
+// tone's bin on each player's scale (Winamp 576 bins and AIMP2 256 bins up
+// to 22 kHz; a square wave fills every bin).
+void FillRecords(double hz, double amplitude, bool square = false) {
     memset(&g_Winamp, 0, sizeof(g_Winamp));
     memset(&g_Aimp, 0, sizeof(g_Aimp));
     memset(&g_Wmp, 0, sizeof(g_Wmp));
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < 1024; ++i) {
-            const double s = amplitude * sin(2 * kPi * periods * i / 1024);
+            double s = amplitude * sin(2 * kPi * hz * i / 44100);
+            if (square)
+                s = s >= 0 ? amplitude : -amplitude;
             const int v = static_cast<int>(lrint(127 * s));
             if (i < 576)
                 g_Winamp.waveformData[c][i] = static_cast<unsigned char>(static_cast<signed char>(v));
@@ -38,13 +42,13 @@ void FillRecords(double periods, double amplitude) {
                 g_Aimp.waveform[c][i] = static_cast<signed char>(v);
             g_Wmp.waveform[c][i] = static_cast<unsigned char>(128 + v * 127 / 128);
         }
-        // Spectrum bytes: a peak around the sine's bin on each player's scale.
-        const int bin576 = static_cast<int>(periods / 2);
+        const unsigned char loud = static_cast<unsigned char>(255 * amplitude);
+        const int bin576 = static_cast<int>(hz / (22050.0 / 576));
         for (int b = 0; b < 576; ++b)
-            g_Winamp.spectrumData[c][b] = static_cast<unsigned char>(abs(b - bin576) < 3 ? 255 * amplitude : 0);
-        const int bin256 = static_cast<int>(periods / 4);
+            g_Winamp.spectrumData[c][b] = (square || abs(b - bin576) < 2) ? loud : 0;
+        const int bin256 = static_cast<int>(hz / (22050.0 / 256));
         for (int b = 0; b < 256; ++b)
-            g_Aimp.spectrum[c][b] = static_cast<unsigned char>(abs(b - bin256) < 2 ? 255 * amplitude : 0);
+            g_Aimp.spectrum[c][b] = (square || abs(b - bin256) < 1) ? loud : 0;
     }
     g_WinampModule = &g_Winamp;
     g_AimpData = &g_Aimp;
@@ -112,27 +116,62 @@ TEST_P(Players, TheMarkerOfTheRunningLineIsSet) {
     EXPECT_EQ(*markers[GetParam().hostCode], SourceOnMarker);
 }
 
-TEST_P(Players, EveryModeWritesAWordPerStep) {
-    FillRecords(4, 0.8);
-    for (uint32_t mode = 0; mode < 4; ++mode) {
-        for (uint32_t leds : {1u, 12u, 32u}) {
-            host.mode = mode;
-            host.settings.leds = leds;
-            host.words.clear();
-            Steps(10);
-            ASSERT_EQ(host.words.size(), 10u) << "mode " << mode << ", " << leds << " LEDs";
-            for (uint32_t w : host.words)
-                ASSERT_EQ(w, CutToLeds(w, leds));
+TEST_P(Players, EveryModeMonoAndStereoWritesAWordPerStep) {
+    FillRecords(100, 0.8);
+    for (uint32_t mono : {0u, 1u}) {
+        for (uint32_t mode = 0; mode < 4; ++mode) {
+            for (uint32_t leds : {1u, 12u, 32u}) {
+                host.mode = mode;
+                host.settings.mono = mono;
+                host.settings.leds = leds;
+                host.words.clear();
+                Steps(10);
+                ASSERT_EQ(host.words.size(), 10u) << "mode " << mode << ", " << leds << " LEDs, mono " << mono;
+                uint32_t any = 0;
+                for (uint32_t w : host.words) {
+                    ASSERT_EQ(w, CutToLeds(w, leds));
+                    any |= w;
+                }
+                if (leds > 1 && mode != kModeSpectrogram)
+                    EXPECT_NE(any, 0u) << "mode " << mode << ", " << leds << " LEDs, mono " << mono;
+            }
         }
     }
 }
 
-TEST_P(Players, ALowToneLightsMoreThanAHighOneInTheLevelModes) {
+TEST_P(Players, AboutOneAllOnWordPerBeatInTheSpectrogramModes) {
+    for (uint32_t mode : {2u, 3u}) {
+        if (mode == 3 && (GetParam().hostCode == 2))
+            continue;  // the AIMP2 oscilloscope shows the bass peak as levels
+        host.mode = mode;
+        host.settings.leds = 12;
+        host.words.clear();
+        // A render every 20 ms: a 40 ms burst every 500 ms, 10 beats.
+        for (int i = 0; i < 250; ++i) {
+            if (i % 25 < 2)
+                FillRecords(150, 0.9, true);
+            else
+                FillRecords(0, 0);
+            Steps(1);
+        }
+        int onsets = 0;
+        bool previous = false;
+        for (uint32_t w : host.words) {
+            const bool on = w == 0xFFF;
+            onsets += on && !previous;
+            previous = on;
+        }
+        EXPECT_GE(onsets, 9) << "mode " << mode;
+        EXPECT_LE(onsets, 11) << "mode " << mode;
+    }
+}
+
+TEST_P(Players, HundredHertzLightsMoreThanOneKilohertzInTheLevelModes) {
     for (uint32_t mode : {0u, 1u}) {
         host.mode = mode;
-        FillRecords(4, 0.9);  // about 170 Hz
+        FillRecords(100, 0.9);
         const uint32_t low = LitOver(10);
-        FillRecords(48, 0.9);  // about 2 kHz
+        FillRecords(1000, 0.9);
         const uint32_t high = LitOver(10);
         EXPECT_GT(low, high) << "mode " << mode;
     }
@@ -140,7 +179,7 @@ TEST_P(Players, ALowToneLightsMoreThanAHighOneInTheLevelModes) {
 
 TEST_P(Players, TheOscilloscopeDrawsTheWaveform) {
     host.mode = kModeScope;
-    FillRecords(4, 0.9);
+    FillRecords(100, 0.9);
     Steps(2);
     int lit = 0;
     for (int i = 0; i < kPictureBytes; ++i)
@@ -181,7 +220,7 @@ TEST_P(Players, LoudWaveformsStepTheGainDown) {
     host.mode = kModeBands;
     GainWindow window(&sources);
     g_Music.window = window.hwnd;
-    FillRecords(8, 1.0);
+    FillRecords(400, 1.0);
     kbSourcePlayer* line = dynamic_cast<kbSourcePlayer*>(sources.GetItem(1));
     line->SetGain(0, 1.0);  // gain 2.0: clipping samples
     window.position = 100;
@@ -211,7 +250,7 @@ TEST(AimpScope, TheBassPeakGivesTheLevels) {
     host.sources = &sources;
     host.settings = MusicSettings{2, 0, 1, 2, 12, 0, 100};
     host.mode = kModeScope;
-    FillRecords(4, 0.5);
+    FillRecords(100, 0.5);
     g_AimpBassPeak = 140;  // 140 * 50 / 7 * 0.9 / 1.2 = 750: 10 of 12 LEDs
     AnalyseMusic(0, 0, 2, 512, 512);
     ASSERT_EQ(host.words.size(), 1u);
