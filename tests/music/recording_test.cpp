@@ -308,8 +308,9 @@ TEST_P(EveryMode, EveryStepWritesAWordWithinTheLedCount) {
     }
     // A single LED needs level 475, or the whole column above 3600, which a
     // pure tone does not reach.
-    if (c.leds > 1)
+    if (c.leds > 1) {
         EXPECT_NE(any, 0u);
+    }
     EXPECT_EQ(host.preview, host.words.back());
     EXPECT_GT(PictureBytesLit(), 0);
     EXPECT_EQ(g_Music.busy, 0u);
