@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,48 @@ TEST_F(Recording, AMonoRecordingFeedsBothBars) {
     // Left bar grows up from bit 6, right bar down from bit 5: mirror images.
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ((w >> (6 + i)) & 1, (w >> (5 - i)) & 1) << std::hex << w;
+}
+
+// Writes one second of 16-bit stereo: a 100 Hz tone on the left input,
+// silence on the right one.
+std::string WriteLeftToneWav() {
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    strcat(path, "music_recording_left.wav");
+    FILE* f = fopen(path, "wb");
+    const uint32_t frames = 44100, dataBytes = frames * 4, riff = 36 + dataBytes, fmtLen = 16;
+    const uint16_t fmt[8] = {1, 2, 44100 & 0xFFFF, 0, (44100 * 4) & 0xFFFF, (44100 * 4) >> 16, 4, 16};
+    fwrite("RIFF", 1, 4, f);
+    fwrite(&riff, 4, 1, f);
+    fwrite("WAVEfmt ", 1, 8, f);
+    fwrite(&fmtLen, 4, 1, f);
+    fwrite(fmt, 2, 8, f);
+    fwrite("data", 1, 4, f);
+    fwrite(&dataBytes, 4, 1, f);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const int16_t lr[2] = {static_cast<int16_t>(16000 * sin(2 * 3.14159265358979 * 100 * i / 44100)), 0};
+        fwrite(lr, 2, 2, f);
+    }
+    fclose(f);
+    return path;
+}
+
+TEST_F(Recording, RecordedChannelsReachTheBarsSwapped) {
+    // The FFT data come left, right interleaved; the analysis takes the even
+    // entries as its right channel, so the left input drives the right bar.
+    const std::string path = WriteLeftToneWav();
+    Configure()(("source=wav:" + path + ";reset=1").c_str());
+    host.mode = kModeColumns;
+    host.settings.mono = 0;
+    host.settings.form = 2;
+    host.settings.autoGain = 0;
+    StartQuiet(2);
+    Steps(10);
+    const uint32_t w = host.words.back();
+    EXPECT_NE(w & 0x03F, 0u) << std::hex << w << ": right bar (bits 5 down) lit";
+    EXPECT_EQ(w & 0xFC0, 0u) << std::hex << w << ": left bar (bits 6 up) dark";
+    Configure()("source=silence");
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(Recording, AFailedDataFetchSkipsTheStep) {
