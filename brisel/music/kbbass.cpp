@@ -89,7 +89,6 @@ void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, M
     } else {
         memcpy(st.spectrumRight, st.spectrumLeft, 1024 * sizeof(float));
     }
-    // Keep the floats finite for the integer conversions of the drawing.
     f->spectrumLeft = st.spectrumLeft;
     f->spectrumRight = st.spectrumRight;
 }
