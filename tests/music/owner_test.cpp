@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <string.h>
 
 #include "kbbass.h"
 #include "kbsources.h"
@@ -122,6 +123,36 @@ TEST_F(Owner, DebugModeDrawsTheFrameRateLine) {
     for (int i = 0; i < kPictureBytes; ++i)
         lit += g_Music.bits[i] != 0;
     EXPECT_EQ(lit, 0);
+}
+
+TEST_F(Owner, HalfHeightPlacementDrawsWithTheNarrowStride) {
+    kbBass bass;
+    g_Music.W = 184;
+    g_Music.H = 127;
+    g_Music.half = 1;
+    for (int i = 0; i < 576; ++i) {
+        record.spectrumData[0][i] = 255;
+        record.waveformData[0][i] = static_cast<unsigned char>(static_cast<signed char>(100 * ((i / 20) % 2 ? 1 : -1)));
+    }
+    for (uint32_t mode = 0; mode < 4; ++mode) {
+        host.mode = mode;
+        memset(g_Music.bits, 0xEE, kPictureBytes);
+        AnalyseMusic(0, 0, 1, 1024, 1024);
+        AnalyseMusic(0, 0, 1, 1024, 1024);
+        // Bars, columns and the spectrogram use W x H = 184 x 127 bytes; the
+        // oscilloscope draws 368 columns of 64 rows.
+        const int used = mode == kModeScope ? 368 * 64 : 184 * 127;
+        int lit = 0;
+        for (int i = 0; i < kPictureBytes; ++i) {
+            if (i >= used && mode != kModeSpectrogram) {
+                ASSERT_EQ(g_Music.bits[i], 0xEE) << "mode " << mode << " byte " << i;
+            }
+            lit += i < used && g_Music.bits[i] != 0 && g_Music.bits[i] != 0xEE;
+        }
+        EXPECT_GT(lit, 0) << "mode " << mode;
+    }
+    g_Music.W = kPictureWidth;
+    g_Music.half = 0;
 }
 
 TEST(SpectrumPalette, GreenToRedThenBlueMagentaYellowWhite) {
