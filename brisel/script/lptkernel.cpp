@@ -65,6 +65,9 @@ LptKernel::LptKernel()
 
 LptKernel::~LptKernel() {
     if (running) Terminate(1);
+    // A run that ended by itself may still be in its end steps, which use
+    // the members destroyed below.
+    if (Handle() && IsRunning()) WaitThreadEnd(10000);
     clock_.Stop();
     ClearMemoryScript();
     if (debuggerProcess.hProcess) CloseHandle(debuggerProcess.hProcess);
