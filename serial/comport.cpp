@@ -698,7 +698,7 @@ void ComPort::WaitCommEventJob(int mode)
 }
 
 // One failed step of the open: the two lines, the handle closed.
-bool ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat)
+uint32_t ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat)
 {
     DWORD error = GetLastError();
     if (statusFormat)
@@ -712,7 +712,7 @@ bool ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat)
         port = nullptr;
     }
     CloseOverlappedEvents();
-    return false;
+    return 1;
 }
 
 void ComPort::CloseOverlappedEvents()
@@ -754,30 +754,29 @@ uint32_t ComPort::Open()
     HANDLE h = CreateFileW(deviceName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        FailOpen(L"Can't open port 'COM%d'.", L">Open: CreateFile %ls");
-        return 1;
+        return FailOpen(L"Can't open port 'COM%d'.", L">Open: CreateFile %ls");
     }
     port = h;
 
     Trace(TRACE_STATUS, L"Purge A port 'COM%d'", (int)portNumber);
     if (!PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
-        return FailOpen(L"Can't Purge A port 'COM%d'", L">Open: PurgeComm %ls"), 1;
+        return FailOpen(L"Can't Purge A port 'COM%d'", L">Open: PurgeComm %ls");
 
     Trace(TRACE_STATUS, L"Get properties 'COM%d'", (int)portNumber);
     COMMPROP props;
     memset(&props, 0, sizeof(props));
     if (!GetCommProperties(port, &props))
-        return FailOpen(L"Can't get properties of port 'COM%d'", L">Open: GetCommProperties %ls"), 1;
+        return FailOpen(L"Can't get properties of port 'COM%d'", L">Open: GetCommProperties %ls");
 
     Trace(TRACE_STATUS, L"Purge B port 'COM%d'", (int)portNumber);
     if (!PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
-        return FailOpen(L"Can't Purge B port 'COM%d'", L">Open: PurgeComm 2 %ls"), 1;
+        return FailOpen(L"Can't Purge B port 'COM%d'", L">Open: PurgeComm 2 %ls");
 
     Trace(TRACE_STATUS, L"Clear errors on port 'COM%d'", (int)portNumber);
     DWORD errors = 0;
     COMSTAT stat;
     if (!ClearCommError(port, &errors, &stat))
-        return FailOpen(L"Can't clear error port 'COM%d'", L">Open: ClearCommError %ls"), 1;
+        return FailOpen(L"Can't clear error port 'COM%d'", L">Open: ClearCommError %ls");
 
     if (!Settings())
         return 1;
@@ -788,22 +787,19 @@ uint32_t ComPort::Open()
     if (!ovWrite.hEvent || !ovRead.hEvent || !ovComm.hEvent) {
         Trace(TRACE_STATUS_ERROR, L"Can't create events");
         Trace(TRACE_LOG_ERROR, L">Open: CreateEvent 3x");
-        FailOpen(nullptr, nullptr);
-        return 1;
+        return FailOpen(nullptr, nullptr);
     }
     if (!SetEvent(ovWrite.hEvent) || !SetEvent(ovRead.hEvent) || !ResetEvent(ovComm.hEvent)) {
         Trace(TRACE_STATUS_ERROR, L"Can't set/reset events");
         Trace(TRACE_LOG_ERROR, L">Open: SetEvent/ResetEvent fail");
-        FailOpen(nullptr, nullptr);
-        return 1;
+        return FailOpen(nullptr, nullptr);
     }
 
     Trace(TRACE_STATUS, L"Clear RTS, DTR on port 'COM%d'", (int)portNumber);
     if (!EscapeCommFunction(port, CLRRTS) || !EscapeCommFunction(port, CLRDTR)) {
         Trace(TRACE_STATUS_ERROR, L"Can't CLRRTS, CLRDTR");
         Trace(TRACE_LOG_ERROR, L">Open: EscapeCommFunction");
-        FailOpen(nullptr, nullptr);
-        return 1;
+        return FailOpen(nullptr, nullptr);
     }
 
     InterlockedExchange(&isOpen, 1);
@@ -843,21 +839,29 @@ bool ComPort::Settings()
     dcb.XoffLim = 4096;
 
     Trace(TRACE_STATUS, L"Settings: SetCommState");
-    if (!SetCommState(port, &dcb))
-        return FailOpen(L"Can't set state of port 'COM%d'", L">Settings: SetCommState %ls");
+    if (!SetCommState(port, &dcb)) {
+        FailOpen(L"Can't set state of port 'COM%d'", L">Settings: SetCommState %ls");
+        return false;
+    }
 
     Trace(TRACE_STATUS, L"Settings: SetCommTimeouts");
     COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 0, 0};
-    if (!SetCommTimeouts(port, &timeouts))
-        return FailOpen(L"Can't set timeouts for port 'COM%d'", L">Settings: SetCommTimeouts %ls");
+    if (!SetCommTimeouts(port, &timeouts)) {
+        FailOpen(L"Can't set timeouts for port 'COM%d'", L">Settings: SetCommTimeouts %ls");
+        return false;
+    }
 
     Trace(TRACE_STATUS, L"Settings: SetCommMask");
-    if (!SetCommMask(port, COM_EVENT_MASK))
-        return FailOpen(L"Can't set events for port 'COM%d'", L">Settings: SetCommMask %ls");
+    if (!SetCommMask(port, COM_EVENT_MASK)) {
+        FailOpen(L"Can't set events for port 'COM%d'", L">Settings: SetCommMask %ls");
+        return false;
+    }
 
     Trace(TRACE_STATUS, L"Settings: SetupComm");
-    if (!SetupComm(port, COM_QUEUE_SIZE, COM_QUEUE_SIZE))
-        return FailOpen(L"Can't set i/o buffers size for port 'COM%d'", L">Settings: SetupComm %ls");
+    if (!SetupComm(port, COM_QUEUE_SIZE, COM_QUEUE_SIZE)) {
+        FailOpen(L"Can't set i/o buffers size for port 'COM%d'", L">Settings: SetupComm %ls");
+        return false;
+    }
     return true;
 }
 

@@ -101,7 +101,7 @@ private:
     static unsigned __stdcall ComThreadProc(void* arg);
     uint32_t RunThread();
     uint32_t Open();
-    bool FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat);
+    uint32_t FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat);  // always 1
     bool Settings();
     void ClosePort();
     void CloseOverlappedEvents();

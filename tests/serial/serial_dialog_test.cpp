@@ -14,8 +14,18 @@
 
 namespace {
 
-const wchar_t kHostKey[] = L"SOFTWARE\\kelbor\\brisel\\SerialDialogTest";
-const wchar_t kSettingsKey[] = L"SOFTWARE\\kelbor\\brisel\\SerialDialogTest\\GenericSerial";
+// Keys of this process alone: the program also runs beside itself with
+// other languages.
+wchar_t kHostKey[128];
+wchar_t kSettingsKey[160];
+
+void MakeKeys()
+{
+    _snwprintf(kHostKey, 127, L"SOFTWARE\\kelbor\\brisel\\SerialDialogTest%lu", GetCurrentProcessId());
+    kHostKey[127] = 0;
+    _snwprintf(kSettingsKey, 159, L"%ls\\GenericSerial", kHostKey);
+    kSettingsKey[159] = 0;
+}
 
 typedef uint32_t(WINAPI* InitFn)(uint32_t, const RawHostInfo*, int, uint32_t);
 typedef uint32_t(WINAPI* SetupFn)(HWND, const RawSetupBlock*, int, int);
@@ -121,6 +131,7 @@ class SetupDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        MakeKeys();
         g_dll = LoadLibraryW(L"raw_tarnex.dll");
         ASSERT_NE(g_dll, nullptr);
         g_init = (InitFn)(void*)GetProcAddress(g_dll, "RAW_Init");
