@@ -277,6 +277,14 @@ def case_skip_duplicates():
     # After the stop packet the same value goes out again, once.
     expect(data == p3 + p4 + b"\x09" + p4, data.hex(" "))
 
+    # A close that arrives with a skipped duplicate is still carried out.
+    for _ in range(3):
+        r, data, _ = with_line(25, config(port="25", databytes=1, skipdups=1) +
+                               ["init", "start", "send:3", "ready", "set:3", "stop:2", "join"])
+        # RAW_Stop may come first and make the second 3 "not a duplicate".
+        expect(data in (p3, p3 + p3), data.hex(" "))
+        expect(r.step("join").startswith("join 1"), r.steps)
+
     # Without skipdups every value is sent.
     r, data, _ = with_line(25, config(port="25", databytes=1) +
                            ["init", "start", "send:3", "send:3", "ready", "stop:2", "join"])
