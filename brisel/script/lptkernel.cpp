@@ -2,6 +2,7 @@
 // of the user-interface thread, the script load and the thread body.
 #include "lptkernel.h"
 #include "trace.h"
+#include "letfile.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -132,39 +133,29 @@ uint32_t LptKernel::Run() {
 // Reads the script (file or handed-over text) into scriptBytes and splits it
 // into lines. 0 on success, else the result of Start (1 to 3).
 uint32_t LptKernel::LoadScript() {
-    HANDLE file = CreateFileW(scriptPath.CStr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    LetFile file(scriptPath.CStr());
+    file.SetRead(true);
+    if (!file.Open()) {
         Report(KERNEL_NO_FILE, 0);
         return 1;
     }
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size)) size.QuadPart = 0;
+    uint64_t size = file.ReadSize();
     if (!memoryScript) {
-        if (size.QuadPart < 1) {
-            CloseHandle(file);
+        if (size < 1) {
+            file.Close();
             Report(KERNEL_FILE_TOO_SMALL, 0);
             return 2;
         }
-        if (size.QuadPart > (LONGLONG)kScriptMaxBytes) {
-            CloseHandle(file);
+        if (size > kScriptMaxBytes) {
+            file.Close();
             Report(KERNEL_FILE_TOO_LARGE, 0);
             return 3;
         }
     }
     scriptBytes.Reset();
     ClearLines();
-    if (memoryScript) {
-        scriptBytes.Write(memoryScript, memoryScriptLength);
-    } else {
-        uint32_t total = (uint32_t)size.QuadPart;
-        char* buffer = static_cast<char*>(malloc(total));
-        DWORD got = 0;
-        if (buffer && ReadFile(file, buffer, total, &got, nullptr) && got > 0) {
-            scriptBytes.Write(buffer, got);
-        }
-        free(buffer);
-    }
+    if (memoryScript) scriptBytes.Write(memoryScript, memoryScriptLength);
+    else scriptBytes.Load(file);
     scriptBytes.Rewind();
     const LetStringA& bytes = scriptBytes.Memory();
     unsigned char b0 = bytes.Length() > 0 ? (unsigned char)bytes.CharAt(0) : 0;
@@ -172,7 +163,7 @@ uint32_t LptKernel::LoadScript() {
     scriptKind = ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) ? 1 : 2;
     scriptBytes.ConvertUnicode();
     scriptBytes.Rewind();
-    CloseHandle(file);
+    file.Close();
     return 0;
 }
 
