@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <string>
+#include <vector>
 
 #include "rawblocks.h"
 
@@ -43,16 +45,34 @@ Plugin Load()
 
 int g_traces;
 wchar_t g_lastTrace[512];
+std::vector<std::wstring> g_lines;
+CRITICAL_SECTION g_linesLock;
 
 void __cdecl CountingSink(uint32_t flags, const wchar_t* format, va_list args)
 {
+    wchar_t text[512];
+    _vsnwprintf(text, 511, format, args);
+    text[511] = 0;
+    EnterCriticalSection(&g_linesLock);
     g_traces++;
-    _vsnwprintf(g_lastTrace, 511, format, args);
-    g_lastTrace[511] = 0;
+    wcscpy(g_lastTrace, text);
+    g_lines.push_back(text);
+    LeaveCriticalSection(&g_linesLock);
+}
+
+bool Traced(const wchar_t* text)
+{
+    EnterCriticalSection(&g_linesLock);
+    bool found = false;
+    for (const std::wstring& l : g_lines)
+        found = found || l == text;
+    LeaveCriticalSection(&g_linesLock);
+    return found;
 }
 
 class Exports : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { InitializeCriticalSection(&g_linesLock); }
     void SetUp() override
     {
         p = Load();
@@ -138,10 +158,11 @@ TEST_F(Exports, WrongComNumberIsReportedAndNothingBreaks)
     struct Case {
         const wchar_t* port;
         const wchar_t* shown;
-    } cases[] = {{L"28", L"Can't open port 'COM28'."}, {L"0", L"Can't open port 'COM0'."},
+    } cases[] = {{L"250", L"Can't open port 'COM250'."}, {L"0", L"Can't open port 'COM0'."},
                  {L"..\\..\\x", L"Can't open port 'COM0'."}, {L"256", L"Can't open port 'COM0'."}};
     for (const Case& c : cases) {
         Port(c.port);
+        g_lines.clear();
         RawHostInfo b = Block();
         ASSERT_EQ(p.init(0, &b, 88, 0), 0u);
         EXPECT_EQ(p.start(0, 0, 0), 1u);
@@ -151,9 +172,9 @@ TEST_F(Exports, WrongComNumberIsReportedAndNothingBreaks)
         EXPECT_EQ(Join(), 1u);
         EXPECT_EQ(p.stop(0, 0, 0), 0u);
         EXPECT_GT(g_traces, 0);
-        // The last lines are the failure pair; the status line names the port.
-        bool found = false;
-        (void)found;
+        // The failure pair: the status line names the port, the log line
+        // the step.
+        EXPECT_TRUE(Traced(c.shown)) << (int)g_lines.size();
         EXPECT_NE(std::wstring(g_lastTrace).find(L">Open"), std::wstring::npos);
     }
     // The unload flag removes the sink: nothing is traced after it.
@@ -161,7 +182,7 @@ TEST_F(Exports, WrongComNumberIsReportedAndNothingBreaks)
     b.unloadFlag = 1;
     EXPECT_EQ(p.init(0, &b, 88, 0), 0u);
     g_traces = 0;
-    Port(L"28");
+    Port(L"250");
     EXPECT_EQ(p.start(0, 0, 0), 1u);
     EXPECT_EQ(p.wait(), 0u);
     EXPECT_EQ(Join(), 1u);

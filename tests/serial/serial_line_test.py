@@ -316,8 +316,9 @@ def case_baud_rates():
 
 
 def case_wrong_port_numbers():
-    unmap(29)
-    for text, shown in [("29", "COM29"), ("0", "COM0"), ("abc", "COM0"), ("300", "COM0"), ("-3", "COM0")]:
+    # 249: a number no device of this machine answers to.
+    unmap(249)
+    for text, shown in [("249", "COM249"), ("0", "COM0"), ("abc", "COM0"), ("300", "COM0"), ("-3", "COM0")]:
         r = drive(config(port=text) + ["init", "start", "ready", "set:5", "set:6", "wait", "join",
                                        "stop:0", "stop:2"])
         expect(r.code == 0 and r.steps[-1] == "done", r.steps)
@@ -326,7 +327,7 @@ def case_wrong_port_numbers():
         expect(r.step("wait").startswith("wait 0"), r.steps)
         expect(r.step("join").startswith("join 1"), r.steps)
         expect(r.traced("Can't open port '%s'." % shown), (text, r.traces))
-        if text != "29":
+        if text != "249":
             expect(r.traced(">Open: bad port number '%s'" % text), r.traces)
             expect(not r.traced("Opening port"), r.traces)
 
@@ -471,6 +472,9 @@ BENCHES = [(name[6:], fn) for name, fn in sorted(globals().items()) if name.star
 
 def main():
     wanted = sys.argv[2:]
+    if not os.path.isdir(os.path.join(PREFIX, "dosdevices")):
+        subprocess.call([WINE_RUN, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if wanted == ["bench"]:
         for name, fn in BENCHES:
             fn()
