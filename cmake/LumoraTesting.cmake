@@ -47,3 +47,22 @@ function(lumora_add_child_dirs)
         endif()
     endforeach()
 endfunction()
+
+# Wine takes the ANSI code page and the user's default language from LANG,
+# which needs the Linux locale. lumora_test_locale(ru_RU) compiles
+# ru_RU.UTF-8 into ${LUMORA_LOCALE_DIR} (once for the whole build) and makes
+# the target locale_ru_RU; a test then gets
+#   DEPENDS locale_ru_RU  ENV LUMORA_LANG=ru_RU.UTF-8 LOCPATH=${LUMORA_LOCALE_DIR}
+set(LUMORA_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+function(lumora_test_locale loc)
+    if(TARGET locale_${loc})
+        return()
+    endif()
+    set(out ${LUMORA_LOCALE_DIR}/${loc}.UTF-8/LC_CTYPE)
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMORA_LOCALE_DIR}
+        COMMAND localedef -i ${loc} -f UTF-8 ${LUMORA_LOCALE_DIR}/${loc}.UTF-8 || test -f ${out}
+        COMMENT "Compiling the ${loc}.UTF-8 locale for the tests")
+    add_custom_target(locale_${loc} ALL DEPENDS ${out})
+endfunction()
