@@ -92,15 +92,15 @@ static uint32_t Number(const char* text)
     return (uint32_t)strtoul(text, nullptr, 0);
 }
 
-static bool SetSetting(const wchar_t* hostKey, const char* spec, bool dword)
+static bool SetSetting(const wchar_t* hostKey, const char* assignment, bool dword)
 {
-    const char* eq = strchr(spec, '=');
+    const char* eq = strchr(assignment, '=');
     if (!eq)
         return false;
     wchar_t path[600], name[64], value[600];
     _snwprintf(path, 599, L"%ls\\GenericSerial", hostKey);
     path[599] = 0;
-    int nameLen = MultiByteToWideChar(CP_UTF8, 0, spec, (int)(eq - spec), name, 63);
+    int nameLen = MultiByteToWideChar(CP_UTF8, 0, assignment, (int)(eq - assignment), name, 63);
     name[nameLen > 0 ? nameLen : 0] = 0;
     int valueLen = MultiByteToWideChar(CP_UTF8, 0, eq + 1, -1, value, 599);
     if (valueLen <= 0)
