@@ -442,3 +442,43 @@ TEST(Machine, AProgramTooLargeIsRefusedAsACompilerError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Machine, SwitchingDebugModeOffReportsExecutedOnce) {
+    // The port plays the user who switches debug mode off after the first output.
+    class SwitchingPort : public RecordingPort {
+    public:
+        using RecordingPort::RecordingPort;
+        void Write(uint32_t word) override {
+            RecordingPort::Write(word);
+            if (target) target->debugMode = 0;
+        }
+        RecordingShell* target = nullptr;
+    };
+    LptKernel kernel;
+    VirtualClock clock;
+    RecordingShell shell;
+    SwitchingPort port(&kernel, &clock, &shell);
+    port.target = &shell;
+    shell.debugMode = 1;
+    kernel.SetClock(&clock);
+    kernel.SetShell(&shell);
+    kernel.SetPortIo(&port);
+    TempScript file("debugoff", "on\noff\non\n", 10);
+    ASSERT_EQ(0u, kernel.Start(file.Path()));
+    kernel.Wait();
+    kernel.Terminate(1);
+    std::vector<VmEvent> ev;
+    for (size_t i = 2; i < shell.events.size(); ++i)
+        if (shell.events[i].kind != VmEvent::EV_STATE) ev.push_back(shell.events[i]);
+    std::vector<VmEvent> expected = {St(EXECUTED, 0), St(KERNEL_EXECUTED_LINE, 1), Out(0, 0xFFFFFFFF),
+                                     St(EXECUTED, 0), Out(100, 0), Out(200, 0xFFFFFFFF),
+                                     Out(200, 0xFFFFFFFF), St(STOPPED, 3 | L_)};
+    EXPECT_EQ(expected, ev) << Describe(ev);
+    kernel.SetShell(nullptr);
+    kernel.SetPortIo(nullptr);
+    kernel.SetClock(nullptr);
+}
+
+} // namespace
