@@ -391,4 +391,36 @@ TEST_F(KernelThread, ForcedEndRunsTheEndSteps) {
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
 }
 
+TEST_F(KernelThread, AChangeWhoseWakeUpWasLostIsSeenOnTheNextTimeOut) {
+    // The control side's signal can be swallowed by the kernel's own reset;
+    // here the state changes with no signal at all.
+    kernel->scriptPath = Script("on\noff\non\n");
+    kernel->Pause();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    Pump(150);
+    kernel->requestedState = STATE_RUN;
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() >= 1; }, 2000)) << "the break wait saw the run state";
+
+    messages.clear();
+    kernel->Stop();
+    kernel->scriptPath = Script("on\noff\non\n");
+    kernel->TraceLines();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    Pump(150);
+    size_t before = port.Count();
+    kernel->requestedState = STATE_RUN;
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() > before; }, 2000)) << "the trace stop saw the run state";
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+}
+
+TEST_F(KernelThread, TerminatePutsTheLedCountBack) {
+    ASSERT_EQ(0u, kernel->Start(Script("leds 8\non\nsleep 10000\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    kernel->Stop();
+    Pump(20);
+    EXPECT_TRUE(Has(WM_KERNEL_LEDS, 8, 0)) << Trail();
+    EXPECT_TRUE(Has(WM_KERNEL_LEDS, 12, 0)) << Trail();
+    EXPECT_EQ(12u, kernel->DefaultShell().ledCount);
+}
+
 } // namespace
