@@ -3,9 +3,14 @@
 //   - one analysis step per display mode and source, 5000 steps each, with
 //     the picture but without a window (no GDI copy);
 //   - the period spread of the 20 ms timer thread;
-//   - the delay from a beat's onset in bass.dll's signal to the output word.
-// Run from the build's bin folder (bass.dll beside it):
+//   - the delay from a beat's onset in bass.dll's signal to the output word
+//     on the simulated port: the steps run on the recording's timer thread,
+//     the word goes through LptOutput and the WinRing0 stand-in, and the
+//     port's write log (LUMORA_PORT_LOG) gives the time of each register
+//     write.
+// Run from the build's bin folder (bass.dll and WinRing0.dll beside it):
 //   wine-run.sh music_bench.exe [steps]
+// The simulated port is "music_bench" unless LUMORA_SIMPORT names another.
 #include <windows.h>
 #include <algorithm>
 #include <math.h>
@@ -20,6 +25,7 @@
 #include "kbsources.h"
 #include "kbwavein.h"
 #include "letlock.h"
+#include "lptoutput.h"
 #include "musichost.h"
 #include "playerdata.h"
 
@@ -56,13 +62,10 @@ public:
     void WriteOutput(uint32_t word) override {
         last = word;
         ++writes;
-        if (log && logged < logCapacity) {
-            logTimes[logged] = timeGetTime();
-            logWords[logged] = word;
-            ++logged;
-        }
+        if (port)
+            port->Write(word);
     }
-    uint32_t WaitOutputReady() override { return 0; }
+    uint32_t WaitOutputReady() override { return port ? port->WaitReady() : 0; }
     uint32_t RawStop(uint32_t) override { return 1; }
     void SetPreviewBits(uint32_t) override {}
     volatile uint32_t* MusicTabByScript() override { return &byScript; }
@@ -79,11 +82,8 @@ public:
     volatile uint32_t last = 0;
     volatile uint32_t writes = 0;
     volatile uint32_t byScript = 0;
-    bool log = false;
-    static const uint32_t logCapacity = 4096;
-    DWORD logTimes[logCapacity];
-    uint32_t logWords[logCapacity];
-    volatile uint32_t logged = 0;
+    // The port object the words go to; none while the step costs are taken.
+    LptOutput* port = nullptr;
 };
 
 template <class Fn>
@@ -211,9 +211,68 @@ void BenchTimer(int periods) {
     Report("timer period (20 ms)", d, "ms");
 }
 
+// Settings keys of the benchmark's port (HKCU: "plugin", HKLM: "addr").
+const wchar_t kBenchUserKey[] = L"Software\\LumoraBench\\music";
+const wchar_t kBenchLptKey[] = L"Software\\LumoraBench\\music_lpt";
+const uint16_t kBenchBase = 0x378;
+
+void SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
+    HKEY key;
+    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+// Opens the port object on the simulated port through the WinRing0
+// stand-in. False when the port layer chose another path.
+bool OpenBenchPort(LptOutput* port) {
+    wchar_t name[100];
+    if (GetEnvironmentVariableW(L"LUMORA_SIMPORT", name, 100) == 0)
+        SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"music_bench");
+    SetDword(HKEY_CURRENT_USER, kBenchUserKey, L"plugin", 0);
+    SetDword(HKEY_LOCAL_MACHINE, kBenchLptKey, L"addr", kBenchBase);
+    if (InitIO(0, kBenchUserKey) != INITIO_WINRING0)
+        return false;
+    return port->SetBaseAndKey(0, kBenchLptKey) && port->SetWidth(12) && port->GetBase() == kBenchBase;
+}
+
+// The words of a width-12 port in its write log, each at the time of its
+// control register write (the second write of a word), in microseconds
+// since the log's first line.
+void ReadPortWords(const char* path, std::vector<double>* times, std::vector<uint32_t>* words) {
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return;
+    unsigned long long us = 0;
+    unsigned portNumber = 0, value = 0;
+    uint32_t data = 0;
+    bool haveData = false;
+    while (fscanf(f, "%llu %x %x", &us, &portNumber, &value) == 3) {
+        if (portNumber == kBenchBase) {
+            data = value;
+            haveData = true;
+        } else if (portNumber == kBenchBase + 2u && haveData) {
+            times->push_back(static_cast<double>(us));
+            words->push_back(data | (((value ^ LPT_CONTROL_XOR) & 0x0F) << 8));
+            haveData = false;
+        }
+    }
+    fclose(f);
+}
+
 void BenchBeatDelay(BenchHost& host, int seconds) {
     auto configure = Export<LumoraBassConfigureFn>("BASS_Lumora_Configure");
     auto state = Export<LumoraBassGetStateFn>("BASS_Lumora_GetState");
+    LptOutput port;
+    if (!OpenBenchPort(&port)) {
+        printf("%-34s the simulated port could not be opened (WinRing0.dll missing?)\n", "beat to port");
+        return;
+    }
+    char logPath[MAX_PATH + 32];
+    GetTempPathA(MAX_PATH, logPath);
+    strcat(logPath, "music_bench_port.log");
+
     configure("manual=0;source=beat:500,40,150,0.9;reset=1");
     kbSignalSources sources;
     auto* line = new kbSourceWaveIn(0, 0, kComponentWaveOut, L"Stereo mix", L"Bench");
@@ -223,10 +282,16 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
     host.settings.autoGain = 0;
     for (uint32_t mode : {2u, 3u}) {
         host.mode = mode;
-        host.logged = 0;
-        host.log = true;
+        DeleteFileA(logPath);
+        SetEnvironmentVariableA("LUMORA_PORT_LOG", logPath);
+        // The log counts from its first write: a dark word written now ties
+        // its clock to timeGetTime, the clock of the stand-in's signal.
+        const DWORD logStart = timeGetTime();
+        port.Write(0);
+        host.port = &port;
         if (sources.StartLine(0, 2) != 0) {
             printf("recording start failed\n");
+            host.port = nullptr;
             return;
         }
         LumoraBassState s = {};
@@ -234,16 +299,25 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
         state(&s);
         Sleep(seconds * 1000);
         sources.StopCurrent();
-        host.log = false;
+        host.port = nullptr;
+        SetEnvironmentVariableA("LUMORA_PORT_LOG", nullptr);
+        port.Write(0);  // closes the log
+        std::vector<double> times;
+        std::vector<uint32_t> words;
+        ReadPortWords(logPath, &times, &words);
+        DeleteFileA(logPath);
+
         std::vector<double> delays;
         int missed = 0;
         for (int k = 1; k < seconds * 2; ++k) {
-            const DWORD onset = s.startTime + static_cast<DWORD>(k * 500);
+            // Beat k starts k * 500 ms after the recording's first frame.
+            const double onsetUs = (static_cast<double>(static_cast<int32_t>(s.startTime - logStart)) + k * 500.0) * 1000.0;
             bool found = false;
-            for (uint32_t i = 0; i < host.logged; ++i) {
-                if (static_cast<int32_t>(host.logTimes[i] - onset) >= 0 && host.logWords[i] == 0xFFF) {
-                    if (host.logTimes[i] - onset < 400)
-                        delays.push_back(host.logTimes[i] - onset);
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (times[i] >= onsetUs && words[i] == 0xFFF) {
+                    const double ms = (times[i] - onsetUs) / 1000.0;
+                    if (ms < 400)
+                        delays.push_back(ms);
                     else
                         ++missed;
                     found = true;
@@ -260,6 +334,7 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
             printf("%-34s %d beats without an all-on word\n", "", missed);
     }
     host.sources = nullptr;
+    ReleaseIO();
 }
 
 }  // namespace
