@@ -19,6 +19,7 @@
 #include "letlock.h"
 #include "lptoutput.h"
 #include "musichost.h"
+#include "musicport_util.h"
 #include "simport.h"
 
 namespace {
@@ -30,69 +31,12 @@ const uint16_t kControl = kBase + 2;
 // Control register value that no write of the port object produces (bits
 // 4..7 are always written as 0): marks "not written".
 const uint8_t kUntouched = 0xEE;
-// Frames of 20 ms at 44100 Hz.
-const DWORD kStepFrames = 882;
 
-// The main object as far as the music output needs it: the settings of the
-// test and the port object, written as the kernel's object is.
-class PortHost : public MusicHost {
-public:
-    explicit PortHost(LptOutput* out) : port(out) {}
-
-    uint32_t RunningMarker() override { return kRunningMarker; }
-    bool MusicWanted() override { return true; }
-    uint32_t KernelStopCount() override { return 0; }
-    uint32_t LiveMode() override { return mode; }
-    void GetMusicSettings(MusicSettings* out) override { *out = settings; }
-    kbSignalSources* Sources() override { return sources; }
-    void WriteOutput(uint32_t word) override {
-        port->Write(word);
-        InterlockedIncrement(&writes);
-    }
-    uint32_t WaitOutputReady() override {
-        InterlockedIncrement(&waits);
-        return port->WaitReady();
-    }
-    uint32_t RawStop(uint32_t stopMode) override {
-        InterlockedIncrement(&rawStops);
-        return CallRawStop(stopMode);
-    }
-    void SetPreviewBits(uint32_t bits) override { preview = bits; }
-    volatile uint32_t* MusicTabByScript() override { return &byScript; }
-    const wchar_t* Text(uint32_t) override { return nullptr; }
-    bool DebugMode() override { return false; }
-    const wchar_t* KeyPath() override { return kUserKey; }
-    HWND MusicPage() override { return nullptr; }
-    void OpenWebPage(uint32_t) override {}
-    bool LoadText(uint32_t, wchar_t*, uint32_t) override { return false; }
-
-    LptOutput* port;
-    uint32_t mode = kModeBands;
-    // hostCode, Auto, Mono, Form, Leds, Filter, EasyFilterPos.
-    MusicSettings settings = {0, 0, 0, 2, 12, 0, 100};
-    kbSignalSources* sources = nullptr;
-    volatile LONG writes = 0;
-    volatile LONG waits = 0;
-    volatile LONG rawStops = 0;
-    volatile uint32_t preview = 0;
-    volatile uint32_t byScript = 0;
-};
-
-template <class Fn>
-Fn Export(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
-}
-
-void Configure(const char* text) { Export<LumoraBassConfigureFn>("BASS_Lumora_Configure")(text); }
-void Advance(DWORD frames) { Export<LumoraBassAdvanceFn>("BASS_Lumora_Advance")(frames); }
-
-void SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
+using musicport::Advance;
+using musicport::Configure;
+using musicport::CountRuns;
+using musicport::kStepFrames;
+using musicport::PortHost;
 
 // The output word the registers show for a port of the given width: data
 // lines 0..7, and the four control lines 8..11 with the port's inversion
@@ -136,25 +80,11 @@ std::vector<LoggedWord> ReadLoggedWords(const std::string& path, uint32_t* lines
     return words;
 }
 
-// Number of runs of all-on words (a beat that stays in the FFT window for
-// some steps is one run).
-template <class Words, class IsAllOn>
-int CountOnsets(const Words& words, IsAllOn allOn) {
-    int onsets = 0;
-    bool previous = false;
-    for (const auto& w : words) {
-        const bool on = allOn(w);
-        onsets += on && !previous;
-        previous = on;
-    }
-    return onsets;
-}
-
 class MusicPort : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SetDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 0);
-        SetDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase);
+        ASSERT_TRUE(musicport::SetDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 0));
+        ASSERT_TRUE(musicport::SetDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase));
         ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
     }
     static void TearDownTestSuite() { ReleaseIO(); }
@@ -211,7 +141,7 @@ protected:
     }
 
     LptOutput port;
-    PortHost host{&port};
+    PortHost host{&port, kUserKey};
     kbBass* bass = nullptr;
     kbSignalSources sources;
     kbSourceWaveIn* line = nullptr;
@@ -386,7 +316,7 @@ TEST_P(Beats, OneAllOnWordPerBeatOnThePort) {
             ASSERT_EQ(r.control, 0x0B) << "LEDs above the count stay dark";
         }
     }
-    const int onsets = CountOnsets(seen, allOn);
+    const int onsets = CountRuns(seen, allOn);
     EXPECT_GE(onsets, 9) << "all-on words " << allOnWords;
     EXPECT_LE(onsets, 12);
     EXPECT_LE(allOnWords, 40) << "a burst stays in the FFT window for a few steps only";
@@ -468,7 +398,7 @@ TEST_P(RealTimeBeats, TheTimerThreadLightsThePortOncePerBeat) {
     EXPECT_GE(words.size(), 80u) << "a step every 20 ms";
     EXPECT_LE(words.size(), 140u);
     EXPECT_EQ(linesLater, lines) << "no write after the stop";
-    const int onsets = CountOnsets(words, [](const LoggedWord& w) { return w.word == 0xFFF; });
+    const int onsets = CountRuns(words, [](const LoggedWord& w) { return w.word == 0xFFF; });
     EXPECT_GE(onsets, 4);
     EXPECT_LE(onsets, 7);
 }

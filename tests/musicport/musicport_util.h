@@ -1,0 +1,98 @@
+// Shared parts of the music-to-port tests: a main object stand-in whose
+// music output goes to a real port object, the bass.dll stand-in's controls,
+// and registry values.
+#pragma once
+
+#include <windows.h>
+
+#include "bass_standin.h"
+#include "kbsources.h"
+#include "kbwavein.h"
+#include "lptoutput.h"
+#include "musichost.h"
+
+namespace musicport {
+
+// The main object as far as the music output needs it: the settings of the
+// test, and the port object, written as the kernel's object is.
+class PortHost : public MusicHost {
+public:
+    PortHost(LptOutput* out, const wchar_t* settingsKey) : port(out), key(settingsKey) {}
+
+    uint32_t RunningMarker() override { return kRunningMarker; }
+    bool MusicWanted() override { return true; }
+    uint32_t KernelStopCount() override { return 0; }
+    uint32_t LiveMode() override { return mode; }
+    void GetMusicSettings(MusicSettings* out) override { *out = settings; }
+    kbSignalSources* Sources() override { return sources; }
+    void WriteOutput(uint32_t word) override {
+        port->Write(word);
+        InterlockedIncrement(&writes);
+    }
+    uint32_t WaitOutputReady() override {
+        InterlockedIncrement(&waits);
+        return port->WaitReady();
+    }
+    uint32_t RawStop(uint32_t stopMode) override {
+        InterlockedIncrement(&rawStops);
+        return CallRawStop(stopMode);
+    }
+    void SetPreviewBits(uint32_t bits) override { preview = bits; }
+    volatile uint32_t* MusicTabByScript() override { return &byScript; }
+    const wchar_t* Text(uint32_t) override { return nullptr; }
+    bool DebugMode() override { return false; }
+    const wchar_t* KeyPath() override { return key; }
+    HWND MusicPage() override { return nullptr; }
+    void OpenWebPage(uint32_t) override {}
+    bool LoadText(uint32_t, wchar_t*, uint32_t) override { return false; }
+
+    LptOutput* port;
+    const wchar_t* key;
+    uint32_t mode = kModeBands;
+    // hostCode, Auto, Mono, Form, Leds, Filter, EasyFilterPos.
+    MusicSettings settings = {0, 0, 0, 2, 12, 0, 100};
+    kbSignalSources* sources = nullptr;
+    volatile LONG writes = 0;
+    volatile LONG waits = 0;
+    volatile LONG rawStops = 0;
+    volatile uint32_t preview = 0;
+    volatile uint32_t byScript = 0;
+};
+
+// Frames of one 20 ms step at 44100 Hz.
+const DWORD kStepFrames = 882;
+
+template <class Fn>
+Fn BassExport(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
+}
+
+inline void Configure(const char* text) { BassExport<LumoraBassConfigureFn>("BASS_Lumora_Configure")(text); }
+inline void Advance(DWORD frames) { BassExport<LumoraBassAdvanceFn>("BASS_Lumora_Advance")(frames); }
+
+// Sets a REG_DWORD value, creating the key; false when it cannot.
+inline bool SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
+    HKEY key;
+    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const bool ok = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                   sizeof value) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+}
+
+// Runs of words that match (a beat that stays in the FFT window for some
+// steps is one run).
+template <class Words, class Match>
+int CountRuns(const Words& words, Match match) {
+    int runs = 0;
+    bool previous = false;
+    for (const auto& w : words) {
+        const bool on = match(w);
+        runs += on && !previous;
+        previous = on;
+    }
+    return runs;
+}
+
+}  // namespace musicport
