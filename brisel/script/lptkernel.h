@@ -221,7 +221,7 @@ private:
     KernelShell* shell;
     LptOutputPort ownPortIo;
     WindowShell ownShell;
-    // Process-wide in the spec's model; per kernel here (one kernel exists).
+    // Per kernel rather than process-wide: only one kernel exists.
     uint32_t breakFlag;
     uint32_t lastDebugMode;
     bool stackOverflow;
