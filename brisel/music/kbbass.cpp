@@ -45,6 +45,20 @@ bool AllocateBuffers(MusicState& st) {
     return st.waveLeft && st.waveRight && st.spectrumLeft && st.spectrumRight;
 }
 
+// Takes 1024 frames fetched into left: in stereo the even values go to right
+// and the odd ones stay, packed, in left; in mono left is copied to right.
+template <typename T>
+void SplitFrames(T* left, T* right, bool stereo) {
+    if (stereo) {
+        for (uint32_t i = 0; i < 1024; ++i) {
+            right[i] = left[2 * i];
+            left[i] = left[2 * i + 1];
+        }
+    } else {
+        memcpy(right, left, 1024 * sizeof(T));
+    }
+}
+
 // Fetches what the step needs from the recording.
 void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, MusicFrame* f) {
     f->recording = true;
@@ -64,15 +78,7 @@ void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, M
         if (got == BASS_RESULT_ERROR || got < want) {
             f->samplesFailed = true;
         } else {
-            if (stereo) {
-                // Even samples to the right buffer, odd ones to the left.
-                for (uint32_t i = 0; i < 1024; ++i) {
-                    st.waveRight[i] = st.waveLeft[2 * i];
-                    st.waveLeft[i] = st.waveLeft[2 * i + 1];
-                }
-            } else {
-                memcpy(st.waveRight, st.waveLeft, 1024 * sizeof(int16_t));
-            }
+            SplitFrames(st.waveLeft, st.waveRight, stereo);
             f->wave = st.waveLeft;
             f->waveCount = 1024;
         }
@@ -81,14 +87,7 @@ void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, M
     const DWORD got = g_Bass.ChannelGetData(handle, st.spectrumLeft, flags);
     if (got == BASS_RESULT_ERROR)
         return;
-    if (stereo) {
-        for (uint32_t i = 0; i < 1024; ++i) {
-            st.spectrumRight[i] = st.spectrumLeft[2 * i];
-            st.spectrumLeft[i] = st.spectrumLeft[2 * i + 1];
-        }
-    } else {
-        memcpy(st.spectrumRight, st.spectrumLeft, 1024 * sizeof(float));
-    }
+    SplitFrames(st.spectrumLeft, st.spectrumRight, stereo);
     f->spectrumLeft = st.spectrumLeft;
     f->spectrumRight = st.spectrumRight;
 }

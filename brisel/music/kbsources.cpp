@@ -53,6 +53,19 @@ int16_t Saturate(int32_t v) {
     return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
 
+// A player line's CopySamples: writes min(*count, limit) samples of the first
+// channel as sample(i) * 256 into buffer, or 0s when the player has handed
+// no record yet. *count is left as it is; result 0.
+template <typename Sample>
+int CopyFirstChannel(int16_t* buffer, uint32_t* count, uint32_t limit, bool haveRecord, Sample sample) {
+    if (!buffer || !count)
+        return 0;
+    const uint32_t n = *count < limit ? *count : limit;
+    for (uint32_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<int16_t>(haveRecord ? sample(i) * 256 : 0);
+    return 0;
+}
+
 }  // namespace
 
 void EnableGainTrackbar(bool enable) {
@@ -152,6 +165,37 @@ int32_t kbSourcePlayer::Multiplier(int channel) const {
     return static_cast<int32_t>((channel ? rightGain : leftGain) * 256);
 }
 
+template <typename Sample>
+uint32_t kbSourcePlayer::FillWaveform(int16_t** left, int16_t** right, uint32_t samples, Sample sample) {
+    for (int c = 0; c < 2; ++c) {
+        if (c == 1 && !right)
+            break;
+        int16_t* out = c ? rightWave : leftWave;
+        const int32_t m = Multiplier(c);
+        for (uint32_t i = 0; i < samples; ++i)
+            out[i] = Saturate(sample(c, i) * m);
+        *(c ? right : left) = out;
+    }
+    return samples;
+}
+
+template <typename Value>
+void kbSourcePlayer::FillSpectrum(float** left, float** right, float* const out[2], uint32_t bins,
+                                  uint32_t repeat, Value value) {
+    for (int c = 0; c < 2; ++c) {
+        if (c == 1 && !right)
+            break;
+        float* o = out[c];
+        const double g = c ? rightGain : leftGain;
+        for (uint32_t i = 0; i < bins; ++i) {
+            const float v = value(g, c, i);
+            for (uint32_t r = 0; r < repeat; ++r)
+                o[repeat * i + r] = v;
+        }
+        *(c ? right : left) = o;
+    }
+}
+
 // ---- kbSourceWinamp -----------------------------------------------------------
 
 kbSourceWinamp::kbSourceWinamp() {
@@ -172,46 +216,27 @@ void kbSourceWinamp::Stop() {
 
 int kbSourceWinamp::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     WinampVisModule* rec = g_WinampModule;
-    if (!buffer || !count)
-        return 0;
-    const uint32_t n = *count < 576 ? *count : 576;
-    for (uint32_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<int16_t>(rec ? rec->waveformData[0][i] * 256 : 0);
-    return 0;
+    return CopyFirstChannel(buffer, count, 576, rec != nullptr,
+                            [rec](uint32_t i) { return rec->waveformData[0][i]; });
 }
 
 uint32_t kbSourceWinamp::GetWaveform(int16_t** left, int16_t** right) {
     WinampVisModule* rec = g_WinampModule;
     if (!rec || !left)
         return 0;
-    for (int c = 0; c < 2; ++c) {
-        if (c == 1 && !right)
-            break;
-        int16_t* out = c ? rightWave : leftWave;
-        const int32_t m = Multiplier(c);
-        for (uint32_t i = 0; i < 576; ++i)
-            out[i] = Saturate(static_cast<signed char>(rec->waveformData[c][i]) * m);
-        *(c ? right : left) = out;
-    }
-    return 576;
+    return FillWaveform(left, right, 576, [rec](int c, uint32_t i) {
+        return static_cast<signed char>(rec->waveformData[c][i]);
+    });
 }
 
 uint32_t kbSourceWinamp::GetSpectrum(float** left, float** right) {
     WinampVisModule* rec = g_WinampModule;
     if (!rec || !left)
         return 0;
-    for (int c = 0; c < 2; ++c) {
-        if (c == 1 && !right)
-            break;
-        float* out = c ? rightSpectrum : leftSpectrum;
-        const double g = c ? rightGain : leftGain;
-        for (uint32_t i = 0; i < 512; ++i) {
-            const float v = static_cast<float>(g * rec->spectrumData[c][i] / 256 / 8);
-            out[2 * i] = v;
-            out[2 * i + 1] = v;
-        }
-        *(c ? right : left) = out;
-    }
+    float* const out[2] = {leftSpectrum, rightSpectrum};
+    FillSpectrum(left, right, out, 512, 2, [rec](double g, int c, uint32_t i) {
+        return static_cast<float>(g * rec->spectrumData[c][i] / 256 / 8);
+    });
     return 576;
 }
 
@@ -235,45 +260,25 @@ void kbSourceAIMP2::Stop() {
 
 int kbSourceAIMP2::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     AimpVisualData* rec = g_AimpData;
-    if (!buffer || !count)
-        return 0;
-    const uint32_t n = *count < 512 ? *count : 512;
-    for (uint32_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<int16_t>(rec ? rec->waveform[0][i] * 256 : 0);
-    return 0;
+    return CopyFirstChannel(buffer, count, 512, rec != nullptr,
+                            [rec](uint32_t i) { return rec->waveform[0][i]; });
 }
 
 uint32_t kbSourceAIMP2::GetWaveform(int16_t** left, int16_t** right) {
     AimpVisualData* rec = g_AimpData;
     if (!rec || !left)
         return 0;
-    for (int c = 0; c < 2; ++c) {
-        if (c == 1 && !right)
-            break;
-        int16_t* out = c ? rightWave : leftWave;
-        const int32_t m = Multiplier(c);
-        for (uint32_t i = 0; i < 512; ++i)
-            out[i] = Saturate(rec->waveform[c][i] * m);
-        *(c ? right : left) = out;
-    }
-    return 512;
+    return FillWaveform(left, right, 512, [rec](int c, uint32_t i) { return rec->waveform[c][i]; });
 }
 
 uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
     AimpVisualData* rec = g_AimpData;
     if (!rec || !left)
         return 0;
-    for (int c = 0; c < 2; ++c) {
-        if (c == 1 && !right)
-            break;
-        float* out = g_AimpSpectrum[c];
-        const double g = c ? rightGain : leftGain;
-        for (uint32_t i = 0; i < 256; ++i) {
-            const float v = static_cast<float>(g * rec->spectrum[c][i] / 256 * 0.7);
-            out[4 * i] = out[4 * i + 1] = out[4 * i + 2] = out[4 * i + 3] = v;
-        }
-        *(c ? right : left) = out;
-    }
+    float* const out[2] = {g_AimpSpectrum[0], g_AimpSpectrum[1]};
+    FillSpectrum(left, right, out, 256, 4, [rec](double g, int c, uint32_t i) {
+        return static_cast<float>(g * rec->spectrum[c][i] / 256 * 0.7);
+    });
     return 256;
 }
 
@@ -300,28 +305,15 @@ void kbSourceWMP::Stop() {
 
 int kbSourceWMP::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     TimedLevel* rec = g_WmpLevels;
-    if (!buffer || !count)
-        return 0;
-    const uint32_t n = *count < 1024 ? *count : 1024;
-    for (uint32_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<int16_t>(rec ? (rec->waveform[0][i] - 128) * 256 : 0);
-    return 0;
+    return CopyFirstChannel(buffer, count, 1024, rec != nullptr,
+                            [rec](uint32_t i) { return rec->waveform[0][i] - 128; });
 }
 
 uint32_t kbSourceWMP::GetWaveform(int16_t** left, int16_t** right) {
     TimedLevel* rec = g_WmpLevels;
     if (!rec || !left)
         return 0;
-    for (int c = 0; c < 2; ++c) {
-        if (c == 1 && !right)
-            break;
-        int16_t* out = c ? rightWave : leftWave;
-        const int32_t m = Multiplier(c);
-        for (uint32_t i = 0; i < 1024; ++i)
-            out[i] = Saturate((rec->waveform[c][i] - 128) * m);
-        *(c ? right : left) = out;
-    }
-    return 1024;
+    return FillWaveform(left, right, 1024, [rec](int c, uint32_t i) { return rec->waveform[c][i] - 128; });
 }
 
 uint32_t kbSourceWMP::GetSpectrum(float** left, float** right) {

@@ -89,6 +89,17 @@ public:
 protected:
     // trunc(gain * 256) of a channel.
     int32_t Multiplier(int channel) const;
+    // Fills leftWave (and rightWave when right is given) with the first
+    // `samples` values of sample(channel, i) times the channel's multiplier,
+    // saturated to 16 bits, and hands the buffers out. Result: samples.
+    template <typename Sample>
+    uint32_t FillWaveform(int16_t** left, int16_t** right, uint32_t samples, Sample sample);
+    // Writes each of `bins` values of value(gain, channel, i) `repeat` times
+    // in a row into the channel's output (out[0] left, out[1] right; the
+    // right one only when right is given) and hands the outputs out.
+    template <typename Value>
+    void FillSpectrum(float** left, float** right, float* const out[2], uint32_t bins, uint32_t repeat,
+                      Value value);
 };
 
 class kbSourceWinamp : public kbSourcePlayer {
