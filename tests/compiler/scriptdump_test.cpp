@@ -5,53 +5,14 @@
 
 #include <string>
 
+#include "testprocess.h"
+
 namespace {
 
-struct RunResult {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out;
-};
+using RunResult = ProgramOutput;
 
 // Runs bin\scriptdump.exe with the argument and gathers its standard output.
-RunResult RunDump(const std::wstring& arg) {
-    RunResult r;
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
-        return r;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring cmd = L"scriptdump.exe \"" + arg + L"\"";
-    PROCESS_INFORMATION pi = {};
-    BOOL started = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(writeEnd);
-    if (!started) {
-        CloseHandle(readEnd);
-        return r;
-    }
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0)
-        r.out.append(buf, got);
-    CloseHandle(readEnd);
-    WaitForSingleObject(pi.hProcess, 30000);
-    GetExitCodeProcess(pi.hProcess, &r.exitCode);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    // Lines end with CR LF in text mode; compare with LF only.
-    std::string clean;
-    for (char c : r.out) {
-        if (c != '\r')
-            clean += c;
-    }
-    r.out = clean;
-    return r;
-}
+RunResult RunDump(const std::wstring& arg) { return RunProgram(L"scriptdump.exe \"" + arg + L"\"", 30000); }
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

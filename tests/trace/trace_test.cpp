@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "testfiles.h"
+
 namespace {
 
 std::wstring g_base;      // this program's own folder under bin
 HMODULE g_moduleA = nullptr;
 HMODULE g_moduleB = nullptr;
-
-std::wstring ExeFolder()
-{
-    wchar_t name[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, name, MAX_PATH);
-    std::wstring s(name, n);
-    return s.substr(0, s.find_last_of(L"\\/") + 1);
-}
 
 HMODULE LoadCopy(const std::wstring& folder, const wchar_t* fileName)
 {
@@ -59,25 +53,6 @@ std::wstring CurrentLogPath()
     wchar_t path[2100];
     LogFilePath(path, 2100);
     return path;
-}
-
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(folder + name + L"\\");
-            else
-                DeleteFileW((folder + name).c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 // Traces from a global constructor, before main and in no set order with
