@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lptkernel.h"
+#include "quietport.h"
 #include "virtualclock.h"
 
 namespace {
@@ -22,17 +23,9 @@ public:
     }
 };
 
-class NullPort : public KernelPort {
+class NullPort : public QuietKernelPort {
 public:
     void Write(uint32_t word) override { last = word; ++count; }
-    uint32_t WaitRaw() override { return 0; }
-    uint32_t WaitReady() override { return 0; }
-    bool GetInput(uint32_t) override { return false; }
-    bool GetOutputBit(uint32_t) override { return false; }
-    bool GetPin(uint32_t) override { return false; }
-    void SetBase(uint32_t) override {}
-    bool SetWidth(uint32_t) override { return true; }
-    void RawStop(uint32_t) override {}
     volatile uint32_t last = 0;
     uint64_t count = 0;
 };

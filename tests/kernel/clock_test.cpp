@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "quietport.h"
 #include "virtualclock.h"
 
 namespace {
@@ -18,18 +19,10 @@ struct Shot {
 };
 
 // Port words with the virtual time at which they were written.
-class FacePort : public KernelPort {
+class FacePort : public QuietKernelPort {
 public:
     explicit FacePort(VirtualClock* c) : clock(c) {}
     void Write(uint32_t word) override { shots.push_back({clock->ElapsedMs(), word}); }
-    uint32_t WaitRaw() override { return 0; }
-    uint32_t WaitReady() override { return 0; }
-    bool GetInput(uint32_t) override { return false; }
-    bool GetOutputBit(uint32_t) override { return false; }
-    bool GetPin(uint32_t) override { return false; }
-    void SetBase(uint32_t) override {}
-    bool SetWidth(uint32_t) override { return true; }
-    void RawStop(uint32_t) override {}
     std::vector<Shot> shots;
 private:
     VirtualClock* clock;
@@ -135,7 +128,7 @@ TEST(ClockFace, TheFaceGoesThroughTheKernelsTransform) {
 }
 
 // A machine on the real clock whose output times are kept.
-class TimedPort : public KernelPort {
+class TimedPort : public QuietKernelPort {
 public:
     TimedPort() { InitializeCriticalSection(&lock); }
     ~TimedPort() { DeleteCriticalSection(&lock); }
@@ -145,14 +138,6 @@ public:
         words.push_back(word);
         LeaveCriticalSection(&lock);
     }
-    uint32_t WaitRaw() override { return 0; }
-    uint32_t WaitReady() override { return 0; }
-    bool GetInput(uint32_t) override { return false; }
-    bool GetOutputBit(uint32_t) override { return false; }
-    bool GetPin(uint32_t) override { return false; }
-    void SetBase(uint32_t) override {}
-    bool SetWidth(uint32_t) override { return true; }
-    void RawStop(uint32_t) override {}
     CRITICAL_SECTION lock;
     std::vector<DWORD> times;
     std::vector<uint32_t> words;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "quietport.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ LRESULT CALLBACK SinkProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 // Port words written by the kernel thread; optionally blocks or slows down.
-class ThreadPort : public KernelPort {
+class ThreadPort : public QuietKernelPort {
 public:
     ThreadPort() { InitializeCriticalSection(&lock); }
     ~ThreadPort() { DeleteCriticalSection(&lock); }
@@ -40,13 +41,6 @@ public:
         LeaveCriticalSection(&lock);
         if (blockWrites) WaitForSingleObject(never, INFINITE);
     }
-    uint32_t WaitRaw() override { return 0; }
-    uint32_t WaitReady() override { return 0; }
-    bool GetInput(uint32_t) override { return false; }
-    bool GetOutputBit(uint32_t) override { return false; }
-    bool GetPin(uint32_t) override { return false; }
-    void SetBase(uint32_t) override {}
-    bool SetWidth(uint32_t) override { return true; }
     void RawStop(uint32_t) override {
         if (rawStopMs) Sleep(rawStopMs);
     }
