@@ -17,66 +17,12 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "driveio.h"
 #include "lptoutput.h"
-
-static CRITICAL_SECTION g_out;
-
-static void Print(const char* format, ...)
-{
-    char line[2600];
-    va_list args;
-    va_start(args, format);
-    _vsnprintf(line, sizeof(line) - 1, format, args);
-    va_end(args);
-    line[sizeof(line) - 1] = 0;
-    EnterCriticalSection(&g_out);
-    fputs(line, stdout);
-    fputs("\n", stdout);
-    fflush(stdout);
-    LeaveCriticalSection(&g_out);
-}
-
-static void __cdecl PrintingSink(uint32_t flags, const wchar_t* format, va_list args)
-{
-    wchar_t text[2048];
-    int n = _vsnwprintf(text, 2047, format, args);
-    text[n < 0 ? 2047 : n] = 0;
-    for (wchar_t* p = text; *p; p++)
-        if (*p == L'\r' || *p == L'\n')
-            *p = L' ';
-    char utf8[6200];
-    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr) <= 0)
-        strcpy(utf8, "?");
-    Print("TRACE %#x %s", (unsigned)flags, utf8);
-}
-
-static bool SetValue(const wchar_t* path, const char* spec, bool dword)
-{
-    const char* eq = strchr(spec, '=');
-    if (!eq)
-        return false;
-    wchar_t name[64], value[600];
-    int nameLen = MultiByteToWideChar(CP_UTF8, 0, spec, (int)(eq - spec), name, 63);
-    name[nameLen > 0 ? nameLen : 0] = 0;
-    if (MultiByteToWideChar(CP_UTF8, 0, eq + 1, -1, value, 599) <= 0)
-        value[0] = 0;
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r;
-    if (dword) {
-        DWORD v = (DWORD)strtoul(eq + 1, nullptr, 0);
-        r = RegSetValueExW(key, name, 0, REG_DWORD, (const BYTE*)&v, 4);
-    } else {
-        r = RegSetValueExW(key, name, 0, REG_SZ, (const BYTE*)value, (DWORD)(2 * (wcslen(value) + 1)));
-    }
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
-}
 
 int main(int argc, char** argv)
 {
-    InitializeCriticalSection(&g_out);
+    InitDriveOutput();
     wchar_t hostKey[512] = L"SOFTWARE\\kelbor\\brisel\\SerialEngineDrive";
     int first = 1;
     if (first < argc && !strncmp(argv[first], "key=", 4))
@@ -89,7 +35,7 @@ int main(int argc, char** argv)
     SetEngineModule(GetModuleHandleW(nullptr));
     HANDLE stateEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetHostEvent(stateEvent);
-    g_RawHostInfo.traceCallback = PrintingSink;
+    g_RawHostInfo.traceCallback = PrintTraceLine;
     LptOutput output;
 
     for (int i = first; i < argc; i++) {

@@ -37,6 +37,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "driveio.h"
 #include "rawblocks.h"
 
 typedef uint32_t(WINAPI* InitFn)(uint32_t, const RawHostInfo*, int, uint32_t);
@@ -44,41 +45,6 @@ typedef uint32_t(WINAPI* Call3Fn)(uint32_t, uint32_t, uint32_t);
 typedef uint32_t(WINAPI* SetupFn)(HWND, const RawSetupBlock*, int, int);
 typedef uint32_t(WINAPI* SetValueFn)(uint32_t);
 typedef uint32_t(WINAPI* Call0Fn)();
-
-static CRITICAL_SECTION g_out;
-
-static void Print(const char* format, ...)
-{
-    char line[2600];
-    va_list args;
-    va_start(args, format);
-    _vsnprintf(line, sizeof(line) - 1, format, args);
-    va_end(args);
-    line[sizeof(line) - 1] = 0;
-    EnterCriticalSection(&g_out);
-    fputs(line, stdout);
-    fputs("\n", stdout);
-    fflush(stdout);
-    LeaveCriticalSection(&g_out);
-}
-
-// The host's trace sink: one "TRACE" line per call, line ends removed.
-static void __cdecl TraceSink(uint32_t flags, const wchar_t* format, va_list args)
-{
-    wchar_t text[2048];
-    int n = _vsnwprintf(text, 2047, format, args);
-    if (n < 0)
-        n = 2047;
-    text[n] = 0;
-    for (wchar_t* p = text; *p; p++)
-        if (*p == L'\r' || *p == L'\n')
-            *p = L' ';
-    char utf8[6200];
-    int m = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
-    if (m <= 0)
-        strcpy(utf8, "?");
-    Print("TRACE %#x %s", (unsigned)flags, utf8);
-}
 
 // The host's setup callback: prints what the dialog asks of it.
 static uint32_t WINAPI SetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c)
@@ -92,36 +58,18 @@ static uint32_t Number(const char* text)
     return (uint32_t)strtoul(text, nullptr, 0);
 }
 
+// A setting in <hostKey>\GenericSerial.
 static bool SetSetting(const wchar_t* hostKey, const char* assignment, bool dword)
 {
-    const char* eq = strchr(assignment, '=');
-    if (!eq)
-        return false;
-    wchar_t path[600], name[64], value[600];
+    wchar_t path[600];
     _snwprintf(path, 599, L"%ls\\GenericSerial", hostKey);
     path[599] = 0;
-    int nameLen = MultiByteToWideChar(CP_UTF8, 0, assignment, (int)(eq - assignment), name, 63);
-    name[nameLen > 0 ? nameLen : 0] = 0;
-    int valueLen = MultiByteToWideChar(CP_UTF8, 0, eq + 1, -1, value, 599);
-    if (valueLen <= 0)
-        value[0] = 0;
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r;
-    if (dword) {
-        DWORD v = Number(eq + 1);
-        r = RegSetValueExW(key, name, 0, REG_DWORD, (const BYTE*)&v, 4);
-    } else {
-        r = RegSetValueExW(key, name, 0, REG_SZ, (const BYTE*)value, (DWORD)(2 * (wcslen(value) + 1)));
-    }
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
+    return SetValue(path, assignment, dword);
 }
 
 int main(int argc, char** argv)
 {
-    InitializeCriticalSection(&g_out);
+    InitDriveOutput();
     const char* dllName = "raw_tarnex.dll";
     wchar_t hostKey[512] = L"SOFTWARE\\kelbor\\brisel\\SerialDrive";
     int first = 1;
@@ -178,7 +126,7 @@ int main(int argc, char** argv)
                 block.keyLength = (uint32_t)lstrlenW(hostKey);
             }
             block.wakeEvent = passEvent ? wakeEvent : nullptr;
-            block.traceCallback = TraceSink;
+            block.traceCallback = PrintTraceLine;
             block.unloadFlag = !strcmp(step, "unload") ? 1 : 0;
             int size = !strcmp(step, "init87") ? 87 : 88;
             const RawHostInfo* p = !strcmp(step, "initnull") ? nullptr : &block;
