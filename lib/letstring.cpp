@@ -7,6 +7,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <utility>
+
 #include "cmnfuncs.h"
 #include "letstringa.h"
 #include "letstringw.h"
@@ -29,21 +31,17 @@ void* AllocRetry(size_t n) {
     return nullptr;
 }
 
-unsigned MeasureWide(const wchar_t* text) {
-    if (!text)
-        return 0;
-    unsigned n = 0;
-    while (n < LetString::kWideBound && text[n])
-        n++;
-    return n == LetString::kWideBound ? 0 : n;
-}
+unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetString::kWideBound); }
 
-template <class T>
-unsigned LastOf(const void* b, unsigned n, const T* set) {
-    return n ? letstr::LastInSet(static_cast<const T*>(b), n, set) : letstr::kNone;
-}
+// Room for n characters: (n + 1) characters' bytes, at least 4.
+const letstr::RoomRule kNarrowRule = {1, 1, LetString::kMaxRoom, AllocRetry};
+const letstr::RoomRule kWideRule = {2, 2, LetString::kMaxRoom, AllocRetry};
+
+typedef letstr::StrOps<LetString> Ops;
 
 }  // namespace
+
+const letstr::RoomRule& LetString::Rule() const { return width ? kWideRule : kNarrowRule; }
 
 // --- construction ---
 
@@ -57,76 +55,26 @@ LetString::LetString(const LetString& other) : LetString() { Assign(other); }
 LetString::LetString(const LetStringA& bytes) : LetString() { Assign(bytes); }
 LetString::LetString(const LetStringW& text) : LetString() { Assign(text); }
 
-LetString::~LetString() {
-    if (!buffer)
-        AssertReport("letstring", __LINE__, "buffer");
-    free(buffer);
-    buffer = nullptr;
-    capacity = length = 0;
-}
+LetString::~LetString() { letstr::ReleaseBuffer(buffer, capacity, length, "letstring", __LINE__); }
 
 // --- size ---
 
-unsigned LetString::RoomBytes(unsigned n) const {
-    unsigned bytes = (n + 1) * CharSize();
-    return bytes < 4 ? 4 : bytes;
-}
+unsigned LetString::RoomBytes(unsigned n) const { return Rule().Bytes(n); }
 
 bool LetString::Realloc(unsigned n, bool keep) {
-    if (n > kMaxRoom)
-        return false;
-    unsigned size = RoomBytes(n);
-    if (buffer && size == capacity)
-        return false;
-    char* fresh = static_cast<char*>(AllocRetry(size));
-    if (!fresh)
-        return false;
-    unsigned kept = 0;
-    if (buffer) {
-        if (keep) {
-            kept = n < length ? n : length;
-            memcpy(fresh, buffer, (size_t)kept * CharSize());
-        }
-        free(buffer);
-    }
-    buffer = fresh;
-    length = kept;
-    capacity = size;
-    return true;
+    return letstr::ResizeBuffer(Rule(), buffer, capacity, length, n, keep);
 }
 
 bool LetString::ReserveKeep(unsigned n) { return Realloc(n, true); }
-
-void LetString::Empty() {
-    char* fresh = static_cast<char*>(AllocRetry(4));
-    length = 0;
-    if (!fresh)
-        return;
-    free(buffer);
-    buffer = fresh;
-    capacity = 4;
-}
-
-void LetString::SetLength(unsigned n) {
-    unsigned max = capacity >= 4 ? capacity / CharSize() - 1 : 0;
-    length = n < max ? n : max;
-}
+void LetString::Empty() { letstr::FreshBuffer(Rule(), buffer, capacity, length); }
+void LetString::SetLength(unsigned n) { Ops::SetLength(*this, n); }
 
 void LetString::Swap(LetString& other) {
-    char* b = buffer;
-    unsigned c = capacity, l = length;
-    unsigned char cv = convert;
-    unsigned short w = width;
-    buffer = other.buffer;
-    capacity = other.capacity;
-    length = other.length;
-    convert = other.convert;
-    width = other.width;
-    other.buffer = b;
-    other.capacity = c;
-    other.length = l;
-    other.convert = cv;
-    other.width = w;
+    std::swap(buffer, other.buffer);
+    std::swap(capacity, other.capacity);
+    std::swap(length, other.length);
+    std::swap(convert, other.convert);
+    std::swap(width, other.width);
 }
 
 unsigned LetString::SetConvert(unsigned c) {
@@ -254,8 +202,7 @@ const char* NarrowTextOf(LetString* s) {
 bool LetString::AssignUnits(const void* p, unsigned n, unsigned w) {
     if (!p || n > kMaxRoom)
         n = 0;
-    const char* c = static_cast<const char*>(p);
-    if (n && buffer && c >= buffer && c < buffer + capacity) {
+    if (n && letstr::Holds(buffer, capacity, p)) {
         LetString copy;
         copy.AssignUnits(p, n, w);
         unsigned char cv = convert;
@@ -279,8 +226,7 @@ bool LetString::AppendUnits(const void* p, unsigned n) {
         return true;
     if ((unsigned long long)length + n > kMaxRoom)
         return false;
-    const char* c = static_cast<const char*>(p);
-    if (buffer && c >= buffer && c < buffer + capacity) {
+    if (letstr::Holds(buffer, capacity, p)) {
         LetString copy;
         copy.AssignUnits(p, n, width);
         return AppendUnits(copy.buffer, copy.length);
@@ -346,16 +292,14 @@ LetString& LetString::Append(const wchar_t* text) {
 bool LetString::AppendInt(int value) {
     if (width) {
         wchar_t text[kIntRoom + 2];
-        _snwprintf(text, kIntRoom, L"%d", value);
-        text[kIntRoom] = 0;
+        unsigned n = letstr::FormatInt(text, kIntRoom, value);
         ReserveKeep(length + kIntRoom);
-        return AppendUnits(text, (unsigned)wcslen(text));
+        return AppendUnits(text, n);
     }
     char text[kIntRoom + 2];
-    _snprintf(text, kIntRoom, "%d", value);
-    text[kIntRoom] = 0;
+    unsigned n = letstr::FormatInt(text, kIntRoom, value);
     ReserveKeep(length + kIntRoom);
-    return AppendUnits(text, (unsigned)strlen(text));
+    return AppendUnits(text, n);
 }
 
 bool LetString::Format(const char* format, ...) {
@@ -431,127 +375,27 @@ int LetString::CompareNoCase(const LetString& other) const {
     else
         r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, static_cast<const char*>(RawBuffer()), -1,
                            static_cast<const char*>(b->RawBuffer()), -1);
-    if (r == 0) {
-        AssertReport("letstring", __LINE__, "CompareString");
-        ReportLastError();
-    }
-    return r;
+    return letstr::CheckCompare(r, "letstring", __LINE__, "CompareString");
 }
 
-int LetString::CompareI(const LetString& other) const {
-    switch (CompareNoCase(other)) {
-    case CSTR_LESS_THAN: return -1;
-    case CSTR_EQUAL: return 0;
-    case CSTR_GREATER_THAN: return 1;
-    default: return 2;
-    }
-}
+int LetString::CompareI(const LetString& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
 
 // --- substrings, blanks and paths ---
 
-LetString LetString::Mid(unsigned pos, unsigned count) const {
-    LetString r;
-    r.width = width;
-    if (pos >= length) {
-        r.Realloc(0, false);
-        return r;
-    }
-    unsigned n = length - pos;
-    if (count < n)
-        n = count;
-    r.AssignUnits(buffer + (size_t)pos * CharSize(), n, width);
-    return r;
-}
-
+LetString LetString::Mid(unsigned pos, unsigned count) const { return Ops::Mid(*this, pos, count); }
 LetString LetString::Left(unsigned n) const { return Mid(0, n); }
-
-LetString LetString::Right(unsigned n) const {
-    unsigned m = n < length ? n : length;
-    return Mid(length - m, m);
-}
-
-unsigned LetString::Delete(unsigned pos, unsigned count) {
-    if (pos >= length)
-        return 0;
-    if (width)
-        length = letstr::DeleteUnits(reinterpret_cast<wchar_t*>(buffer), length, pos, count);
-    else
-        length = letstr::DeleteUnits(buffer, length, pos, count);
-    return length;
-}
-
-unsigned LetString::DeleteRight(unsigned n) {
-    length -= n < length ? n : length;
-    return length;
-}
-
-void LetString::TrimLeft() {
-    if (!length)
-        return;
-    length = width ? letstr::TrimLeftUnits(reinterpret_cast<wchar_t*>(buffer), length)
-                   : letstr::TrimLeftUnits(buffer, length);
-}
-
-void LetString::TrimRight() {
-    if (!length)
-        return;
-    length = width ? letstr::TrimRightUnits(reinterpret_cast<wchar_t*>(buffer), length)
-                   : letstr::TrimRightUnits(buffer, length);
-}
-
-void LetString::Trim() {
-    TrimRight();
-    TrimLeft();
-}
-
-void LetString::RemoveSpaces() {
-    if (!length)
-        return;
-    length = width ? letstr::RemoveUnits(reinterpret_cast<wchar_t*>(buffer), length, L' ')
-                   : letstr::RemoveUnits(buffer, length, ' ');
-}
-
-void LetString::CollapseSpaces() {
-    if (!length)
-        return;
-    length = width ? letstr::CollapseUnits(reinterpret_cast<wchar_t*>(buffer), length)
-                   : letstr::CollapseUnits(buffer, length);
-}
-
-bool LetString::StripFileName() {
-    unsigned i = width ? LastOf<wchar_t>(buffer, length, L"\\/") : LastOf<char>(buffer, length, "\\/");
-    if (i == letstr::kNone) {
-        length = 0;
-        return false;
-    }
-    length = i + 1;
-    return true;
-}
-
-bool LetString::KeepFileName() {
-    unsigned i = width ? LastOf<wchar_t>(buffer, length, L"\\/") : LastOf<char>(buffer, length, "\\/");
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    Delete(0, i + 1);
-    return true;
-}
-
-bool LetString::KeepExtension() {
-    unsigned i = width ? LastOf<wchar_t>(buffer, length, L".") : LastOf<char>(buffer, length, ".");
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    Delete(0, i + 1);
-    return true;
-}
-
-bool LetString::RemoveExtension() {
-    KeepFileName();
-    unsigned i = width ? LastOf<wchar_t>(buffer, length, L".") : LastOf<char>(buffer, length, ".");
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    length = i + 1;
-    return true;
-}
+LetString LetString::Right(unsigned n) const { return Ops::Right(*this, n); }
+unsigned LetString::Delete(unsigned pos, unsigned count) { return Ops::Delete(*this, pos, count); }
+unsigned LetString::DeleteRight(unsigned n) { return Ops::DeleteRight(*this, n); }
+void LetString::TrimLeft() { Ops::TrimLeft(*this); }
+void LetString::TrimRight() { Ops::TrimRight(*this); }
+void LetString::Trim() { Ops::Trim(*this); }
+void LetString::RemoveSpaces() { Ops::RemoveUnit(*this, L' '); }
+void LetString::CollapseSpaces() { Ops::CollapseSpaces(*this); }
+bool LetString::StripFileName() { return Ops::StripFileName(*this); }
+bool LetString::KeepFileName() { return Ops::KeepAfterLast(*this, "\\/", L"\\/"); }
+bool LetString::KeepExtension() { return Ops::KeepAfterLast(*this, ".", L"."); }
+bool LetString::RemoveExtension() { return Ops::RemoveExtension(*this); }
 
 // --- the rest of the operation set ---
 
@@ -561,54 +405,27 @@ unsigned LetString::UnitAt(unsigned i) const {
     return static_cast<unsigned char>(buffer[i]);
 }
 
-bool LetString::Exchange(LetString* other) {
-    if (!other)
-        return false;
-    Swap(*other);
-    return true;
-}
+bool LetString::Exchange(LetString* other) { return Ops::Exchange(*this, other); }
+void LetString::TakeOver(LetString* heapString) { Ops::TakeOver(*this, heapString); }
+bool LetString::ShrinkToFit() { return Ops::ShrinkToFit(*this); }
 
-void LetString::TakeOver(LetString* heapString) {
-    if (!heapString || heapString == this)
-        return;
-    Swap(*heapString);
-    delete heapString;
-}
-
-bool LetString::ShrinkToFit() {
-    if (!buffer || capacity <= RoomBytes(length))
-        return false;
-    return Realloc(length, true);
-}
-
+// Characters before the first NUL, within the buffer (and 65536 units wide).
 unsigned LetString::UpdateLength() {
     length = 0;
     if (!buffer)
         return 0;
-    unsigned units = capacity / CharSize();
-    if (width && units > kWideBound)
-        units = kWideBound;
-    for (unsigned i = 0; i < units; i++) {
-        if (UnitAt(i) == 0) {
-            length = i;
-            break;
-        }
+    unsigned i;
+    if (width) {
+        unsigned units = capacity / 2;
+        i = letstr::FindNul(reinterpret_cast<const wchar_t*>(buffer), units < kWideBound ? units : kWideBound);
+    } else {
+        i = letstr::FindNul(buffer, capacity);
     }
+    length = i == letstr::kNone ? 0 : i;
     return length;
 }
 
-int LetString::Compare(const LetString& other) const {
-    if (length != other.length)
-        return length > other.length ? 1 : -1;
-    for (unsigned i = 0; i < length; i++) {
-        int a = width ? (int)reinterpret_cast<const wchar_t*>(buffer)[i] : (int)(signed char)buffer[i];
-        int b = other.width ? (int)reinterpret_cast<const wchar_t*>(other.buffer)[i]
-                            : (int)(signed char)other.buffer[i];
-        if (a != b)
-            return a > b ? 1 : -1;
-    }
-    return 0;
-}
+int LetString::Compare(const LetString& other) const { return Ops::Compare(*this, other); }
 
 wchar_t LetString::FirstChar() { return length ? CharAt(0) : 0; }
 wchar_t LetString::LastChar() { return length ? CharAt(length - 1) : 0; }
@@ -618,19 +435,8 @@ void LetString::DropLast() {
         length--;
 }
 
-unsigned LetString::State() const {
-    if (!buffer || capacity == 0)
-        return 0;
-    return length ? 3 : 1;
-}
-
-int LetString::ToInt() const {
-    if (!length)
-        return 0;
-    if (width)
-        return _wtoi(static_cast<const wchar_t*>(RawBuffer()));
-    return atoi(static_cast<const char*>(RawBuffer()));
-}
+unsigned LetString::State() const { return Ops::State(*this); }
+int LetString::ToInt() const { return length ? letstr::TextToInt(RawBuffer(), width != 0) : 0; }
 
 LetString& LetString::FromInt(int value) {
     unsigned w = width;
@@ -647,75 +453,19 @@ unsigned LetString::LoadString(unsigned id, HINSTANCE module) {
     length = 0;
     if (!buffer || capacity < room + 1)
         return 0;
-    HINSTANCE r = LetStringW::ResourceModule();
-    HINSTANCE m = module ? module : (r ? r : GetModuleHandleW(nullptr));
-    int n = ::LoadStringA(m, id, buffer, (int)room);
+    int n = ::LoadStringA(letstr::ResourceModuleOr(module), id, buffer, (int)room);
     length = n > 0 ? (unsigned)n : 0;
     return length;
 }
 
-unsigned LetString::KeepMid(unsigned pos, unsigned count) {
-    LetString r = Mid(pos, count);
-    r.convert = convert;
-    Swap(r);
-    return length;
-}
-
+// The kept part keeps this string's convert flag.
+unsigned LetString::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
 void LetString::KeepLeft(unsigned n) { KeepMid(0, n); }
-
-void LetString::KeepRight(unsigned n) {
-    unsigned m = n < length ? n : length;
-    KeepMid(length - m, m);
-}
-
-unsigned LetString::CommonPrefix(const LetString& other) const {
-    if (!buffer || !other.buffer)
-        return 0;
-    unsigned n = length < other.length ? length : other.length;
-    unsigned i = 0;
-    while (i < n && UnitAt(i) == other.UnitAt(i))
-        i++;
-    return i;
-}
-
-void LetString::RemoveChar(wchar_t c) {
-    if (!length)
-        return;
-    length = width ? letstr::RemoveUnits(reinterpret_cast<wchar_t*>(buffer), length, c)
-                   : letstr::RemoveUnits(buffer, length, (char)c);
-}
-
-void LetString::BlankControls() {
-    for (unsigned i = 0; i < length; i++) {
-        if (UnitAt(i) < 16) {
-            if (width)
-                reinterpret_cast<wchar_t*>(buffer)[i] = L' ';
-            else
-                buffer[i] = ' ';
-        }
-    }
-}
+void LetString::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
+unsigned LetString::CommonPrefix(const LetString& other) const { return Ops::CommonPrefix(*this, other); }
+void LetString::RemoveChar(wchar_t c) { Ops::RemoveUnit(*this, c); }
+void LetString::BlankControls() { Ops::BlankControls(*this); }
 
 bool LetString::FileTitle(LetString& out, bool keepExtension) const {
-    unsigned i = width ? LastOf<wchar_t>(buffer, length, L"\\") : LastOf<char>(buffer, length, "\\");
-    if (i == letstr::kNone || i + 1 >= length) {
-        out.AssignUnits(nullptr, 0, width);
-        return false;
-    }
-    out.AssignUnits(buffer + (size_t)(i + 1) * CharSize(), length - i - 1, width);
-    if (keepExtension)
-        return false;
-    unsigned dot = letstr::kNone;
-    for (unsigned k = out.length; k-- > 2;) {
-        if (out.UnitAt(k) == '.') {
-            dot = k;
-            break;
-        }
-    }
-    if (dot == letstr::kNone)
-        return false;
-    out.length = dot;
-    while (out.length && (out.UnitAt(out.length - 1) == '.' || out.UnitAt(out.length - 1) == ' '))
-        out.length--;
-    return out.length != 0;
+    return Ops::FileTitle(*this, out, keepExtension);
 }

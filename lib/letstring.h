@@ -10,6 +10,10 @@
 
 class LetStringA;
 class LetStringW;
+namespace letstr {
+struct RoomRule;
+template <class S> struct StrOps;
+}
 
 class LetString {
 public:
@@ -123,8 +127,27 @@ public:
     bool FileTitle(LetString& out, bool keepExtension) const;
 
 private:
+    template <class> friend struct letstr::StrOps;
+    const letstr::RoomRule& Rule() const;   // the room rule of the current width
     unsigned UnitAt(unsigned i) const;
     unsigned CharSize() const { return width ? 2 : 1; }
+    // The hooks of the shared operations (letstrops.h): the length counts
+    // characters of the current width, which are also the text's units.
+    unsigned Step() const { return 1; }
+    template <class Op> unsigned OnUnits(Op op) const {
+        return width ? op(reinterpret_cast<wchar_t*>(buffer), length) : op(buffer, length);
+    }
+    template <class Op> unsigned OnMeasure(Op op) const { return OnUnits(op); }
+    int CodeAt(unsigned i) const {
+        return width ? (int)reinterpret_cast<const wchar_t*>(buffer)[i] : (int)(signed char)buffer[i];
+    }
+    void CopyPart(LetString& out, unsigned pos, unsigned n) const {
+        out.AssignUnits(buffer + (size_t)pos * CharSize(), n, width);
+    }
+    void Keep(LetString& part) {
+        part.convert = convert;
+        Swap(part);
+    }
     unsigned RoomBytes(unsigned n) const;
     void Terminate() const;
     bool AssignUnits(const void* p, unsigned n, unsigned w);

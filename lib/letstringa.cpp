@@ -6,6 +6,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <utility>
+
 #include "cmnfuncs.h"
 #include "letstrops.h"
 
@@ -14,18 +16,14 @@ namespace {
 const unsigned kLoadStringRoom = 256;   // bytes, terminator included
 const unsigned kIntRoomNarrow = 11;     // "-2147483648"
 const unsigned kIntRoomWide = 24;       // the same in UTF-16 with room to spare
-const char kSeparatorsA[] = "\\/";
-const wchar_t kSeparatorsW[] = L"\\/";
+
+// Room for n bytes: n + 2 bytes, at least 4.
+const letstr::RoomRule kRule = {1, 2, LetStringA::kMaxRoom, malloc};
+
+typedef letstr::StrOps<LetStringA> Ops;
 
 // UTF-16 units before the NUL; 0 for null or no NUL within the bound.
-unsigned MeasureWide(const wchar_t* text) {
-    if (!text)
-        return 0;
-    unsigned n = 0;
-    while (n < LetStringA::kWideBound && text[n])
-        n++;
-    return n == LetStringA::kWideBound ? 0 : n;
-}
+unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetStringA::kWideBound); }
 
 // The conversion of n UTF-16 units into a new malloc'd buffer with room
 // for at least minRoom bytes plus two terminator bytes; the byte count in
@@ -61,6 +59,8 @@ char* WideToAnsiBuffer(const wchar_t* units, unsigned n, unsigned minRoom, const
 
 }  // namespace
 
+const letstr::RoomRule& LetStringA::Rule() { return kRule; }
+
 // --- construction ---
 
 LetStringA::LetStringA() {
@@ -68,36 +68,16 @@ LetStringA::LetStringA() {
     Realloc(0, false);
 }
 
-LetStringA::LetStringA(const char* ansi) {
-    Init();
-    Realloc(0, false);
-    Assign(ansi);
-}
+LetStringA::LetStringA(const char* ansi) : LetStringA() { Assign(ansi); }
+LetStringA::LetStringA(const wchar_t* text) : LetStringA() { AssignWide(text); }
+LetStringA::LetStringA(const LetStringA& other) : LetStringA() { Assign(other); }
 
-LetStringA::LetStringA(const wchar_t* text) {
-    Init();
-    Realloc(0, false);
-    AssignWide(text);
-}
-
-LetStringA::LetStringA(const LetStringA& other) : LetStrBase<unsigned long>() {
-    Init();
-    Realloc(0, false);
-    Assign(other);
-}
-
-LetStringA::LetStringA(const LetStringA* other) {
-    Init();
-    Realloc(0, false);
+LetStringA::LetStringA(const LetStringA* other) : LetStringA() {
     if (other)
         Assign(*other);
 }
 
-LetStringA::LetStringA(const void* bytes, unsigned n) {
-    Init();
-    Realloc(0, false);
-    AssignRawAnsi(bytes, n);
-}
+LetStringA::LetStringA(const void* bytes, unsigned n) : LetStringA() { AssignRawAnsi(bytes, n); }
 
 LetStringA::LetStringA(unsigned room) {
     Init();
@@ -105,14 +85,7 @@ LetStringA::LetStringA(unsigned room) {
         Realloc(0, false);
 }
 
-LetStringA::~LetStringA() {
-    if (!buffer)
-        AssertReport("letstringa", __LINE__, "buffer");
-    free(buffer);
-    capacity = 0;
-    length = 0;
-    buffer = nullptr;
-}
+LetStringA::~LetStringA() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringa", __LINE__); }
 
 void LetStringA::Init() {
     capacity = 0;
@@ -122,36 +95,10 @@ void LetStringA::Init() {
     width = 0;
 }
 
-bool LetStringA::Owns(const void* p) const {
-    const char* c = static_cast<const char*>(p);
-    return buffer && c >= buffer && c < buffer + capacity;
-}
-
 // --- size and storage ---
 
 bool LetStringA::Realloc(unsigned n, bool keep) {
-    if (n > kMaxRoom)
-        return false;
-    unsigned size = n + 2;
-    if (size < 4)
-        size = 4;
-    if (buffer && size == capacity)
-        return false;
-    char* fresh = static_cast<char*>(malloc(size));
-    if (!fresh)
-        return false;
-    unsigned kept = 0;
-    if (buffer) {
-        if (keep) {
-            kept = n < length ? n : length;
-            memcpy(fresh, buffer, kept);
-        }
-        free(buffer);
-    }
-    buffer = fresh;
-    length = kept;
-    capacity = size;
-    return true;
+    return letstr::ResizeBuffer(kRule, buffer, capacity, length, n, keep);
 }
 
 bool LetStringA::ReserveKeep(unsigned n) { return Realloc(n, true); }
@@ -159,89 +106,37 @@ void LetStringA::ReserveDiscard(unsigned n) { Realloc(n, false); }
 bool LetStringA::FitKeep() { return Realloc(length, true); }
 bool LetStringA::FitDiscard() { return Realloc(length, false); }
 
-bool LetStringA::ShrinkToFit() {
-    if (!buffer || capacity <= length + 2 || capacity <= 4)
-        return false;
-    return Realloc(length, true);
-}
-
-void LetStringA::Empty() {
-    char* fresh = static_cast<char*>(malloc(4));
-    length = 0;
-    if (!fresh)
-        return;
-    free(buffer);
-    buffer = fresh;
-    capacity = 4;
-}
-
-void LetStringA::SetLength(unsigned n) {
-    if (!buffer || capacity < 4) {
-        length = 0;
-        return;
-    }
-    if ((unsigned long long)n + 2 >= capacity)
-        length = capacity - 2;
-    else
-        length = n;
-}
+bool LetStringA::ShrinkToFit() { return Ops::ShrinkToFit(*this); }
+void LetStringA::Empty() { letstr::FreshBuffer(kRule, buffer, capacity, length); }
+void LetStringA::SetLength(unsigned n) { Ops::SetLength(*this, n); }
 
 unsigned LetStringA::UpdateLength() {
     length = 0;
     if (!buffer || capacity < 4)
         return 0;
+    unsigned i;
     if (width == 0) {
-        for (unsigned i = 0; i < capacity - 1; i++) {
-            if (buffer[i] == 0) {
-                length = i;
-                break;
-            }
-        }
-        return length;
+        i = letstr::FindNul(buffer, capacity - 1);
+    } else {
+        unsigned max = capacity / 2;
+        i = letstr::FindNul(reinterpret_cast<const wchar_t*>(buffer), max < kWideBound ? max : kWideBound);
+        if (i != letstr::kNone)
+            i *= 2;
     }
-    const wchar_t* units = reinterpret_cast<const wchar_t*>(buffer);
-    unsigned max = capacity / 2;
-    if (max > kWideBound)
-        max = kWideBound;
-    for (unsigned i = 0; i < max; i++) {
-        if (units[i] == 0) {
-            length = i * 2;
-            break;
-        }
-    }
+    length = i == letstr::kNone ? 0 : i;
     return length;
 }
 
 void LetStringA::Swap(LetStringA& other) {
-    unsigned c = capacity, l = length;
-    char* b = buffer;
-    unsigned char cv = convert;
-    unsigned short w = width;
-    capacity = other.capacity;
-    length = other.length;
-    buffer = other.buffer;
-    convert = other.convert;
-    width = other.width;
-    other.capacity = c;
-    other.length = l;
-    other.buffer = b;
-    other.convert = cv;
-    other.width = w;
+    std::swap(capacity, other.capacity);
+    std::swap(length, other.length);
+    std::swap(buffer, other.buffer);
+    std::swap(convert, other.convert);
+    std::swap(width, other.width);
 }
 
-bool LetStringA::Exchange(LetStringA* other) {
-    if (!other)
-        return false;
-    Swap(*other);
-    return true;
-}
-
-void LetStringA::TakeOver(LetStringA* heapString) {
-    if (!heapString || heapString == this)
-        return;
-    Swap(*heapString);
-    delete heapString;
-}
+bool LetStringA::Exchange(LetStringA* other) { return Ops::Exchange(*this, other); }
+void LetStringA::TakeOver(LetStringA* heapString) { Ops::TakeOver(*this, heapString); }
 
 unsigned LetStringA::SetConvert(unsigned c) {
     unsigned old = convert;
@@ -289,7 +184,7 @@ LetStringA& LetStringA::AssignWide(const wchar_t* text) {
 LetStringA& LetStringA::AssignRaw(const void* bytes, unsigned n) {
     if (!bytes || n > kMaxRoom)
         n = 0;
-    if (n && Owns(bytes)) {
+    if (n && letstr::Holds(buffer, capacity, bytes)) {
         LetStringA copy;
         copy.AssignRaw(bytes, n);
         unsigned short w = width;
@@ -328,16 +223,10 @@ LetStringA& LetStringA::FromInt(int value) {
     length = 0;
     if (!HasRoom(room))
         return *this;
-    if (width) {
-        wchar_t* units = reinterpret_cast<wchar_t*>(buffer);
-        _snwprintf(units, room / 2, L"%d", value);
-        units[room / 2] = 0;
-        length = (unsigned)wcslen(units) * 2;
-    } else {
-        _snprintf(buffer, room, "%d", value);
-        buffer[room] = 0;
-        length = (unsigned)strlen(buffer);
-    }
+    if (width)
+        length = letstr::FormatInt(reinterpret_cast<wchar_t*>(buffer), room / 2, value) * 2;
+    else
+        length = letstr::FormatInt(buffer, room, value);
     return *this;
 }
 
@@ -418,7 +307,7 @@ LetStringA& LetStringA::Append(const wchar_t* text) {
 LetStringA& LetStringA::AppendBytes(const void* bytes, unsigned n) {
     if (!bytes || n == 0)
         return *this;
-    if (Owns(bytes)) {
+    if (letstr::Holds(buffer, capacity, bytes)) {
         LetStringA copy(bytes, n);
         return AppendBytes(copy.buffer, copy.length);
     }
@@ -493,137 +382,31 @@ void LetStringA::DropLast() {
         length--;
 }
 
-unsigned LetStringA::State() const {
-    if (!buffer || capacity == 0)
-        return 0;
-    return length ? 3 : 1;
-}
-
-int LetStringA::ToInt() const {
-    if (!length)
-        return 0;
-    if (width)
-        return _wtoi(WStr());
-    return atoi(CStr());
-}
+unsigned LetStringA::State() const { return Ops::State(*this); }
+int LetStringA::ToInt() const { return length ? letstr::TextToInt(CStr(), width != 0) : 0; }
 
 // --- substrings ---
 
-LetStringA LetStringA::Mid(unsigned pos, unsigned count) const {
-    LetStringA r;
-    r.width = width;
-    if (pos >= length)
-        return r;
-    unsigned n = length - pos;
-    if (count < n)
-        n = count;
-    r.AssignRaw(buffer + pos, n);
-    return r;
-}
-
+LetStringA LetStringA::Mid(unsigned pos, unsigned count) const { return Ops::Mid(*this, pos, count); }
 LetStringA LetStringA::Left(unsigned n) const { return Mid(0, n); }
-
-LetStringA LetStringA::Right(unsigned n) const {
-    unsigned m = n < length ? n : length;
-    return Mid(length - m, m);
-}
-
-unsigned LetStringA::KeepMid(unsigned pos, unsigned count) {
-    LetStringA r = Mid(pos, count);
-    Swap(r);
-    return length;
-}
-
-void LetStringA::KeepLeft(unsigned n) {
-    LetStringA r = Left(n);
-    Swap(r);
-}
-
-void LetStringA::KeepRight(unsigned n) {
-    LetStringA r = Right(n);
-    Swap(r);
-}
-
-unsigned LetStringA::Delete(unsigned pos, unsigned count) {
-    if (pos >= length)
-        return 0;
-    length = letstr::DeleteUnits(buffer, length, pos, count);
-    return length;
-}
-
+LetStringA LetStringA::Right(unsigned n) const { return Ops::Right(*this, n); }
+unsigned LetStringA::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
+void LetStringA::KeepLeft(unsigned n) { Ops::KeepMid(*this, 0, n); }
+void LetStringA::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
+unsigned LetStringA::Delete(unsigned pos, unsigned count) { return Ops::Delete(*this, pos, count); }
 unsigned LetStringA::DeleteLeft(unsigned n) { return Delete(0, n); }
-
-unsigned LetStringA::DeleteRight(unsigned n) {
-    length -= n < length ? n : length;
-    return length;
-}
-
-unsigned LetStringA::CommonPrefix(const LetStringA& other) const {
-    if (!buffer || !other.buffer)
-        return 0;
-    return letstr::CommonUnits(buffer, length, other.buffer, other.length);
-}
+unsigned LetStringA::DeleteRight(unsigned n) { return Ops::DeleteRight(*this, n); }
+unsigned LetStringA::CommonPrefix(const LetStringA& other) const { return Ops::CommonPrefix(*this, other); }
 
 // --- blanks: width 1 walks UTF-16 units; the length stays in bytes ---
 
-void LetStringA::TrimLeft() {
-    if (!length)
-        return;
-    if (width)
-        length = 2 * letstr::TrimLeftUnits(reinterpret_cast<wchar_t*>(buffer), length / 2);
-    else
-        length = letstr::TrimLeftUnits(buffer, length);
-}
-
-void LetStringA::TrimRight() {
-    if (!length)
-        return;
-    if (width)
-        length = 2 * letstr::TrimRightUnits(reinterpret_cast<wchar_t*>(buffer), length / 2);
-    else
-        length = letstr::TrimRightUnits(buffer, length);
-}
-
-void LetStringA::Trim() {
-    TrimRight();
-    TrimLeft();
-}
-
+void LetStringA::TrimLeft() { Ops::TrimLeft(*this); }
+void LetStringA::TrimRight() { Ops::TrimRight(*this); }
+void LetStringA::Trim() { Ops::Trim(*this); }
 void LetStringA::RemoveSpaces() { RemoveChar(' '); }
-
-void LetStringA::CollapseSpaces() {
-    if (!length)
-        return;
-    if (width)
-        length = 2 * letstr::CollapseUnits(reinterpret_cast<wchar_t*>(buffer), length / 2);
-    else
-        length = letstr::CollapseUnits(buffer, length);
-}
-
-void LetStringA::RemoveChar(char c) {
-    if (!length)
-        return;
-    if (width)
-        length = 2 * letstr::RemoveUnits(reinterpret_cast<wchar_t*>(buffer), length / 2,
-                                         (wchar_t)(unsigned char)c);
-    else
-        length = letstr::RemoveUnits(buffer, length, c);
-}
-
-void LetStringA::BlankControls() {
-    if (width) {
-        wchar_t* u = reinterpret_cast<wchar_t*>(buffer);
-        for (unsigned i = 0; i < length / 2; i++) {
-            if (u[i] < 16)
-                u[i] = L' ';
-        }
-        return;
-    }
-    for (unsigned i = 0; i < length; i++) {
-        if (static_cast<unsigned char>(buffer[i]) < 16)
-            buffer[i] = ' ';
-    }
-}
+void LetStringA::CollapseSpaces() { Ops::CollapseSpaces(*this); }
+void LetStringA::RemoveChar(char c) { Ops::RemoveUnit(*this, static_cast<unsigned char>(c)); }
+void LetStringA::BlankControls() { Ops::BlankControls(*this); }
 
 // --- comparison ---
 
@@ -638,21 +421,10 @@ int LetStringA::CompareNoCase(const LetStringA& other) const {
         b.Assign(other);
         r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.CStr(), -1, b.CStr(), -1);
     }
-    if (r == 0) {
-        AssertReport("letstringa", __LINE__, "CompareString");
-        ReportLastError();
-    }
-    return r;
+    return letstr::CheckCompare(r, "letstringa", __LINE__, "CompareString");
 }
 
-int LetStringA::CompareI(const LetStringA& other) const {
-    switch (CompareNoCase(other)) {
-    case CSTR_LESS_THAN: return -1;
-    case CSTR_EQUAL: return 0;
-    case CSTR_GREATER_THAN: return 1;
-    default: return 2;
-    }
-}
+int LetStringA::CompareI(const LetStringA& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
 
 int LetStringA::CompareI(const char* ansi) const {
     LetStringA t(ansi);
@@ -664,109 +436,19 @@ int LetStringA::CompareI(const wchar_t* text) const {
     return CompareI(t);
 }
 
-int LetStringA::Compare(const LetStringA& other) const {
-    if (length != other.length)
-        return length > other.length ? 1 : -1;
-    for (unsigned i = 0; i < length; i++) {
-        signed char a = static_cast<signed char>(buffer[i]);
-        signed char b = static_cast<signed char>(other.buffer[i]);
-        if (a != b)
-            return a > b ? 1 : -1;
-    }
-    return 0;
-}
+int LetStringA::Compare(const LetStringA& other) const { return Ops::Compare(*this, other); }
 
 // --- paths: positions in units of the string's width ---
 
-namespace {
-
-// Byte index of the last unit in set, kNone when none.
-unsigned LastSeparator(const char* buffer, unsigned length, unsigned width, const char* setA,
-                       const wchar_t* setW) {
-    if (!length)
-        return letstr::kNone;
-    if (width) {
-        unsigned i = letstr::LastInSet(reinterpret_cast<const wchar_t*>(buffer), length / 2, setW);
-        return i == letstr::kNone ? i : i * 2;
-    }
-    return letstr::LastInSet(buffer, length, setA);
-}
-
-}  // namespace
-
-bool LetStringA::StripFileName() {
-    unsigned i = LastSeparator(buffer, length, width, kSeparatorsA, kSeparatorsW);
-    if (i == letstr::kNone) {
-        length = 0;
-        return false;
-    }
-    length = i + UnitSize();
-    return true;
-}
-
+bool LetStringA::StripFileName() { return Ops::StripFileName(*this); }
 bool LetStringA::StripToSeparator() { return StripFileName(); }
+bool LetStringA::KeepFileName() { return Ops::KeepAfterLast(*this, "\\/", L"\\/"); }
+bool LetStringA::KeepExtension() { return Ops::KeepAfterLast(*this, ".", L"."); }
+bool LetStringA::RemoveExtension() { return Ops::RemoveExtension(*this); }
 
-bool LetStringA::KeepFileName() {
-    unsigned i = LastSeparator(buffer, length, width, kSeparatorsA, kSeparatorsW);
-    if (i == letstr::kNone || i + UnitSize() >= length)
-        return false;
-    Delete(0, i + UnitSize());
-    return true;
-}
-
-bool LetStringA::KeepExtension() {
-    unsigned i = LastSeparator(buffer, length, width, ".", L".");
-    if (i == letstr::kNone || i + UnitSize() >= length)
-        return false;
-    Delete(0, i + UnitSize());
-    return true;
-}
-
-bool LetStringA::RemoveExtension() {
-    KeepFileName();
-    unsigned i = LastSeparator(buffer, length, width, ".", L".");
-    if (i == letstr::kNone || i + UnitSize() >= length)
-        return false;
-    length = i + UnitSize();
-    return true;
-}
-
+// The extension step works on the byte string's own measure.
 bool LetStringA::FileTitle(LetStringA& out, bool keepExtension) const {
-    unsigned u = UnitSize();
-    unsigned i = LastSeparator(buffer, length, width, "\\", L"\\");
-    if (i == letstr::kNone || i + u >= length) {
-        out.Empty();
-        out.width = width;
-        return false;
-    }
-    out.AssignRaw(buffer + i + u, length - i - u);
-    out.width = width;
-    if (keepExtension)
-        return false;
-    unsigned units = out.length / u;
-    unsigned dot = letstr::kNone;
-    for (unsigned k = units; k-- > 2;) {
-        unsigned c = u == 2 ? reinterpret_cast<const wchar_t*>(out.buffer)[k]
-                            : static_cast<unsigned char>(out.buffer[k]);
-        if (c == '.') {
-            dot = k;
-            break;
-        }
-    }
-    if (dot == letstr::kNone)
-        return false;
-    out.DeleteRight(out.length - dot * u);
-    for (;;) {
-        unsigned n = out.length / u;
-        if (!n)
-            break;
-        unsigned c = u == 2 ? reinterpret_cast<const wchar_t*>(out.buffer)[n - 1]
-                            : static_cast<unsigned char>(out.buffer[n - 1]);
-        if (c != '.' && c != ' ')
-            break;
-        out.DeleteRight(u);
-    }
-    return out.length != 0;
+    return Ops::FileTitle(*this, out, keepExtension);
 }
 
 // --- resources ---
@@ -777,9 +459,7 @@ unsigned LetStringA::LoadString(unsigned id, HINSTANCE module) {
     width = 0;
     if (!HasRoom(kLoadStringRoom))
         return 0;
-    HINSTANCE r = LetStringW::ResourceModule();
-    HINSTANCE m = module ? module : (r ? r : GetModuleHandleW(nullptr));
-    int n = ::LoadStringA(m, id, buffer, (int)kLoadStringRoom);
+    int n = ::LoadStringA(letstr::ResourceModuleOr(module), id, buffer, (int)kLoadStringRoom);
     length = n > 0 ? (unsigned)n : 0;
     return length;
 }

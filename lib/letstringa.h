@@ -13,6 +13,11 @@
 
 #include "letstringw.h"
 
+namespace letstr {
+struct RoomRule;
+template <class S> struct StrOps;
+}
+
 // Base of the byte string: one word that no operation reads or writes.
 template <class T>
 class LetStrBase {
@@ -144,9 +149,24 @@ public:
     unsigned LoadString(unsigned id, HINSTANCE module = nullptr);
 
 private:
+    template <class> friend struct letstr::StrOps;
+    static const letstr::RoomRule& Rule();
     bool HasRoom(unsigned n) const { return buffer && capacity >= n + 2; }
-    bool Owns(const void* p) const;
-    unsigned UnitSize() const { return width ? 2 : 1; }
+    // The hooks of the shared operations (letstrops.h): the length counts
+    // bytes; the text's units are bytes at width 0 and UTF-16 units at
+    // width 1 (an odd last byte is not part of the text's units).
+    unsigned Step() const { return width ? 2 : 1; }
+    template <class Op> unsigned OnUnits(Op op) const {
+        return width ? op(reinterpret_cast<wchar_t*>(buffer), length / 2) : op(buffer, length);
+    }
+    template <class Op> unsigned OnMeasure(Op op) const { return op(buffer, length); }
+    unsigned UnitAt(unsigned i) const { return static_cast<unsigned char>(buffer[i]); }
+    int CodeAt(unsigned i) const { return static_cast<signed char>(buffer[i]); }
+    void CopyPart(LetStringA& out, unsigned pos, unsigned n) const {
+        out.AssignRaw(buffer + pos, n);
+        out.width = width;
+    }
+    void Keep(LetStringA& part) { Swap(part); }
 
     unsigned capacity;      // size of the buffer in bytes
     unsigned length;        // bytes of content

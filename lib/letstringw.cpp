@@ -5,6 +5,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <utility>
+
 #include "cmnfuncs.h"
 #include "letstring.h"
 #include "letstringa.h"
@@ -15,33 +17,22 @@ const char kMissingStringTextA[] = "Error! If you see this string then programm 
 
 namespace {
 
-const wchar_t kSeparators[] = L"\\/";
 const unsigned kLoadStringRoom = 256;   // units, terminator included
 const unsigned kIntRoom = 15;           // characters for "%d"
 
 HINSTANCE g_resourceModule = nullptr;
 
-// Units before the NUL of a terminated source; 0 for null and for a source
-// with no NUL within the bound. Never reads the unit at the bound.
-unsigned MeasureWide(const wchar_t* text) {
-    if (!text)
-        return 0;
-    unsigned n = 0;
-    while (n < LetStringW::kSourceBound && text[n])
-        n++;
-    return n == LetStringW::kSourceBound ? 0 : n;
-}
+// Room for n characters: (n + 1) * 2 bytes, at least 4.
+const letstr::RoomRule kRule = {2, 2, LetStringW::kMaxRoom, malloc};
 
-unsigned MeasureAnsi(const char* text) {
-    if (!text)
-        return 0;
-    unsigned n = 0;
-    while (n < LetStringW::kSourceBound && text[n])
-        n++;
-    return n == LetStringW::kSourceBound ? 0 : n;
-}
+typedef letstr::StrOps<LetStringW> Ops;
+
+unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetStringW::kSourceBound); }
+unsigned MeasureAnsi(const char* text) { return letstr::MeasureUnits(text, LetStringW::kSourceBound); }
 
 }  // namespace
+
+const letstr::RoomRule& LetStringW::Rule() { return kRule; }
 
 // --- construction ---
 
@@ -50,36 +41,16 @@ LetStringW::LetStringW() {
     Realloc(0, false);
 }
 
-LetStringW::LetStringW(const char* ansi) {
-    Init();
-    Realloc(0, false);
-    Assign(ansi);
-}
+LetStringW::LetStringW(const char* ansi) : LetStringW() { Assign(ansi); }
+LetStringW::LetStringW(const wchar_t* text) : LetStringW() { Assign(text); }
+LetStringW::LetStringW(const LetStringW& other) : LetStringW() { Assign(other); }
 
-LetStringW::LetStringW(const wchar_t* text) {
-    Init();
-    Realloc(0, false);
-    Assign(text);
-}
-
-LetStringW::LetStringW(const LetStringW& other) {
-    Init();
-    Realloc(0, false);
-    Assign(other);
-}
-
-LetStringW::LetStringW(const LetStringW* other) {
-    Init();
-    Realloc(0, false);
+LetStringW::LetStringW(const LetStringW* other) : LetStringW() {
     if (other)
         Assign(*other);
 }
 
-LetStringW::LetStringW(const void* bytes, unsigned n) {
-    Init();
-    Realloc(0, false);
-    FromBytes(bytes, n);
-}
+LetStringW::LetStringW(const void* bytes, unsigned n) : LetStringW() { FromBytes(bytes, n); }
 
 LetStringW::LetStringW(unsigned room) {
     Init();
@@ -87,12 +58,7 @@ LetStringW::LetStringW(unsigned room) {
         Realloc(0, false);
 }
 
-LetStringW::~LetStringW() {
-    if (!buffer)
-        AssertReport("letstringw", __LINE__, "buffer");
-    free(buffer);
-    Init();
-}
+LetStringW::~LetStringW() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringw", __LINE__); }
 
 void LetStringW::Init() {
     buffer = nullptr;
@@ -105,28 +71,7 @@ void LetStringW::Init() {
 // A buffer of exactly (n + 1) * 2 bytes (at least 4). The same size changes
 // nothing. Without keep the new contents are undefined and the length is 0.
 bool LetStringW::Realloc(unsigned n, bool keep) {
-    if (n > kMaxRoom)
-        return false;
-    unsigned size = (n + 1) * 2;
-    if (size < 4)
-        size = 4;
-    if (buffer && size == capacity)
-        return false;
-    wchar_t* fresh = static_cast<wchar_t*>(malloc(size));
-    if (!fresh)
-        return false;
-    unsigned kept = 0;
-    if (buffer) {
-        if (keep) {
-            kept = n < length ? n : length;
-            memcpy(fresh, buffer, (size_t)kept * 2);
-        }
-        free(buffer);
-    }
-    buffer = fresh;
-    length = kept;
-    capacity = size;
-    return true;
+    return letstr::ResizeBuffer(kRule, buffer, capacity, length, n, keep);
 }
 
 bool LetStringW::ReserveKeep(unsigned n) { return Realloc(n, true); }
@@ -135,79 +80,28 @@ void LetStringW::ReserveDiscard(unsigned n) { Realloc(n, false); }
 bool LetStringW::FitKeep() { return Realloc(length, true); }
 bool LetStringW::FitDiscard() { return Realloc(length, false); }
 
-bool LetStringW::ShrinkToFit() {
-    if (!buffer || capacity <= (length + 1) * 2)
-        return false;
-    return Realloc(length, true);
-}
-
-void LetStringW::Empty() {
-    wchar_t* fresh = static_cast<wchar_t*>(malloc(4));
-    length = 0;
-    if (!fresh)
-        return;
-    free(buffer);
-    buffer = fresh;
-    capacity = 4;
-}
-
-void LetStringW::SetLength(unsigned n) {
-    if (!buffer || capacity < 4) {
-        length = 0;
-        return;
-    }
-    if (((unsigned long long)n + 1) * 2 >= capacity)
-        length = capacity / 2 - 1;
-    else
-        length = n;
-}
+bool LetStringW::ShrinkToFit() { return Ops::ShrinkToFit(*this); }
+void LetStringW::Empty() { letstr::FreshBuffer(kRule, buffer, capacity, length); }
+void LetStringW::SetLength(unsigned n) { Ops::SetLength(*this, n); }
 
 unsigned LetStringW::UpdateLength() {
     length = 0;
     if (!buffer)
         return 0;
     unsigned units = capacity / 2;
-    if (units > kSourceBound)
-        units = kSourceBound;
-    for (unsigned i = 0; i < units; i++) {
-        if (buffer[i] == 0) {
-            length = i;
-            return length;
-        }
-    }
-    return 0;
+    unsigned i = letstr::FindNul(buffer, units < kSourceBound ? units : kSourceBound);
+    length = i == letstr::kNone ? 0 : i;
+    return length;
 }
 
 void LetStringW::Swap(LetStringW& other) {
-    wchar_t* b = buffer;
-    unsigned c = capacity, l = length;
-    buffer = other.buffer;
-    capacity = other.capacity;
-    length = other.length;
-    other.buffer = b;
-    other.capacity = c;
-    other.length = l;
+    std::swap(buffer, other.buffer);
+    std::swap(capacity, other.capacity);
+    std::swap(length, other.length);
 }
 
-bool LetStringW::Exchange(LetStringW* other) {
-    if (!other)
-        return false;
-    Swap(*other);
-    return true;
-}
-
-void LetStringW::TakeOver(LetStringW* heapString) {
-    if (!heapString || heapString == this)
-        return;
-    Swap(*heapString);
-    delete heapString;
-}
-
-bool LetStringW::Owns(const void* p) const {
-    const char* c = static_cast<const char*>(p);
-    const char* b = reinterpret_cast<const char*>(buffer);
-    return buffer && c >= b && c < b + capacity;
-}
+bool LetStringW::Exchange(LetStringW* other) { return Ops::Exchange(*this, other); }
+void LetStringW::TakeOver(LetStringW* heapString) { Ops::TakeOver(*this, heapString); }
 
 // --- assignment ---
 
@@ -247,7 +141,7 @@ LetStringW& LetStringW::SetAnsi(const char* ansi) {
 LetStringW& LetStringW::FromUtf16(const void* units, unsigned n) {
     if (!units || n > kMaxRoom)
         n = 0;
-    if (n && Owns(units)) {
+    if (n && letstr::Holds(buffer, capacity, units)) {
         LetStringW copy;
         copy.FromUtf16(units, n);
         Swap(copy);
@@ -275,7 +169,7 @@ LetStringW& LetStringW::FromAnsi(const char* bytes, unsigned n) {
 LetStringW& LetStringW::FromAnsiRoom(const char* bytes, unsigned n, unsigned room) {
     if (!bytes || n > 0x7FFFFFFFu)
         n = 0;
-    if (n && Owns(bytes)) {
+    if (n && letstr::Holds(buffer, capacity, bytes)) {
         LetStringW copy;
         copy.FromAnsiRoom(bytes, n, room);
         Swap(copy);
@@ -316,9 +210,7 @@ LetStringW& LetStringW::FromInt(int value) {
     length = 0;
     if (!HasRoom(kIntRoom))
         return *this;
-    _snwprintf(buffer, kIntRoom, L"%d", value);
-    buffer[kIntRoom] = 0;
-    length = (unsigned)wcslen(buffer);
+    length = letstr::FormatInt(buffer, kIntRoom, value);
     return *this;
 }
 
@@ -432,102 +324,30 @@ void LetStringW::DropLast() {
         length--;
 }
 
-unsigned LetStringW::State() const {
-    if (!buffer || capacity == 0)
-        return 0;
-    return length ? 3 : 1;
-}
-
-int LetStringW::ToInt() const {
-    if (!length)
-        return 0;
-    return _wtoi(CStr());
-}
+unsigned LetStringW::State() const { return Ops::State(*this); }
+int LetStringW::ToInt() const { return length ? letstr::TextToInt(CStr(), true) : 0; }
 
 // --- substrings ---
 
-LetStringW LetStringW::Mid(unsigned pos, unsigned count) const {
-    LetStringW r;
-    if (pos >= length)
-        return r;
-    unsigned n = length - pos;
-    if (count < n)
-        n = count;
-    r.FromUtf16(buffer + pos, n);
-    return r;
-}
-
+LetStringW LetStringW::Mid(unsigned pos, unsigned count) const { return Ops::Mid(*this, pos, count); }
 LetStringW LetStringW::Left(unsigned n) const { return Mid(0, n); }
-
-LetStringW LetStringW::Right(unsigned n) const {
-    unsigned m = n < length ? n : length;
-    return Mid(length - m, m);
-}
-
-unsigned LetStringW::KeepMid(unsigned pos, unsigned count) {
-    LetStringW r = Mid(pos, count);
-    Swap(r);
-    return length;
-}
-
-void LetStringW::KeepLeft(unsigned n) {
-    LetStringW r = Left(n);
-    Swap(r);
-}
-
-void LetStringW::KeepRight(unsigned n) {
-    LetStringW r = Right(n);
-    Swap(r);
-}
-
-unsigned LetStringW::Delete(unsigned pos, unsigned count) {
-    if (pos >= length)
-        return 0;
-    length = letstr::DeleteUnits(buffer, length, pos, count);
-    return length;
-}
-
+LetStringW LetStringW::Right(unsigned n) const { return Ops::Right(*this, n); }
+unsigned LetStringW::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
+void LetStringW::KeepLeft(unsigned n) { Ops::KeepMid(*this, 0, n); }
+void LetStringW::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
+unsigned LetStringW::Delete(unsigned pos, unsigned count) { return Ops::Delete(*this, pos, count); }
 unsigned LetStringW::DeleteLeft(unsigned n) { return Delete(0, n); }
-
-unsigned LetStringW::DeleteRight(unsigned n) {
-    length -= n < length ? n : length;
-    return length;
-}
-
-unsigned LetStringW::CommonPrefix(const LetStringW& other) const {
-    if (!buffer || !other.buffer)
-        return 0;
-    return letstr::CommonUnits(buffer, length, other.buffer, other.length);
-}
+unsigned LetStringW::DeleteRight(unsigned n) { return Ops::DeleteRight(*this, n); }
+unsigned LetStringW::CommonPrefix(const LetStringW& other) const { return Ops::CommonPrefix(*this, other); }
 
 // --- blanks ---
 
-void LetStringW::TrimLeft() {
-    if (length)
-        length = letstr::TrimLeftUnits(buffer, length);
-}
-
-void LetStringW::TrimRight() {
-    if (length)
-        length = letstr::TrimRightUnits(buffer, length);
-}
-
-void LetStringW::Trim() {
-    TrimRight();
-    TrimLeft();
-}
-
+void LetStringW::TrimLeft() { Ops::TrimLeft(*this); }
+void LetStringW::TrimRight() { Ops::TrimRight(*this); }
+void LetStringW::Trim() { Ops::Trim(*this); }
 void LetStringW::RemoveSpaces() { RemoveChar(L' '); }
-
-void LetStringW::CollapseSpaces() {
-    if (length)
-        length = letstr::CollapseUnits(buffer, length);
-}
-
-void LetStringW::RemoveChar(wchar_t unit) {
-    if (length)
-        length = letstr::RemoveUnits(buffer, length, unit);
-}
+void LetStringW::CollapseSpaces() { Ops::CollapseSpaces(*this); }
+void LetStringW::RemoveChar(wchar_t unit) { Ops::RemoveUnit(*this, unit); }
 
 void LetStringW::BlankNonAlnum() {
     for (unsigned i = 0; i < length; i++) {
@@ -540,21 +360,10 @@ void LetStringW::BlankNonAlnum() {
 
 int LetStringW::CompareNoCase(const LetStringW& other) const {
     int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, CStr(), -1, other.CStr(), -1);
-    if (r == 0) {
-        AssertReport("letstringw", __LINE__, "CompareStringW");
-        ReportLastError();
-    }
-    return r;
+    return letstr::CheckCompare(r, "letstringw", __LINE__, "CompareStringW");
 }
 
-int LetStringW::CompareI(const LetStringW& other) const {
-    switch (CompareNoCase(other)) {
-    case CSTR_LESS_THAN: return -1;
-    case CSTR_EQUAL: return 0;
-    case CSTR_GREATER_THAN: return 1;
-    default: return 2;
-    }
-}
+int LetStringW::CompareI(const LetStringW& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
 
 int LetStringW::CompareI(const wchar_t* text) const {
     LetStringW t(text);
@@ -566,77 +375,18 @@ int LetStringW::CompareI(const char* ansi) const {
     return CompareI(t);
 }
 
-int LetStringW::Compare(const LetStringW& other) const {
-    if (length != other.length)
-        return length > other.length ? 1 : -1;
-    for (unsigned i = 0; i < length; i++) {
-        if (buffer[i] != other.buffer[i])
-            return buffer[i] > other.buffer[i] ? 1 : -1;
-    }
-    return 0;
-}
+int LetStringW::Compare(const LetStringW& other) const { return Ops::Compare(*this, other); }
 
 // --- paths ---
 
-bool LetStringW::StripFileName() {
-    unsigned i = length ? letstr::LastInSet(buffer, length, kSeparators) : letstr::kNone;
-    if (i == letstr::kNone) {
-        length = 0;
-        return false;
-    }
-    length = i + 1;
-    return true;
-}
-
+bool LetStringW::StripFileName() { return Ops::StripFileName(*this); }
 bool LetStringW::StripToSeparator() { return StripFileName(); }
-
-bool LetStringW::KeepFileName() {
-    unsigned i = length ? letstr::LastInSet(buffer, length, kSeparators) : letstr::kNone;
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    Delete(0, i + 1);
-    return true;
-}
-
-bool LetStringW::KeepExtension() {
-    unsigned i = length ? letstr::LastInSet(buffer, length, L".") : letstr::kNone;
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    Delete(0, i + 1);
-    return true;
-}
-
-bool LetStringW::RemoveExtension() {
-    KeepFileName();
-    unsigned i = length ? letstr::LastInSet(buffer, length, L".") : letstr::kNone;
-    if (i == letstr::kNone || i + 1 >= length)
-        return false;
-    length = i + 1;
-    return true;
-}
+bool LetStringW::KeepFileName() { return Ops::KeepAfterLast(*this, "\\/", L"\\/"); }
+bool LetStringW::KeepExtension() { return Ops::KeepAfterLast(*this, ".", L"."); }
+bool LetStringW::RemoveExtension() { return Ops::RemoveExtension(*this); }
 
 bool LetStringW::FileTitle(LetStringW& out, bool keepExtension) const {
-    unsigned i = length ? letstr::LastInSet(buffer, length, L"\\") : letstr::kNone;
-    if (i == letstr::kNone || i + 1 >= length) {
-        out.Empty();
-        return false;
-    }
-    out.FromUtf16(buffer + i + 1, length - i - 1);
-    if (keepExtension)
-        return false;
-    unsigned dot = letstr::kNone;
-    for (unsigned k = out.length; k-- > 2;) {
-        if (out.buffer[k] == L'.') {
-            dot = k;
-            break;
-        }
-    }
-    if (dot == letstr::kNone)
-        return false;
-    out.length = dot;
-    while (out.length && (out.buffer[out.length - 1] == L'.' || out.buffer[out.length - 1] == L' '))
-        out.length--;
-    return out.length != 0;
+    return Ops::FileTitle(*this, out, keepExtension);
 }
 
 // --- resources ---
@@ -644,13 +394,16 @@ bool LetStringW::FileTitle(LetStringW& out, bool keepExtension) const {
 void LetStringW::SetResourceModule(HINSTANCE module) { g_resourceModule = module; }
 HINSTANCE LetStringW::ResourceModule() { return g_resourceModule; }
 
+HINSTANCE letstr::ResourceModuleOr(HINSTANCE module) {
+    return module ? module : (g_resourceModule ? g_resourceModule : GetModuleHandleW(nullptr));
+}
+
 unsigned LetStringW::LoadString(unsigned id, HINSTANCE module) {
     Realloc(kLoadStringRoom, false);
     length = 0;
     if (!HasRoom(kLoadStringRoom))
         return 0;
-    HINSTANCE m = module ? module : (g_resourceModule ? g_resourceModule : GetModuleHandleW(nullptr));
-    int n = ::LoadStringW(m, id, buffer, (int)kLoadStringRoom);
+    int n = ::LoadStringW(letstr::ResourceModuleOr(module), id, buffer, (int)kLoadStringRoom);
     length = n > 0 ? (unsigned)n : 0;
     return length;
 }

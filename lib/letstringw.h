@@ -12,6 +12,10 @@
 
 class LetStringA;
 class LetString;
+namespace letstr {
+struct RoomRule;
+template <class S> struct StrOps;
+}
 
 class LetStringW {
 public:
@@ -146,9 +150,19 @@ public:
     static HINSTANCE ResourceModule();
 
 private:
+    template <class> friend struct letstr::StrOps;
+    static const letstr::RoomRule& Rule();
     bool HasRoom(unsigned n) const { return buffer && capacity >= (n + 1) * 2; }
-    bool Owns(const void* p) const;
     LetStringW& FromAnsiRoom(const char* bytes, unsigned n, unsigned room);
+    // The hooks of the shared operations (letstrops.h): the length counts
+    // UTF-16 units, which are also the units of the text.
+    unsigned Step() const { return 1; }
+    template <class Op> unsigned OnUnits(Op op) const { return op(buffer, length); }
+    template <class Op> unsigned OnMeasure(Op op) const { return op(buffer, length); }
+    unsigned UnitAt(unsigned i) const { return buffer[i]; }
+    int CodeAt(unsigned i) const { return buffer[i]; }
+    void CopyPart(LetStringW& out, unsigned pos, unsigned n) const { out.FromUtf16(buffer + pos, n); }
+    void Keep(LetStringW& part) { Swap(part); }
 
     wchar_t* buffer;     // owned; never null after construction
     unsigned capacity;   // size of the buffer in bytes
