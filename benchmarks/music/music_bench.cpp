@@ -19,7 +19,7 @@
 #include <string.h>
 #include <vector>
 
-#include "bass_standin.h"
+#include "basscontrols.h"
 #include "fft.h"
 #include "kbbass.h"
 #include "kbsources.h"
@@ -86,10 +86,7 @@ public:
     LptOutput* port = nullptr;
 };
 
-template <class Fn>
-Fn Export(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
-}
+using basstest::Export;
 
 void BenchFft(int runs) {
     Fft fft;

@@ -11,6 +11,7 @@
 #include "kbbass.h"
 #include "kbsources.h"
 #include "letlock.h"
+#include "musicstage.h"
 #include "playerdata.h"
 #include "testhost.h"
 
@@ -66,15 +67,7 @@ class Players : public ::testing::TestWithParam<Player> {
 protected:
     void SetUp() override {
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
-        g_MusicHost = &host;
-        bass = new kbBass;
-        ASSERT_TRUE(CreateMusicPicture());
-        g_Music.W = kPictureWidth;
-        g_Music.H = kPictureHeight;
-        g_Music.half = 0;
-        g_Music.countdown = 0;
-        g_Music.silence = 0;
-        g_Music.integrator = 0;
+        ASSERT_TRUE(stage.Open(&host));
         host.settings.hostCode = GetParam().hostCode;
         host.settings.autoGain = 0;
         host.settings.mono = 1;
@@ -85,11 +78,7 @@ protected:
         FillRecords(0, 0);
     }
     void TearDown() override {
-        sources.StopCurrent();
-        g_Music.window = nullptr;
-        FreeMusicPicture();
-        delete bass;
-        g_MusicHost = nullptr;
+        stage.Close(sources);
         g_WinampModule = nullptr;
         g_AimpData = nullptr;
         g_WmpLevels = nullptr;
@@ -107,7 +96,7 @@ protected:
         return lit;
     }
     TestHost host;
-    kbBass* bass = nullptr;
+    MusicStage stage;
     kbSignalSources sources;
 };
 

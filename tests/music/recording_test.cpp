@@ -9,31 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "bass_standin.h"
+#include "basscontrols.h"
 #include "kbbass.h"
 #include "kbsources.h"
 #include "kbwavein.h"
 #include "letlock.h"
+#include "musicstage.h"
 #include "testhost.h"
 
 namespace {
 
-LumoraBassConfigureFn Configure() {
-    return reinterpret_cast<LumoraBassConfigureFn>(
-        reinterpret_cast<void*>(GetProcAddress(g_Bass.module, "BASS_Lumora_Configure")));
-}
-LumoraBassAdvanceFn Advance() {
-    return reinterpret_cast<LumoraBassAdvanceFn>(
-        reinterpret_cast<void*>(GetProcAddress(g_Bass.module, "BASS_Lumora_Advance")));
-}
-LumoraBassState State() {
-    LumoraBassState s = {};
-    s.size = sizeof(s);
-    auto fn = reinterpret_cast<LumoraBassGetStateFn>(
-        reinterpret_cast<void*>(GetProcAddress(g_Bass.module, "BASS_Lumora_GetState")));
-    fn(&s);
-    return s;
-}
+using basstest::Advance;
+using basstest::Configure;
+using basstest::State;
 
 DWORD WINAPI HoldLock(void* held) {
     EngineLock.Lock();
@@ -48,26 +36,14 @@ protected:
     void SetUp() override {
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
-        Configure()("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
-        g_MusicHost = &host;
-        bass = new kbBass;
-        ASSERT_TRUE(CreateMusicPicture());
-        g_Music.W = kPictureWidth;
-        g_Music.H = kPictureHeight;
-        g_Music.half = 0;
-        g_Music.countdown = 0;
-        g_Music.silence = 0;
-        g_Music.integrator = 0;
+        Configure("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
+        ASSERT_TRUE(stage.Open(&host));
         line = new kbSourceWaveIn(0, 2, kComponentWaveOut, L"Stereo mix", L"Test card");
         sources.Add(line);
         host.sources = &sources;
     }
     void TearDown() override {
-        sources.StopCurrent();
-        g_Music.window = nullptr;
-        FreeMusicPicture();
-        delete bass;
-        g_MusicHost = nullptr;
+        stage.Close(sources);
     }
 
     // Starts the line with the real timer silenced, so that only Step runs
@@ -77,13 +53,13 @@ protected:
         ASSERT_TRUE(line->IsRecording());
         StopBassTimer(kBassTimerId);
         // Enough signal for the oscilloscope's 1024 samples from the first step.
-        Advance()(1024);
+        Advance(1024);
         host.rawStops.clear();
         host.waits = 0;
     }
     // 20 ms of signal, then one step as the timer would run it.
     void Step() {
-        Advance()(882);
+        Advance(882);
         AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
     }
     void Steps(int n) {
@@ -98,7 +74,7 @@ protected:
     }
 
     TestHost host;
-    kbBass* bass = nullptr;
+    MusicStage stage;
     kbSignalSources sources;
     kbSourceWaveIn* line = nullptr;
 };
@@ -130,16 +106,16 @@ TEST_F(Recording, MonoStartsAOneChannelRecording) {
 
 TEST_F(Recording, FailuresLeaveNothingRunning) {
     const LumoraBassState before = State();
-    Configure()("fail=init");
+    Configure("fail=init");
     EXPECT_EQ(line->Start(2), -1);
     EXPECT_FALSE(line->IsRecording());
     EXPECT_EQ(line->leftRing, nullptr);
-    Configure()("fail=start");
+    Configure("fail=start");
     EXPECT_EQ(line->Start(2), -1);
     LumoraBassState s = State();
     EXPECT_EQ(s.device, -2) << "the device is freed after a failed recording start";
     EXPECT_EQ(s.freeCalls, before.freeCalls + 1);
-    Configure()("fail=");
+    Configure("fail=");
     kbSourceWaveIn badDevice(7, 0, 0, L"x", L"y");
     EXPECT_EQ(badDevice.Start(2), -1);
 }
@@ -182,7 +158,7 @@ TEST_P(Tones, HundredHertzLightsMoreThanOneKilohertz) {
     host.settings.autoGain = 0;
     StartQuiet(1);
     auto runTone = [&](const char* source) {
-        Configure()(source);
+        Configure(source);
         Steps(5);
         host.words.clear();
         Steps(20);
@@ -205,7 +181,7 @@ TEST_F(Recording, SpectrogramPutsEachToneInItsOwnBand) {
     host.settings.mono = 1;
     StartQuiet(1);
     auto bitsOf = [&](const char* source) {
-        Configure()(source);
+        Configure(source);
         Steps(3);
         host.words.clear();
         Steps(10);
@@ -245,7 +221,7 @@ TEST_F(Recording, FullScaleNoiseTurnsTheInputVolumeDown) {
     host.settings.autoGain = 1;
     GainWindow window(&sources);
     g_Music.window = window.hwnd;
-    Configure()("source=noise:1.0");
+    Configure("source=noise:1.0");
     StartQuiet(2);
     window.position = static_cast<int>(sources.GetGain(0) * 100);
     EXPECT_EQ(window.position, 100);
@@ -268,7 +244,7 @@ TEST_P(Beats, AboutOneAllOnWordPerBeat) {
     host.mode = GetParam();
     host.settings.autoGain = 0;
     host.settings.leds = 12;
-    Configure()("source=beat:500,40,150,0.9;reset=1");
+    Configure("source=beat:500,40,150,0.9;reset=1");
     StartQuiet(2);
     Steps(250);  // 5 s: 10 beats
     int allOn = 0, onsets = 0;
@@ -300,7 +276,7 @@ TEST_P(EveryMode, EveryStepWritesAWordWithinTheLedCount) {
     host.settings.mono = c.mono;
     host.settings.leds = c.leds;
     host.settings.filter = 1;
-    Configure()("source=tone:100,0.6");
+    Configure("source=tone:100,0.6");
     StartQuiet(c.mono ? 1 : 2);
     Steps(40);
     ASSERT_EQ(host.words.size(), 40u);
@@ -338,7 +314,7 @@ TEST_F(Recording, AMonoRecordingFeedsBothBars) {
     host.mode = kModeColumns;
     host.settings.mono = 0;  // stereo bars over a one-channel recording
     host.settings.form = 2;
-    Configure()("source=tone:100,0.5");
+    Configure("source=tone:100,0.5");
     StartQuiet(1);
     Steps(10);
     const uint32_t w = host.words.back();
@@ -376,7 +352,7 @@ TEST_F(Recording, RecordedChannelsReachTheBarsSwapped) {
     // The FFT data come left, right interleaved; the analysis takes the even
     // entries as its right channel, so the left input drives the right bar.
     const std::string path = WriteLeftToneWav();
-    Configure()(("source=wav:" + path + ";reset=1").c_str());
+    Configure(("source=wav:" + path + ";reset=1").c_str());
     host.mode = kModeColumns;
     host.settings.mono = 0;
     host.settings.form = 2;
@@ -386,22 +362,22 @@ TEST_F(Recording, RecordedChannelsReachTheBarsSwapped) {
     const uint32_t w = host.words.back();
     EXPECT_NE(w & 0x03F, 0u) << std::hex << w << ": right bar (bits 5 down) lit";
     EXPECT_EQ(w & 0xFC0, 0u) << std::hex << w << ": left bar (bits 6 up) dark";
-    Configure()("source=silence");
+    Configure("source=silence");
     DeleteFileA(path.c_str());
 }
 
 TEST_F(Recording, AFailedDataFetchSkipsTheStep) {
     host.mode = kModeColumns;
     StartQuiet(2);
-    Configure()("fail=data");
+    Configure("fail=data");
     Steps(5);
     EXPECT_TRUE(host.words.empty());
     EXPECT_EQ(g_Music.busy, 1u) << "stays set until the next complete step";
-    Configure()("fail=");
+    Configure("fail=");
     Step();
     EXPECT_EQ(host.words.size(), 1u);
     host.mode = kModeScope;
-    Configure()("fail=data");
+    Configure("fail=data");
     Steps(3);
     EXPECT_EQ(host.words.size(), 1u);
 }
@@ -479,7 +455,7 @@ TEST_F(Recording, ScriptTextShowsFor82Steps) {
 }
 
 TEST_F(Recording, TheTimerThreadRunsTheStepsOfARealTimeRecording) {
-    Configure()("manual=0;source=tone:100,0.5");
+    Configure("manual=0;source=tone:100,0.5");
     host.anyThread = true;
     host.mode = kModeColumns;
     ASSERT_EQ(sources.StartLine(0, 2), 0);
@@ -492,7 +468,7 @@ TEST_F(Recording, TheTimerThreadRunsTheStepsOfARealTimeRecording) {
     EXPECT_NE(State().callbackThread, GetCurrentThreadId());
     Sleep(60);
     EXPECT_EQ(host.words.size(), words) << "nothing after the stop";
-    Configure()("manual=1");
+    Configure("manual=1");
 }
 
 TEST_F(Recording, UnloadIsRefusedWhileRecording) {
@@ -503,7 +479,7 @@ TEST_F(Recording, UnloadIsRefusedWhileRecording) {
     EXPECT_EQ(UnloadBass(), 0u);
     EXPECT_EQ(g_Bass.loaded, 0u);
     EXPECT_EQ(LoadBass(), 0u) << "a later start loads it again";
-    Configure()("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
+    Configure("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
     EXPECT_EQ(line->Start(2), 0);
     line->Stop();
 }

@@ -7,16 +7,13 @@
 #include <stdio.h>
 #include <vector>
 
-#include "bass_standin.h"
+#include "basscontrols.h"
 #include "kbsources.h"
 #include "kbwavein.h"
 
 namespace {
 
-template <class Fn>
-Fn Export(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
-}
+using basstest::Export;
 
 class StandIn : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "letlock.h"
 #include "lptoutput.h"
 #include "musicport_util.h"
+#include "musicstage.h"
 #include "porttest_util.h"
 #include "rawhost.h"
 
@@ -70,23 +71,14 @@ protected:
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
         Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
-        g_MusicHost = &host;
-        bass = new kbBass;
-        ASSERT_TRUE(CreateMusicPicture());
-        g_Music.W = kPictureWidth;
-        g_Music.H = kPictureHeight;
-        g_Music.half = 0;
-        g_Music.countdown = 0;
+        ASSERT_TRUE(stage.Open(&host));
         line = new kbSourceWaveIn(0, 1, kComponentWaveOut, L"Stereo mix", L"Test card");
         sources.Add(line);
         host.sources = &sources;
         DeleteFileW(s_log->c_str());
     }
     void TearDown() override {
-        sources.StopCurrent();
-        FreeMusicPicture();
-        delete bass;
-        g_MusicHost = nullptr;
+        stage.Close(sources);
     }
 
     // The plug-in's calls since the test began, without their times.
@@ -108,7 +100,7 @@ protected:
     static HANDLE s_event;
     LptOutput port;
     PortHost host{&port, kUserKey};
-    kbBass* bass = nullptr;
+    MusicStage stage;
     kbSignalSources sources;
     kbSourceWaveIn* line = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "lptoutput.h"
 #include "musichost.h"
 #include "musicport_util.h"
+#include "musicstage.h"
 #include "simport.h"
 
 namespace {
@@ -98,24 +99,13 @@ protected:
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
         Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
-        g_MusicHost = &host;
-        bass = new kbBass;
-        ASSERT_TRUE(CreateMusicPicture());
-        g_Music.W = kPictureWidth;
-        g_Music.H = kPictureHeight;
-        g_Music.half = 0;
-        g_Music.countdown = 0;
-        g_Music.silence = 0;
-        g_Music.integrator = 0;
+        ASSERT_TRUE(stage.Open(&host));
         line = new kbSourceWaveIn(0, 1, kComponentWaveOut, L"Stereo mix", L"Test card");
         sources.Add(line);
         host.sources = &sources;
     }
     void TearDown() override {
-        sources.StopCurrent();
-        FreeMusicPicture();
-        delete bass;
-        g_MusicHost = nullptr;
+        stage.Close(sources);
     }
 
     // Starts a recording of the given channels whose steps only Step runs
@@ -142,7 +132,7 @@ protected:
 
     LptOutput port;
     PortHost host{&port, kUserKey};
-    kbBass* bass = nullptr;
+    MusicStage stage;
     kbSignalSources sources;
     kbSourceWaveIn* line = nullptr;
 };

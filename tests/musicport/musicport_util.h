@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "bass_standin.h"
+#include "basscontrols.h"
 #include "kbsources.h"
 #include "kbwavein.h"
 #include "lptoutput.h"
@@ -62,13 +62,8 @@ public:
 // Frames of one 20 ms step at 44100 Hz.
 const DWORD kStepFrames = 882;
 
-template <class Fn>
-Fn BassExport(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Bass.module, name)));
-}
-
-inline void Configure(const char* text) { BassExport<LumoraBassConfigureFn>("BASS_Lumora_Configure")(text); }
-inline void Advance(DWORD frames) { BassExport<LumoraBassAdvanceFn>("BASS_Lumora_Advance")(frames); }
+using basstest::Advance;
+using basstest::Configure;
 
 // Sets a REG_DWORD value, creating the key; false when it cannot.
 inline bool SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
