@@ -70,9 +70,7 @@ void LetString::Empty() { letstr::FreshBuffer(Rule(), buffer, capacity, length);
 void LetString::SetLength(unsigned n) { Ops::SetLength(*this, n); }
 
 void LetString::Swap(LetString& other) {
-    std::swap(buffer, other.buffer);
-    std::swap(capacity, other.capacity);
-    std::swap(length, other.length);
+    Ops::SwapStorage(*this, other);
     std::swap(convert, other.convert);
     std::swap(width, other.width);
 }
@@ -199,46 +197,13 @@ const char* NarrowTextOf(LetString* s) {
 
 // --- assignment and appending ---
 
+// The text becomes the n characters of width w at p.
 bool LetString::AssignUnits(const void* p, unsigned n, unsigned w) {
-    if (!p || n > kMaxRoom)
-        n = 0;
-    if (n && letstr::Holds(buffer, capacity, p)) {
-        LetString copy;
-        copy.AssignUnits(p, n, w);
-        unsigned char cv = convert;
-        Swap(copy);
-        convert = cv;
-        return true;
-    }
     width = static_cast<unsigned short>(w ? 1 : 0);
-    Realloc(n, false);
-    length = 0;
-    if (!buffer || capacity < RoomBytes(n))
-        return false;
-    if (n)
-        memcpy(buffer, p, (size_t)n * CharSize());
-    length = n;
-    return true;
+    return Ops::CopyIn(*this, p, n);
 }
 
-bool LetString::AppendUnits(const void* p, unsigned n) {
-    if (!p || n == 0)
-        return true;
-    if ((unsigned long long)length + n > kMaxRoom)
-        return false;
-    if (letstr::Holds(buffer, capacity, p)) {
-        LetString copy;
-        copy.AssignUnits(p, n, width);
-        return AppendUnits(copy.buffer, copy.length);
-    }
-    unsigned total = length + n;
-    ReserveKeep(total);
-    if (!buffer || capacity < RoomBytes(total))
-        return false;
-    memcpy(buffer + (size_t)length * CharSize(), p, (size_t)n * CharSize());
-    length = total;
-    return true;
-}
+bool LetString::AppendUnits(const void* p, unsigned n) { return Ops::AppendIn(*this, p, n); }
 
 LetString& LetString::Assign(const LetString& other) {
     if (&other != this)

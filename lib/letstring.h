@@ -144,6 +144,12 @@ private:
     void CopyPart(LetString& out, unsigned pos, unsigned n) const {
         out.AssignUnits(buffer + (size_t)pos * CharSize(), n, width);
     }
+    bool HasRoom(unsigned n) const { return buffer && capacity >= RoomBytes(n); }
+    LetString EmptyLike() const {
+        LetString r;
+        r.width = width;
+        return r;
+    }
     void Keep(LetString& part) {
         part.convert = convert;
         Swap(part);

@@ -79,11 +79,7 @@ LetStringA::LetStringA(const LetStringA* other) : LetStringA() {
 
 LetStringA::LetStringA(const void* bytes, unsigned n) : LetStringA() { AssignRawAnsi(bytes, n); }
 
-LetStringA::LetStringA(unsigned room) {
-    Init();
-    if (!Realloc(room, false))
-        Realloc(0, false);
-}
+LetStringA::LetStringA(unsigned room) { Ops::Open(*this, room); }
 
 LetStringA::~LetStringA() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringa", __LINE__); }
 
@@ -128,9 +124,7 @@ unsigned LetStringA::UpdateLength() {
 }
 
 void LetStringA::Swap(LetStringA& other) {
-    std::swap(capacity, other.capacity);
-    std::swap(length, other.length);
-    std::swap(buffer, other.buffer);
+    Ops::SwapStorage(*this, other);
     std::swap(convert, other.convert);
     std::swap(width, other.width);
 }
@@ -182,24 +176,7 @@ LetStringA& LetStringA::AssignWide(const wchar_t* text) {
 }
 
 LetStringA& LetStringA::AssignRaw(const void* bytes, unsigned n) {
-    if (!bytes || n > kMaxRoom)
-        n = 0;
-    if (n && letstr::Holds(buffer, capacity, bytes)) {
-        LetStringA copy;
-        copy.AssignRaw(bytes, n);
-        unsigned short w = width;
-        Swap(copy);
-        width = w;
-        convert = copy.convert;
-        return *this;
-    }
-    Realloc(n, false);
-    length = 0;
-    if (!HasRoom(n))
-        return *this;
-    if (n)
-        memcpy(buffer, bytes, n);
-    length = n;
+    Ops::CopyIn(*this, bytes, n);
     return *this;
 }
 
@@ -305,20 +282,7 @@ LetStringA& LetStringA::Append(const wchar_t* text) {
 }
 
 LetStringA& LetStringA::AppendBytes(const void* bytes, unsigned n) {
-    if (!bytes || n == 0)
-        return *this;
-    if (letstr::Holds(buffer, capacity, bytes)) {
-        LetStringA copy(bytes, n);
-        return AppendBytes(copy.buffer, copy.length);
-    }
-    if ((unsigned long long)length + n > kMaxRoom)
-        return *this;
-    unsigned total = length + n;
-    ReserveKeep(total);
-    if (!HasRoom(total))
-        return *this;
-    memcpy(buffer + length, bytes, n);
-    length = total;
+    Ops::AppendIn(*this, bytes, n);
     return *this;
 }
 

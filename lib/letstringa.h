@@ -167,6 +167,7 @@ private:
         out.width = width;
     }
     void Keep(LetStringA& part) { Swap(part); }
+    LetStringA EmptyLike() const { return LetStringA(); }
 
     unsigned capacity;      // size of the buffer in bytes
     unsigned length;        // bytes of content

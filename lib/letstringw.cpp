@@ -5,7 +5,6 @@
 #include <string.h>
 #include <wchar.h>
 
-#include <utility>
 
 #include "cmnfuncs.h"
 #include "letstring.h"
@@ -52,11 +51,7 @@ LetStringW::LetStringW(const LetStringW* other) : LetStringW() {
 
 LetStringW::LetStringW(const void* bytes, unsigned n) : LetStringW() { FromBytes(bytes, n); }
 
-LetStringW::LetStringW(unsigned room) {
-    Init();
-    if (!Realloc(room, false))
-        Realloc(0, false);
-}
+LetStringW::LetStringW(unsigned room) { Ops::Open(*this, room); }
 
 LetStringW::~LetStringW() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringw", __LINE__); }
 
@@ -94,11 +89,7 @@ unsigned LetStringW::UpdateLength() {
     return length;
 }
 
-void LetStringW::Swap(LetStringW& other) {
-    std::swap(buffer, other.buffer);
-    std::swap(capacity, other.capacity);
-    std::swap(length, other.length);
-}
+void LetStringW::Swap(LetStringW& other) { Ops::SwapStorage(*this, other); }
 
 bool LetStringW::Exchange(LetStringW* other) { return Ops::Exchange(*this, other); }
 void LetStringW::TakeOver(LetStringW* heapString) { Ops::TakeOver(*this, heapString); }
@@ -139,21 +130,7 @@ LetStringW& LetStringW::SetAnsi(const char* ansi) {
 }
 
 LetStringW& LetStringW::FromUtf16(const void* units, unsigned n) {
-    if (!units || n > kMaxRoom)
-        n = 0;
-    if (n && letstr::Holds(buffer, capacity, units)) {
-        LetStringW copy;
-        copy.FromUtf16(units, n);
-        Swap(copy);
-        return *this;
-    }
-    Realloc(n, false);
-    length = 0;
-    if (!HasRoom(n))
-        return *this;
-    if (n)
-        memcpy(buffer, units, (size_t)n * 2);
-    length = n;
+    Ops::CopyIn(*this, units, n);
     return *this;
 }
 
@@ -232,21 +209,7 @@ LetStringW& LetStringW::Assign(const LetString& dual) {
 
 // Copies exactly the other's length of units to position length.
 LetStringW& LetStringW::Append(const LetStringW& other) {
-    if (&other == this) {
-        LetStringW copy(other);
-        return Append(copy);
-    }
-    unsigned add = other.buffer ? other.length : 0;
-    if (add == 0)
-        return *this;
-    if ((unsigned long long)length + add > kMaxRoom)
-        return *this;
-    unsigned n = length + add;
-    ReserveKeep(n);
-    if (!HasRoom(n))
-        return *this;
-    memcpy(buffer + length, other.buffer, (size_t)add * 2);
-    length = n;
+    Ops::AppendIn(*this, other.buffer, other.buffer ? other.length : 0);
     return *this;
 }
 

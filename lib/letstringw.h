@@ -162,6 +162,7 @@ private:
     unsigned UnitAt(unsigned i) const { return buffer[i]; }
     int CodeAt(unsigned i) const { return buffer[i]; }
     void CopyPart(LetStringW& out, unsigned pos, unsigned n) const { out.FromUtf16(buffer + pos, n); }
+    LetStringW EmptyLike() const { return LetStringW(); }
     void Keep(LetStringW& part) { Swap(part); }
 
     wchar_t* buffer;     // owned; never null after construction

@@ -16,6 +16,7 @@
 #include <wchar.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "cmnfuncs.h"
 
@@ -294,7 +295,10 @@ HINSTANCE ResourceModuleOr(HINSTANCE module);
 //
 // A string class S lets StrOps<S> in (friend) and defines these private
 // hooks:
-//   length                 the field that counts the text
+//   buffer, capacity, length  the storage fields
+//   Rule(), Realloc, Init     the room rule, the size change, the zeroing
+//   HasRoom(n)             the buffer holds n characters and a terminator
+//   EmptyLike()            a new empty string of this string's width
 //   Step()                 how much of the length one unit of text takes
 //   OnUnits(op)            op(T* units, unsigned count) over the text as
 //                          units of its width; returns what op returns
@@ -306,6 +310,67 @@ HINSTANCE ResourceModuleOr(HINSTANCE module);
 //   Keep(part)             this string takes over part's text
 template <class S>
 struct StrOps {
+    // The constructor with room for n characters (room for 0 when that
+    // cannot be had).
+    static void Open(S& s, unsigned room) {
+        s.Init();
+        if (!s.Realloc(room, false))
+            s.Realloc(0, false);
+    }
+
+    // Exchanges the buffers, capacities and lengths, nothing else.
+    static void SwapStorage(S& s, S& other) {
+        std::swap(s.buffer, other.buffer);
+        std::swap(s.capacity, other.capacity);
+        std::swap(s.length, other.length);
+    }
+
+    // The text becomes the n characters at p, which may lie in the string's
+    // own buffer; the width and flags stay. A null p or an n beyond the
+    // room limit gives an empty text. False when the buffer cannot be had
+    // (the string is then empty).
+    static bool CopyIn(S& s, const void* p, unsigned n) {
+        if (!p || n > S::kMaxRoom)
+            n = 0;
+        if (n && Holds(s.buffer, s.capacity, p)) {
+            S copy = s.EmptyLike();
+            CopyIn(copy, p, n);
+            SwapStorage(s, copy);
+            return true;
+        }
+        s.Realloc(n, false);
+        s.length = 0;
+        if (!s.HasRoom(n))
+            return false;
+        if (n)
+            memcpy(s.buffer, p, (size_t)n * s.Rule().unit);
+        s.length = n;
+        return true;
+    }
+
+    // Appends the n characters at p (which may lie in the string's own
+    // buffer). False, and nothing changes, when the sum passes the room
+    // limit or the buffer cannot be had.
+    static bool AppendIn(S& s, const void* p, unsigned n) {
+        if (!p || n == 0)
+            return true;
+        if ((unsigned long long)s.length + n > S::kMaxRoom)
+            return false;
+        if (Holds(s.buffer, s.capacity, p)) {
+            S copy = s.EmptyLike();
+            CopyIn(copy, p, n);
+            return AppendIn(s, copy.buffer, copy.length);
+        }
+        unsigned total = s.length + n;
+        s.ReserveKeep(total);
+        if (!s.HasRoom(total))
+            return false;
+        unsigned unit = s.Rule().unit;
+        memcpy(reinterpret_cast<char*>(s.buffer) + (size_t)s.length * unit, p, (size_t)n * unit);
+        s.length = total;
+        return true;
+    }
+
     static unsigned State(const S& s) {
         if (!s.buffer || s.capacity == 0)
             return 0;
