@@ -27,6 +27,7 @@
 #include "letlock.h"
 #include "lptoutput.h"
 #include "musichost.h"
+#include "quiethost.h"
 #include "playerdata.h"
 
 namespace {
@@ -51,14 +52,10 @@ void Report(const char* what, std::vector<double>& v, const char* unit) {
            unit, static_cast<unsigned>(v.size()));
 }
 
-class BenchHost : public MusicHost {
+class BenchHost : public QuietMusicHost {
 public:
-    uint32_t RunningMarker() override { return kRunningMarker; }
-    bool MusicWanted() override { return true; }
-    uint32_t KernelStopCount() override { return 0; }
-    uint32_t LiveMode() override { return mode; }
-    void GetMusicSettings(MusicSettings* out) override { *out = settings; }
-    kbSignalSources* Sources() override { return sources; }
+    BenchHost() : QuietMusicHost(0, MusicSettings{0, 1, 0, 2, 12, 1, 100}) {}
+
     void WriteOutput(uint32_t word) override {
         last = word;
         ++writes;
@@ -67,21 +64,9 @@ public:
     }
     uint32_t WaitOutputReady() override { return port ? port->WaitReady() : 0; }
     uint32_t RawStop(uint32_t) override { return 1; }
-    void SetPreviewBits(uint32_t) override {}
-    volatile uint32_t* MusicTabByScript() override { return &byScript; }
-    const wchar_t* Text(uint32_t) override { return nullptr; }
-    bool DebugMode() override { return false; }
-    const wchar_t* KeyPath() override { return nullptr; }
-    HWND MusicPage() override { return nullptr; }
-    void OpenWebPage(uint32_t) override {}
-    bool LoadText(uint32_t, wchar_t*, uint32_t) override { return false; }
 
-    uint32_t mode = 0;
-    MusicSettings settings = {0, 1, 0, 2, 12, 1, 100};
-    kbSignalSources* sources = nullptr;
     volatile uint32_t last = 0;
     volatile uint32_t writes = 0;
-    volatile uint32_t byScript = 0;
     // The port object the words go to; none while the step costs are taken.
     LptOutput* port = nullptr;
 };
@@ -146,7 +131,7 @@ void BenchSteps(BenchHost& host, int steps) {
             for (int i = 0; i < steps; ++i) {
                 advance(882);
                 const double t0 = NowUs();
-                AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
+                AnalyseMusic(kBassTimerId, 0, basstest::TimerUser(line), 0, 0);
                 t.push_back(NowUs() - t0);
             }
             char what[64];

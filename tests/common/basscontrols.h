@@ -1,11 +1,14 @@
 // The bass.dll stand-in's test controls, looked up in the library the engine
-// has loaded (LoadBass first). The program needs the stand-in's folder among
-// its include folders.
+// has loaded (LoadBass first), and the analysis step of a recording line as
+// its timer runs it. The program needs the stand-in's folder among its
+// include folders.
 #pragma once
 
 #include <windows.h>
 
 #include "bass_standin.h"
+#include "kbbass.h"
+#include "kbsources.h"
 #include "kbwavein.h"
 
 namespace basstest {
@@ -28,6 +31,18 @@ inline LumoraBassState State() {
     s.size = sizeof(s);
     Export<LumoraBassGetStateFn>("BASS_Lumora_GetState")(&s);
     return s;
+}
+
+// The user value with which the recording's timer runs the steps of line.
+inline DWORD_PTR TimerUser(kbSourceWaveIn* line) {
+    return reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line));
+}
+
+// `frames` more frames of the manual stream, then one analysis step of line
+// as its timer runs it.
+inline void TimerStep(kbSourceWaveIn* line, DWORD frames) {
+    Advance(frames);
+    AnalyseMusic(kBassTimerId, 0, TimerUser(line), 0, 0);
 }
 
 }  // namespace basstest

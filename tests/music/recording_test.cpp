@@ -59,8 +59,7 @@ protected:
     }
     // 20 ms of signal, then one step as the timer would run it.
     void Step() {
-        Advance(882);
-        AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
+        basstest::TimerStep(line, 882);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)
@@ -422,7 +421,7 @@ TEST_F(Recording, StepsDoNothingWithoutTheirPreconditions) {
 }
 
 TEST_F(Recording, EndCallWaitsForTheOutputAndStopsThePluginAtFullWidth) {
-    const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line));
+    const DWORD_PTR user = basstest::TimerUser(line);
     AnalyseMusic(kBassTimerId, 1, user, kBassTimerId, 0);
     EXPECT_EQ(host.waits, 2u);
     ASSERT_EQ(host.rawStops.size(), 1u);

@@ -91,10 +91,9 @@ protected:
         DeleteFileW(s_log->c_str());
     }
     void Step() {
-        Advance(kStepFrames);
-        AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
+        basstest::TimerStep(line, kStepFrames);
     }
-    DWORD_PTR User() { return reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)); }
+    DWORD_PTR User() { return basstest::TimerUser(line); }
 
     static std::wstring* s_log;
     static HANDLE s_event;

@@ -119,8 +119,7 @@ protected:
     // 20 ms of signal, then one step as the timer runs it; returns the word
     // the port's registers show afterwards.
     uint32_t Step() {
-        Advance(kStepFrames);
-        AnalyseMusic(kBassTimerId, 0, reinterpret_cast<DWORD_PTR>(static_cast<bassWaveIn*>(line)), 0, 0);
+        basstest::TimerStep(line, kStepFrames);
         return PortWord(port.GetWidth());
     }
     std::vector<uint32_t> Steps(int n) {

@@ -10,21 +10,18 @@
 #include "kbwavein.h"
 #include "lptoutput.h"
 #include "musichost.h"
+#include "quiethost.h"
 
 namespace musicport {
 
 // The main object as far as the music output needs it: the settings of the
 // test, and the port object, written as the kernel's object is.
-class PortHost : public MusicHost {
+class PortHost : public QuietMusicHost {
 public:
-    PortHost(LptOutput* out, const wchar_t* settingsKey) : port(out), key(settingsKey) {}
+    // Bands; hostCode, Auto, Mono, Form, Leds, Filter, EasyFilterPos.
+    PortHost(LptOutput* out, const wchar_t* settingsKey)
+        : QuietMusicHost(kModeBands, MusicSettings{0, 0, 0, 2, 12, 0, 100}), port(out), key(settingsKey) {}
 
-    uint32_t RunningMarker() override { return kRunningMarker; }
-    bool MusicWanted() override { return true; }
-    uint32_t KernelStopCount() override { return 0; }
-    uint32_t LiveMode() override { return mode; }
-    void GetMusicSettings(MusicSettings* out) override { *out = settings; }
-    kbSignalSources* Sources() override { return sources; }
     void WriteOutput(uint32_t word) override {
         port->Write(word);
         InterlockedIncrement(&writes);
@@ -38,25 +35,14 @@ public:
         return CallRawStop(stopMode);
     }
     void SetPreviewBits(uint32_t bits) override { preview = bits; }
-    volatile uint32_t* MusicTabByScript() override { return &byScript; }
-    const wchar_t* Text(uint32_t) override { return nullptr; }
-    bool DebugMode() override { return false; }
     const wchar_t* KeyPath() override { return key; }
-    HWND MusicPage() override { return nullptr; }
-    void OpenWebPage(uint32_t) override {}
-    bool LoadText(uint32_t, wchar_t*, uint32_t) override { return false; }
 
     LptOutput* port;
     const wchar_t* key;
-    uint32_t mode = kModeBands;
-    // hostCode, Auto, Mono, Form, Leds, Filter, EasyFilterPos.
-    MusicSettings settings = {0, 0, 0, 2, 12, 0, 100};
-    kbSignalSources* sources = nullptr;
     volatile LONG writes = 0;
     volatile LONG waits = 0;
     volatile LONG rawStops = 0;
     volatile uint32_t preview = 0;
-    volatile uint32_t byScript = 0;
 };
 
 // Frames of one 20 ms step at 44100 Hz.
