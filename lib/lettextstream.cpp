@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <typeinfo>
+
 #include "letstring.h"
 #include "letstringa.h"
 
@@ -14,6 +16,24 @@ const unsigned char kCR = 13;
 const unsigned char kLF = 10;
 
 bool IsLineEnd(unsigned char b) { return b == kCR || b == kLF; }
+
+// The stream as a plain memory stream, whose bytes can be read in place;
+// null for any other stream (a derived one too, which may read otherwise).
+const LetMemoryStream* PlainMemory(const LetStream* s) {
+    if (!s || typeid(*s) != typeid(LetMemoryStream))
+        return nullptr;
+    return static_cast<const LetMemoryStream*>(s);
+}
+
+// True when none of the n bytes is above 0x7F. Every ANSI code page maps
+// these bytes to the same UTF-16 units.
+bool IsAscii(const unsigned char* p, unsigned n) {
+    for (unsigned i = 0; i < n; i++) {
+        if (p[i] & 0x80)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -67,7 +87,58 @@ bool LetTextStream::EndLine(unsigned char b) {
     return true;
 }
 
-bool LetTextStream::ScanLine() { return ReadLineBytes(nullptr); }
+bool LetTextStream::ScanLine() {
+    if (PlainMemory(stream))
+        return ScanMemoryLine();
+    return ReadLineBytes(nullptr);
+}
+
+// ScanLine over the bytes of a memory stream, read in place instead of one
+// virtual read per byte. The rules, the line table and the position after
+// the scan are those of ReadLineBytes.
+bool LetTextStream::ScanMemoryLine() {
+    const LetMemoryStream* memory = PlainMemory(stream);
+    long long at = stream->Tell();
+    long long length = memory->Length();
+    lineLength = 0;
+    lineStart = (unsigned)(at & 0xFFFFFFFFu);
+    if (at < 0 || at >= length)
+        return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(memory->CStr());
+    unsigned long long pos = (unsigned long long)at;
+    const unsigned long long end = (unsigned long long)length;
+    unsigned char b = bytes[pos++];
+    unsigned count = 0;
+    if (IsLineEnd(b)) {
+        lineStart = (unsigned)(pos & 0xFFFFFFFFu);
+        prevEnd = lastEnd;
+        lastEnd = b;
+        if ((prevEnd == kCR && lastEnd == kLF) || (prevEnd == kLF && lastEnd == kCR)) {
+            // b completes the previous line end; the line starts behind it.
+            prevEnd = 0;
+            lastEnd = 0;
+        } else {
+            lineLength = 0;
+            AddPlace();
+            stream->Seek((long long)pos);
+            return true;
+        }
+    } else {
+        count = 1;
+    }
+    while (pos < end) {
+        b = bytes[pos++];
+        if (IsLineEnd(b)) {
+            lastEnd = b;
+            break;
+        }
+        count++;
+    }
+    lineLength = count;
+    AddPlace();
+    stream->Seek((long long)pos);
+    return true;
+}
 
 bool LetTextStream::ReadLine(LetStringW& out) {
     out.SetLength(0);
@@ -135,7 +206,19 @@ LetStringW& LetTextStream::GetLine(LetStringW& out, unsigned i) const {
     unsigned len = memory->Length();
     unsigned start = p.start < len ? p.start : len;
     unsigned n = p.length < len - start ? p.length : len - start;
-    out.FromAnsi(memory->CStr() + start, n);
+    const char* bytes = memory->CStr() + start;
+    // ASCII text into a string with room: widened in place, no allocation
+    // and no conversion call per line.
+    if (n < out.Capacity() / 2 && IsAscii(reinterpret_cast<const unsigned char*>(bytes), n)) {
+        wchar_t* to = out.Buffer();
+        if (to) {
+            for (unsigned k = 0; k < n; k++)
+                to[k] = (wchar_t)(unsigned char)bytes[k];
+            out.SetLength(n);
+            return out;
+        }
+    }
+    out.FromAnsi(bytes, n);
     return out;
 }
 

@@ -75,6 +75,7 @@ public:
 
 private:
     bool EndLine(unsigned char b);
+    bool ScanMemoryLine();
     bool ReadLineBytes(LetStringA* bytes);
 
 protected:

@@ -1,6 +1,8 @@
 // lettokenizer.cpp: LetTokenizer (see lettokenizer.h).
 #include "lettokenizer.h"
 
+#include <string.h>
+
 #include "cmnfuncs.h"
 
 // digits, sign, blanks, comment, pairs, separators
@@ -24,7 +26,7 @@ unsigned NextNul(const wchar_t* list, unsigned from, unsigned max) {
 
 }  // namespace
 
-LetTokenizer::LetTokenizer() : current(0), last(0) {
+LetTokenizer::LetTokenizer() : current(0), last(0), classTable(), pairTable() {
     Reset();
     SetCharClasses(kDefaultCharClasses);
 }
@@ -39,6 +41,45 @@ void LetTokenizer::Reset() {
     textLength = 0;
     blanks = separators = comment = pairs = digits = nullptr;
     sign = 0;
+    BuildClassTable();
+}
+
+// Each ASCII character gets the bits of the sets that hold it and its
+// 1-based position in the pairs string, exactly as the set searches would
+// answer (the character 0 is in no set).
+void LetTokenizer::BuildClassTable() {
+    for (unsigned c = 0; c < kTableSize; c++) {
+        wchar_t w = (wchar_t)c;
+        unsigned char bits = 0;
+        if (IsCharInSet(w, blanks))
+            bits |= kClassBlank;
+        if (IsCharInSet(w, separators))
+            bits |= kClassSeparator;
+        if (IsCharInSet(w, comment))
+            bits |= kClassComment;
+        classTable[c] = bits;
+        unsigned k = CharIndex(w, pairs);
+        pairTable[c] = (unsigned short)(k < kFarPair ? k : kFarPair);
+    }
+}
+
+unsigned char LetTokenizer::ClassOf(wchar_t c) const {
+    if ((unsigned)c < kTableSize)
+        return classTable[c];
+    unsigned char bits = 0;
+    if (IsCharInSet(c, blanks))
+        bits |= kClassBlank;
+    if (IsCharInSet(c, separators))
+        bits |= kClassSeparator;
+    if (IsCharInSet(c, comment))
+        bits |= kClassComment;
+    return bits;
+}
+
+unsigned LetTokenizer::PairIndex(wchar_t c) const {
+    if ((unsigned)c < kTableSize && pairTable[c] != kFarPair)
+        return pairTable[c];
+    return CharIndex(c, pairs);
 }
 
 // Finds the six strings of the list by their NULs. The sign character is
@@ -65,6 +106,7 @@ void LetTokenizer::SetCharClasses(const wchar_t* list) {
     comment = list + commentStart;
     pairs = list + pairStart;
     separators = list + sepStart;
+    BuildClassTable();
 }
 
 void LetTokenizer::SetCharClasses(const wchar_t* digitSet, const wchar_t* signSet,
@@ -76,6 +118,7 @@ void LetTokenizer::SetCharClasses(const wchar_t* digitSet, const wchar_t* signSe
     comment = commentSet;
     pairs = pairSet;
     separators = separatorSet;
+    BuildClassTable();
 }
 
 unsigned LetTokenizer::Rewind() {
@@ -96,13 +139,20 @@ bool LetTokenizer::IsSign(wchar_t c) const { return sign != 0 && c == sign; }
 
 void LetTokenizer::AddToken(unsigned start, unsigned count) { tokens.Add(start, count); }
 
+// The places in use become free (all zero) and the count 0; the array stays
+// for the next text, so splitting line after line allocates nothing.
+void LetTokenizer::ClearTokens() {
+    if (tokens.data && tokens.count)
+        memset((void*)tokens.data, 0, (size_t)tokens.count * sizeof(LetEPair));
+    tokens.count = 0;
+}
 // --- whole-text operations ---
 
 bool LetTokenizer::CutComment() {
     const wchar_t* t = CStr();
     unsigned n = Length();
     for (unsigned i = 0; i < n; i++) {
-        if (IsCharInSet(t[i], comment)) {
+        if (ClassOf(t[i]) & kClassComment) {
             SetLength(i);
             return true;
         }
@@ -115,14 +165,15 @@ bool LetTokenizer::CutComment() {
 // of the text (a lone trailing quote) adds no token.
 unsigned LetTokenizer::Split() {
     current = 0;
-    tokens.Free();
+    ClearTokens();
     const wchar_t* t = CStr();
     unsigned n = Length();
     unsigned start = 0, count = 0;
     bool inWord = false;
     for (unsigned i = 0; i < n; i++) {
         wchar_t c = t[i];
-        if (IsCharInSet(c, separators)) {
+        unsigned char bits = ClassOf(c);
+        if (bits & kClassSeparator) {
             if (inWord)
                 AddToken(start, count);
             inWord = false;
@@ -131,7 +182,7 @@ unsigned LetTokenizer::Split() {
             count = 0;
             continue;
         }
-        if (IsCharInSet(c, blanks)) {
+        if (bits & kClassBlank) {
             if (inWord)
                 AddToken(start, count);
             inWord = false;
@@ -139,7 +190,7 @@ unsigned LetTokenizer::Split() {
             start = i + 1;
             continue;
         }
-        unsigned k = CharIndex(c, pairs);
+        unsigned k = PairIndex(c);
         if (k) {
             if (inWord) {
                 AddToken(start, count);   // the bracket only ends the word
@@ -190,6 +241,16 @@ bool LetTokenizer::GetToken(LetStringW& out, unsigned i) {
     unsigned len = Length();
     unsigned s = p.first < len ? p.first : len;
     unsigned c = p.second < len - s ? p.second : len - s;
+    // A string with room already keeps its buffer: no allocation per token.
+    if (c < out.Capacity() / 2 && out.Capacity() >= 4) {
+        const wchar_t* from = CStr() + s;
+        wchar_t* to = out.Buffer();
+        if (to) {
+            memmove(to, from, (size_t)c * sizeof(wchar_t));
+            out.SetLength(c);
+            return true;
+        }
+    }
     out.FromUtf16(CStr() + s, c);
     return true;
 }

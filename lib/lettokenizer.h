@@ -12,6 +12,9 @@
 //
 // Pairs: a character at 1-based position k of the pairs string opens a run
 // that ends at the next occurrence of the character at position k + 1.
+//
+// The classes of the ASCII characters are looked up in a table made when the
+// sets are set; other characters are searched for in the sets themselves.
 #pragma once
 
 #include "letpairs.h"
@@ -70,9 +73,28 @@ public:
     unsigned Cursor() const { return cursor; }
 
 private:
+    // Class bits of the table, one per set.
+    enum : unsigned char {
+        kClassBlank = 1,
+        kClassSeparator = 2,
+        kClassComment = 4,
+    };
+    // Characters below this are looked up in the class table.
+    static const unsigned kTableSize = 128;
+    // Table mark of a pairs position too large for the table: search.
+    static const unsigned short kFarPair = 0xFFFF;
+
     bool IsDigit(wchar_t c, unsigned* value) const;
     bool IsSign(wchar_t c) const;
     void AddToken(unsigned start, unsigned count);
+    // Forgets every token; the table's places are kept for the next text.
+    void ClearTokens();
+    // Fills the class table from the current sets.
+    void BuildClassTable();
+    // Class bits of c (kClass...), from the table or the sets.
+    unsigned char ClassOf(wchar_t c) const;
+    // CharIndex(c, pairs), from the table or the pairs string.
+    unsigned PairIndex(wchar_t c) const;
 
     unsigned cursor;              // position of the cursor-based reader
     unsigned textLength;          // text length as last cached by a reader
@@ -85,4 +107,6 @@ private:
     LetEPairs tokens;
     unsigned current;
     unsigned last;
+    unsigned char classTable[kTableSize];   // class bits per ASCII character
+    unsigned short pairTable[kTableSize];   // CharIndex in pairs, or kFarPair
 };
