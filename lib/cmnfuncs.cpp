@@ -4,6 +4,8 @@
 #include <stdarg.h>
 #include <wchar.h>
 
+#include "letstrops.h"
+
 namespace {
 
 // Positions examined by the number parsers: 0..9 for hexadecimal text,
@@ -24,28 +26,10 @@ unsigned HexDigit(wchar_t c) {
 }  // namespace
 
 // 1-based position of c in set; 0 when absent, for 0 and for a null set.
-unsigned CharIndex(wchar_t c, const wchar_t* set) {
-    if (c == 0 || !set)
-        return 0;
-    for (unsigned i = 0; set[i]; i++) {
-        if (set[i] == c)
-            return i + 1;
-    }
-    return 0;
-}
-
+unsigned CharIndex(wchar_t c, const wchar_t* set) { return letstr::IndexInSet(c, set); }
 bool IsCharInSet(wchar_t c, const wchar_t* set) { return CharIndex(c, set) != 0; }
 bool IsCharInSetW(wchar_t c, const wchar_t* set) { return CharIndex(c, set) != 0; }
-
-bool IsCharInSetA(char c, const char* set) {
-    if (c == 0 || !set)
-        return false;
-    for (unsigned i = 0; set[i]; i++) {
-        if (set[i] == c)
-            return true;
-    }
-    return false;
-}
+bool IsCharInSetA(char c, const char* set) { return letstr::IndexInSet(c, set) != 0; }
 
 // The first of 1..9, A..F, a..f at positions 0..9 starts the number, which
 // runs up to position 9. Stops at the terminator in every step.
@@ -109,32 +93,24 @@ void AssertReport(const char* source, int line, const char* what) {
 
 unsigned AssertReportCount() { return (unsigned)g_assertReports; }
 
+namespace {
+
 // Counts at most max units; the unit at the bound is never read.
-unsigned BoundedLength(const wchar_t* text, unsigned max) {
+template <class T>
+unsigned Bounded(const T* text, unsigned max) {
     if (!text)
         return 0;
-    unsigned n = 0;
-    while (n < max && text[n])
-        n++;
+    unsigned n = letstr::CountUnits(text, max);
     if (n == max)
         AssertReport("cmnfuncs", 73, "no terminator within the bound");
     return n;
 }
 
-unsigned BoundedLength1(const wchar_t* text, unsigned max) {
-    return BoundedLength(text, max) + 1;
-}
+}  // namespace
 
-unsigned BoundedLengthA(const char* text, unsigned max) {
-    if (!text)
-        return 0;
-    unsigned n = 0;
-    while (n < max && text[n])
-        n++;
-    if (n == max)
-        AssertReport("cmnfuncs", 73, "no terminator within the bound");
-    return n;
-}
+unsigned BoundedLength(const wchar_t* text, unsigned max) { return Bounded(text, max); }
+unsigned BoundedLength1(const wchar_t* text, unsigned max) { return BoundedLength(text, max) + 1; }
+unsigned BoundedLengthA(const char* text, unsigned max) { return Bounded(text, max); }
 
 void ReportLastError() {
     DWORD code = GetLastError();
@@ -201,50 +177,34 @@ void LogLine(const wchar_t* text) {
     fputwc(L'\n', g_debugLog);
 }
 
-void LogInt(int value) {
+namespace {
+
+// One value in a wide format.
+void LogFormatted(const wchar_t* format, unsigned value) {
     if (g_debugLog)
-        fwprintf(g_debugLog, L"%d", value);
+        fwprintf(g_debugLog, format, value);
 }
 
-void LogHex(unsigned value) {
-    if (g_debugLog)
-        fwprintf(g_debugLog, L"%#08x", value);
-}
-
-void LogUnsigned(unsigned value) {
-    if (g_debugLog)
-        fwprintf(g_debugLog, L"%u", value);
-}
-
-void LogNameIntNoEnd(const wchar_t* name, int value) {
+// The name, " = " and the value in the format, then a line end when asked.
+void LogNamed(const wchar_t* name, const wchar_t* format, unsigned value, bool end) {
     if (!g_debugLog)
         return;
     LogText(name);
     LogText(L" = ");
-    LogInt(value);
+    LogFormatted(format, value);
+    if (end)
+        LogLine(nullptr);
 }
 
-void LogNameInt(const wchar_t* name, int value) {
-    if (!g_debugLog)
-        return;
-    LogNameIntNoEnd(name, value);
-    LogLine(nullptr);
-}
+}  // namespace
 
-void LogNameHexNoEnd(const wchar_t* name, unsigned value) {
-    if (!g_debugLog)
-        return;
-    LogText(name);
-    LogText(L" = ");
-    LogHex(value);
-}
-
-void LogNameHex(const wchar_t* name, unsigned value) {
-    if (!g_debugLog)
-        return;
-    LogNameHexNoEnd(name, value);
-    LogLine(nullptr);
-}
+void LogInt(int value) { LogFormatted(L"%d", (unsigned)value); }
+void LogHex(unsigned value) { LogFormatted(L"%#08x", value); }
+void LogUnsigned(unsigned value) { LogFormatted(L"%u", value); }
+void LogNameIntNoEnd(const wchar_t* name, int value) { LogNamed(name, L"%d", (unsigned)value, false); }
+void LogNameInt(const wchar_t* name, int value) { LogNamed(name, L"%d", (unsigned)value, true); }
+void LogNameHexNoEnd(const wchar_t* name, unsigned value) { LogNamed(name, L"%#08x", value, false); }
+void LogNameHex(const wchar_t* name, unsigned value) { LogNamed(name, L"%#08x", value, true); }
 
 void LogValue(const wchar_t* name, int value) {
     if (!g_debugLog)

@@ -26,16 +26,37 @@ const unsigned kNone = 0xFFFFFFFFu;
 
 // --- measuring ---
 
-// Units before the NUL of a terminated source; 0 for null and for a source
-// with no NUL within the bound. Never reads the unit at the bound.
+// Units before the first NUL, counting at most max (max when there is no
+// NUL within them); 0 for null. Never reads the unit at max.
 template <class T>
-unsigned MeasureUnits(const T* text, unsigned bound) {
+unsigned CountUnits(const T* text, unsigned max) {
     if (!text)
         return 0;
     unsigned n = 0;
-    while (n < bound && text[n])
+    while (n < max && text[n])
         n++;
+    return n;
+}
+
+// Units before the NUL of a terminated source; 0 for null and for a source
+// with no NUL within the bound.
+template <class T>
+unsigned MeasureUnits(const T* text, unsigned bound) {
+    unsigned n = CountUnits(text, bound);
     return n == bound ? 0 : n;
+}
+
+// 1-based position of the first occurrence of c in the NUL-terminated set;
+// 0 when absent, for c = 0 and for a null set.
+template <class T>
+unsigned IndexInSet(T c, const T* set) {
+    if (c == 0 || !set)
+        return 0;
+    for (unsigned i = 0; set[i]; i++) {
+        if (set[i] == c)
+            return i + 1;
+    }
+    return 0;
 }
 
 // Index of the first NUL among the first max units; kNone when there is none.
