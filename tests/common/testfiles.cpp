@@ -8,6 +8,21 @@ std::wstring ExeFolder()
     return s.substr(0, s.find_last_of(L"\\/") + 1);
 }
 
+std::wstring MakeOwnFolder(const wchar_t* prefix)
+{
+    wchar_t id[16];
+    _snwprintf(id, 16, L"_%lu\\", (unsigned long)GetCurrentProcessId());
+    id[15] = 0;
+    std::wstring folder = ExeFolder() + prefix + id;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void RemoveTree(const std::wstring& folder)
 {
     WIN32_FIND_DATAW fd;

@@ -23,20 +23,9 @@ void WriteBytes(const std::wstring& path, const char* bytes, size_t n)
     fclose(f);
 }
 
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        wchar_t tail[64];
-        _snwprintf(tail, 64, L"files_tests_%lu\\", GetCurrentProcessId());
-        g_base = ExeFolder() + tail;
-        CreateDirectoryW(g_base.c_str(), nullptr);
-    }
+    void SetUp() override { g_base = MakeOwnFolder(L"files_tests"); }
     void TearDown() override { RemoveTree(g_base); }
 };
 
@@ -180,7 +169,7 @@ TEST_F(FileTest, PathCreatorMakesAndRemovesFolders)
     EXPECT_EQ(g_base + L"x\\y\\z\\", made.At(0)->CStr());
     EXPECT_EQ(g_base + L"x\\y\\", made.At(1)->CStr());
     EXPECT_EQ(g_base + L"x\\", made.At(2)->CStr());
-    EXPECT_TRUE(Exists(g_base + L"x\\y\\z"));
+    EXPECT_TRUE(FileExists(g_base + L"x\\y\\z"));
 
     // All there already: nothing made.
     StringList again;
@@ -190,9 +179,9 @@ TEST_F(FileTest, PathCreatorMakesAndRemovesFolders)
     PathCreator creator;
     EXPECT_FALSE(creator.Create(LetStringW((g_base + L"p\\q\\f.txt").c_str())));
     EXPECT_EQ(2u, creator.Created().Count());
-    EXPECT_TRUE(Exists(g_base + L"p\\q"));
+    EXPECT_TRUE(FileExists(g_base + L"p\\q"));
     creator.Rollback();
-    EXPECT_FALSE(Exists(g_base + L"p"));
+    EXPECT_FALSE(FileExists(g_base + L"p"));
     EXPECT_EQ(0u, creator.Created().Count());
 
     StringList bare;
@@ -210,10 +199,10 @@ TEST_F(FileTest, CreateIfNotExistAndPathParts)
     std::wstring path = g_base + L"made\\deeper\\new.txt";
     LetFile f(path.c_str());
     EXPECT_EQ(0u, f.CreateIfNotExist());
-    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(FileExists(path));
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(2u, f.CreateIfNotExist());
-    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(FileExists(path));
 
     LetStringW folder;
     f.GetFolder(folder);
@@ -228,12 +217,12 @@ TEST_F(FileTest, CreateIfNotExistAndPathParts)
     EXPECT_FALSE(f.Rename(LetStringW(L"renamed.txt"), false));   // not allowed
     f.SetRenameAllowed(true);
     EXPECT_TRUE(f.Rename(LetStringW(L"renamed.txt"), false));
-    EXPECT_TRUE(Exists(g_base + L"made\\deeper\\renamed.txt"));
+    EXPECT_TRUE(FileExists(g_base + L"made\\deeper\\renamed.txt"));
     EXPECT_TRUE(f.Probe());
     f.SetWrite(true);
     EXPECT_TRUE(f.Backup());
-    EXPECT_TRUE(Exists(g_base + L"made\\deeper\\renamed.bak"));
+    EXPECT_TRUE(FileExists(g_base + L"made\\deeper\\renamed.bak"));
     EXPECT_TRUE(f.Delete());
-    EXPECT_FALSE(Exists(g_base + L"made\\deeper\\renamed.bak"));
+    EXPECT_FALSE(FileExists(g_base + L"made\\deeper\\renamed.bak"));
     EXPECT_FALSE(f.Probe());
 }

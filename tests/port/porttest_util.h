@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "testfiles.h"
+
 namespace porttest {
 
 // The folder of the running program, with a trailing backslash.
-inline std::wstring OwnFolder() {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring s(path, n);
-    return s.substr(0, s.find_last_of(L'\\') + 1);
-}
+inline std::wstring OwnFolder() { return ExeFolder(); }
 
 // The build's bin folder (the parent of a program in bin\<area>\, or the
 // program's folder when it lies in bin itself).
@@ -35,9 +32,7 @@ inline bool Stage(const std::wstring& from, const std::wstring& as) {
 // Removes <name> from the own folder (absent is fine).
 inline void Unstage(const std::wstring& name) { DeleteFileW((OwnFolder() + name).c_str()); }
 
-inline bool FileExists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using ::FileExists;
 
 // Sets or deletes (value < 0) a DWORD under HKCU\path.
 inline void SetUserDword(const wchar_t* path, const wchar_t* name, long long value) {

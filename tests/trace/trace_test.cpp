@@ -76,10 +76,7 @@ class TraceEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        wchar_t tail[64];
-        _snwprintf(tail, 64, L"trace_tests_%lu\\", GetCurrentProcessId());
-        g_base = ExeFolder() + tail;
-        CreateDirectoryW(g_base.c_str(), nullptr);
+        g_base = MakeOwnFolder(L"trace_tests");
         g_moduleA = LoadCopy(g_base + L"mod\\", L"trace_probe.dll");
         SetTraceModule(g_moduleA);
         InstallTraceSink(TraceCallback);
