@@ -23,6 +23,33 @@ unsigned HexDigit(wchar_t c) {
     return 16;
 }
 
+// The first digit other than 0 at positions 0 to window - 1 starts the
+// number, which runs up to position window - 1, modulo 2^32. Stops at the
+// terminator in every step.
+unsigned ParseNumber(const wchar_t* text, unsigned window, unsigned base) {
+    if (!text)
+        return 0;
+    unsigned i = 0;
+    for (; i < window; i++) {
+        wchar_t c = text[i];
+        if (c == 0)
+            return 0;
+        unsigned d = HexDigit(c);
+        if (d != 0 && d < base)
+            break;
+    }
+    if (i >= window)
+        return 0;
+    unsigned value = 0;
+    for (; i < window; i++) {
+        unsigned d = HexDigit(text[i]);
+        if (d >= base)
+            break;
+        value = value * base + d;
+    }
+    return value;
+}
+
 }  // namespace
 
 // 1-based position of c in set; 0 when absent, for 0 and for a null set.
@@ -32,55 +59,12 @@ bool IsCharInSetW(wchar_t c, const wchar_t* set) { return CharIndex(c, set) != 0
 bool IsCharInSetA(char c, const char* set) { return letstr::IndexInSet(c, set) != 0; }
 
 // The first of 1..9, A..F, a..f at positions 0..9 starts the number, which
-// runs up to position 9. Stops at the terminator in every step.
-unsigned ParseHexNumber(const wchar_t* text) {
-    if (!text)
-        return 0;
-    unsigned i = 0;
-    for (; i < kHexWindow; i++) {
-        wchar_t c = text[i];
-        if (c == 0)
-            return 0;
-        unsigned d = HexDigit(c);
-        if (d != 0 && d < 16)
-            break;
-    }
-    if (i >= kHexWindow)
-        return 0;
-    unsigned value = 0;
-    for (; i < kHexWindow; i++) {
-        unsigned d = HexDigit(text[i]);
-        if (d >= 16)
-            break;
-        value = value * 16u + d;
-    }
-    return value;
-}
+// runs up to position 9.
+unsigned ParseHexNumber(const wchar_t* text) { return ParseNumber(text, kHexWindow, 16); }
 
 // The first of 1..9 at positions 0..10 starts the number, which runs up to
 // position 10, modulo 2^32.
-unsigned ParseDecimalNumber(const wchar_t* text) {
-    if (!text)
-        return 0;
-    unsigned i = 0;
-    for (; i < kDecimalWindow; i++) {
-        wchar_t c = text[i];
-        if (c == 0)
-            return 0;
-        if (c >= L'1' && c <= L'9')
-            break;
-    }
-    if (i >= kDecimalWindow)
-        return 0;
-    unsigned value = 0;
-    for (; i < kDecimalWindow; i++) {
-        wchar_t c = text[i];
-        if (c < L'0' || c > L'9')
-            break;
-        value = value * 10u + (unsigned)(c - L'0');
-    }
-    return value;
-}
+unsigned ParseDecimalNumber(const wchar_t* text) { return ParseNumber(text, kDecimalWindow, 10); }
 
 void AssertReport(const char* source, int line, const char* what) {
     InterlockedIncrement(&g_assertReports);

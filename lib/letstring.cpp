@@ -136,63 +136,43 @@ void LetString::SetWidth(unsigned w) {
     width = static_cast<unsigned short>(w);
 }
 
-const char* LetString::NarrowBuffer() {
+bool LetString::InWidth(unsigned w, int line) {
     if (!buffer) {
-        AssertReport("letstring", __LINE__, "buffer");
-        return kMissingStringTextA;
+        AssertReport("letstring", line, "buffer");
+        return false;
     }
-    if (width != 0) {
+    if (width != w) {
         if (convert >= 2)
-            return kMissingStringTextA;
-        SetWidth(0);
-        if (width != 0)
-            return kMissingStringTextA;
+            return false;
+        SetWidth(w);
+        if (width != w)
+            return false;
     }
     Terminate();
-    return buffer;
+    return true;
 }
 
+const char* LetString::NarrowBuffer() { return InWidth(0, __LINE__) ? buffer : kMissingStringTextA; }
+
 const wchar_t* LetString::WideBuffer() {
-    if (!buffer) {
-        AssertReport("letstring", __LINE__, "buffer");
-        return kMissingStringTextW;
-    }
-    if (width != 1) {
-        if (convert >= 2)
-            return kMissingStringTextW;
-        SetWidth(1);
-        if (width != 1)
-            return kMissingStringTextW;
-    }
-    Terminate();
-    return reinterpret_cast<const wchar_t*>(buffer);
+    return InWidth(1, __LINE__) ? reinterpret_cast<const wchar_t*>(buffer) : kMissingStringTextW;
 }
 
 const void* LetString::RawBuffer() const {
     if (!buffer) {
-        AssertReport("letstring", __LINE__, "buffer");
-        if (width)
-            return kMissingStringTextW;
-        return kMissingStringTextA;
+        const void* missing = width ? static_cast<const void*>(kMissingStringTextW) : kMissingStringTextA;
+        return letstr::Missing(missing, "letstring", __LINE__, "buffer");
     }
     Terminate();
     return buffer;
 }
 
 const wchar_t* WideTextOf(LetString* s) {
-    if (!s) {
-        AssertReport("letstring", __LINE__, "string");
-        return kMissingStringTextW;
-    }
-    return s->WideBuffer();
+    return s ? s->WideBuffer() : letstr::Missing(kMissingStringTextW, "letstring", __LINE__, "string");
 }
 
 const char* NarrowTextOf(LetString* s) {
-    if (!s) {
-        AssertReport("letstring", __LINE__, "string");
-        return kMissingStringTextA;
-    }
-    return s->NarrowBuffer();
+    return s ? s->NarrowBuffer() : letstr::Missing(kMissingStringTextA, "letstring", __LINE__, "string");
 }
 
 // --- assignment and appending ---
@@ -244,15 +224,9 @@ LetString& LetString::Append(const LetString& other) {
     return *this;
 }
 
-LetString& LetString::Append(const char* ansi) {
-    LetString t(ansi);
-    return Append(t);
-}
-
-LetString& LetString::Append(const wchar_t* text) {
-    LetString t(text);
-    return Append(t);
-}
+// The text forms go through a temporary string.
+LetString& LetString::Append(const char* ansi) { return Append(LetString(ansi)); }
+LetString& LetString::Append(const wchar_t* text) { return Append(LetString(text)); }
 
 bool LetString::AppendInt(int value) {
     if (width) {

@@ -156,6 +156,10 @@ private:
     }
     unsigned RoomBytes(unsigned n) const;
     void Terminate() const;
+    // Brings the text to width w, converting it while convert is below 2,
+    // and terminates it; false when it has no buffer (reported at line) or
+    // stays in the other width.
+    bool InWidth(unsigned w, int line);
     bool AssignUnits(const void* p, unsigned n, unsigned w);
     bool AppendUnits(const void* p, unsigned n);
 

@@ -286,39 +286,27 @@ LetStringA& LetStringA::AppendBytes(const void* bytes, unsigned n) {
     return *this;
 }
 
-LetStringA LetStringA::Concat(const LetStringA& other) const {
-    LetStringA r(*this);
-    r.Append(other);
-    return r;
-}
+LetStringA LetStringA::Concat(const LetStringA& other) const { return Ops::Concat(*this, other); }
 
 // --- access ---
 
 const char* LetStringA::CStr() const {
-    if (!buffer) {
-        AssertReport("letstringa", __LINE__, "buffer");
-        return kMissingStringTextA;
-    }
+    if (!buffer)
+        return letstr::Missing(kMissingStringTextA, "letstringa", __LINE__, "buffer");
     buffer[length] = 0;
     buffer[length + 1] = 0;
     return buffer;
 }
 
 char* LetStringA::Buffer() {
-    if (!buffer) {
-        AssertReport("letstringa", __LINE__, "buffer");
-        return nullptr;
-    }
+    if (!buffer)
+        return letstr::Missing<char>(nullptr, "letstringa", __LINE__, "buffer");
     CStr();
     return buffer;
 }
 
 const char* CStrOf(const LetStringA* s) {
-    if (!s) {
-        AssertReport("letstringa", __LINE__, "string");
-        return kMissingStringTextA;
-    }
-    return s->CStr();
+    return s ? s->CStr() : letstr::Missing(kMissingStringTextA, "letstringa", __LINE__, "string");
 }
 
 const char& LetStringA::CharAt(unsigned i) const {
@@ -390,15 +378,9 @@ int LetStringA::CompareNoCase(const LetStringA& other) const {
 
 int LetStringA::CompareI(const LetStringA& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
 
-int LetStringA::CompareI(const char* ansi) const {
-    LetStringA t(ansi);
-    return CompareI(t);
-}
-
-int LetStringA::CompareI(const wchar_t* text) const {
-    LetStringA t(text);
-    return CompareI(t);
-}
+// The text forms go through a temporary string.
+int LetStringA::CompareI(const char* ansi) const { return CompareI(LetStringA(ansi)); }
+int LetStringA::CompareI(const wchar_t* text) const { return CompareI(LetStringA(text)); }
 
 int LetStringA::Compare(const LetStringA& other) const { return Ops::Compare(*this, other); }
 

@@ -213,53 +213,30 @@ LetStringW& LetStringW::Append(const LetStringW& other) {
     return *this;
 }
 
-LetStringW& LetStringW::Append(const wchar_t* text) {
-    LetStringW t(text);
-    return Append(t);
-}
-
-LetStringW& LetStringW::Append(const char* ansi) {
-    LetStringW t(ansi);
-    return Append(t);
-}
-
-LetStringW& LetStringW::AppendBytes(const void* bytes, unsigned n) {
-    LetStringW t(bytes, n);
-    return Append(t);
-}
-
-LetStringW LetStringW::Concat(const LetStringW& other) const {
-    LetStringW r(*this);
-    r.Append(other);
-    return r;
-}
+// The text forms go through a temporary string.
+LetStringW& LetStringW::Append(const wchar_t* text) { return Append(LetStringW(text)); }
+LetStringW& LetStringW::Append(const char* ansi) { return Append(LetStringW(ansi)); }
+LetStringW& LetStringW::AppendBytes(const void* bytes, unsigned n) { return Append(LetStringW(bytes, n)); }
+LetStringW LetStringW::Concat(const LetStringW& other) const { return Ops::Concat(*this, other); }
 
 // --- access ---
 
 const wchar_t* LetStringW::CStr() const {
-    if (!buffer) {
-        AssertReport("letstringw", __LINE__, "buffer");
-        return kMissingStringTextW;
-    }
+    if (!buffer)
+        return letstr::Missing(kMissingStringTextW, "letstringw", __LINE__, "buffer");
     buffer[length] = 0;
     return buffer;
 }
 
 wchar_t* LetStringW::Buffer() {
-    if (!buffer) {
-        AssertReport("letstringw", __LINE__, "buffer");
-        return nullptr;
-    }
-    buffer[length] = 0;
+    if (!buffer)
+        return letstr::Missing<wchar_t>(nullptr, "letstringw", __LINE__, "buffer");
+    CStr();
     return buffer;
 }
 
 const wchar_t* CStrOf(const LetStringW* s) {
-    if (!s) {
-        AssertReport("letstringw", __LINE__, "string");
-        return kMissingStringTextW;
-    }
-    return s->CStr();
+    return s ? s->CStr() : letstr::Missing(kMissingStringTextW, "letstringw", __LINE__, "string");
 }
 
 const wchar_t& LetStringW::CharAt(unsigned i) const {
@@ -328,15 +305,8 @@ int LetStringW::CompareNoCase(const LetStringW& other) const {
 
 int LetStringW::CompareI(const LetStringW& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
 
-int LetStringW::CompareI(const wchar_t* text) const {
-    LetStringW t(text);
-    return CompareI(t);
-}
-
-int LetStringW::CompareI(const char* ansi) const {
-    LetStringW t(ansi);
-    return CompareI(t);
-}
+int LetStringW::CompareI(const wchar_t* text) const { return CompareI(LetStringW(text)); }
+int LetStringW::CompareI(const char* ansi) const { return CompareI(LetStringW(ansi)); }
 
 int LetStringW::Compare(const LetStringW& other) const { return Ops::Compare(*this, other); }
 

@@ -284,6 +284,14 @@ inline bool Holds(const void* buffer, unsigned capacity, const void* p) {
     return b && c >= b && c < b + capacity;
 }
 
+// The answer for a missing string or buffer: an assertion report naming
+// the source and line, then the given text (the fixed error text, or null).
+template <class T>
+T* Missing(T* text, const char* source, int line, const char* what) {
+    AssertReport(source, line, what);
+    return text;
+}
+
 // --- comparison ---
 
 // A locale comparison's result (1, 2, 3; 0 for failure, which is reported
@@ -407,6 +415,12 @@ struct StrOps {
     static void SetLength(S& s, unsigned n) {
         unsigned max = s.buffer ? s.Rule().MaxLength(s.capacity) : 0;
         s.length = n < max ? n : max;
+    }
+
+    static S Concat(const S& s, const S& other) {
+        S r(s);
+        r.Append(other);
+        return r;
     }
 
     static bool Exchange(S& s, S* other) {
