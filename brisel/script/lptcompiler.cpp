@@ -12,7 +12,6 @@ namespace {
 const uint32_t kNotFound = 0xFFFFFFFFu;
 
 // Bit pattern character sets (the first character of a pattern is bit 0).
-const wchar_t kPatternOne[] = L"1oO\x043E\x041E";
 const wchar_t kPatternZero[] = L"0.";
 const wchar_t kPatternInvert[] = L"!";
 const wchar_t kPatternRandom[] = L"?";
@@ -60,6 +59,12 @@ const uint32_t kPatternBits = 32;
 enum BitMode { BIT_PASS, BIT_ONE, BIT_ZERO, BIT_INVERT, BIT_RANDOM };
 
 inline bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// True for a character of the one set: digit one, Latin o and O, Cyrillic
+// o and O.
+inline bool IsPatternOne(wchar_t c) {
+    return c == L'1' || c == L'o' || c == L'O' || c == 0x043E || c == 0x041E;
+}
 
 // True when the token starts with a decimal digit.
 bool StartsWithDigit(const LetStringW& t) { return t.Length() > 0 && IsDigit(t.CharAt(0)); }
@@ -176,6 +181,7 @@ void LptCompiler::ClearProgram() {
     definedNames.Free();
     referencedNames.Free();
     targetWords.Clear();
+    referencedHashes.Clear();
     delete[] index;
     index = nullptr;
     indexSize = 0;
@@ -214,17 +220,19 @@ bool LptCompiler::EmitOp(uint32_t op, uint32_t operand) { return Emit2(OpWord(op
 
 // Index of the first definition of the decorated name (n units at text), or
 // kNotFound.
-uint32_t LptCompiler::FindDefinition(const wchar_t* text, uint32_t n) const {
+uint32_t LptCompiler::FindDefinition(const wchar_t* text, uint32_t n, uint32_t hash) const {
     if (indexSize == 0)
         return kNotFound;
     uint32_t mask = indexSize - 1;
-    for (uint32_t slot = HashUnits(text, n) & mask;; slot = (slot + 1) & mask) {
-        uint32_t entry = index[slot];
-        if (entry == 0)
+    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const NameSlot& s = index[slot];
+        if (s.entry == 0)
             return kNotFound;
-        const LetStringW* name = definedNames.At(entry - 1);
+        if (s.hash != hash)
+            continue;
+        const LetStringW* name = definedNames.At(s.entry - 1);
         if (name && SameUnits(*name, text, n))
-            return entry - 1;
+            return s.entry - 1;
     }
 }
 
@@ -265,19 +273,18 @@ uint32_t LptCompiler::AddName(StringList& list, uint32_t n) {
 // Doubles the index (at least 64 slots) and reinserts every entry.
 void LptCompiler::IndexGrow() {
     uint32_t newSize = indexSize ? indexSize * 2 : 64;
-    uint32_t* slots = new (std::nothrow) uint32_t[newSize]();
+    NameSlot* slots = new (std::nothrow) NameSlot[newSize]();
     if (!slots)
         return;
     uint32_t mask = newSize - 1;
     for (uint32_t i = 0; i < indexSize; i++) {
-        uint32_t entry = index[i];
-        if (entry == 0)
+        const NameSlot& s = index[i];
+        if (s.entry == 0)
             continue;
-        const LetStringW* name = definedNames.At(entry - 1);
-        uint32_t slot = HashUnits(name->CStr(), name->Length()) & mask;
-        while (slots[slot] != 0)
+        uint32_t slot = s.hash & mask;
+        while (slots[slot].entry != 0)
             slot = (slot + 1) & mask;
-        slots[slot] = entry;
+        slots[slot] = s;
     }
     delete[] index;
     index = slots;
@@ -298,7 +305,8 @@ void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
         overflowed = true;
         return;
     }
-    if (FindDefinition(scratch, n) != kNotFound)
+    uint32_t hash = HashUnits(scratch, n);
+    if (FindDefinition(scratch, n, hash) != kNotFound)
         return;
     if ((indexUsed + 1) * 2 > indexSize)
         IndexGrow();
@@ -307,10 +315,11 @@ void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
         return;
     }
     uint32_t mask = indexSize - 1;
-    uint32_t slot = HashUnits(scratch, n) & mask;
-    while (index[slot] != 0)
+    uint32_t slot = hash & mask;
+    while (index[slot].entry != 0)
         slot = (slot + 1) & mask;
-    index[slot] = nameIndex + 1;
+    index[slot].entry = nameIndex + 1;
+    index[slot].hash = hash;
     indexUsed++;
 }
 
@@ -328,7 +337,8 @@ bool LptCompiler::EmitTarget(const wchar_t* prefix, const LetStringW& name) {
     }
     if (!Emit(nameIndex))
         return false;
-    if (targetWords.Append(at) == LetStorage::kNoIndex) {
+    if (referencedHashes.Append(HashUnits(scratch, n)) != nameIndex ||
+        targetWords.Append(at) == LetStorage::kNoIndex) {
         overflowed = true;
         return false;
     }
@@ -342,7 +352,7 @@ void LptCompiler::ResolveNames() {
         uint32_t at = targetWords.At(i);
         uint32_t& word = program.Ref(at);
         const LetStringW* name = referencedNames.At(word);
-        uint32_t def = name ? FindDefinition(name->CStr(), name->Length()) : kNotFound;
+        uint32_t def = name ? FindDefinition(name->CStr(), name->Length(), referencedHashes.At(word)) : kNotFound;
         if (def == kNotFound) {
             word = kNoTarget;
         } else {
@@ -368,6 +378,26 @@ uint32_t LptCompiler::FindKeyword(const LetStringW& token) const {
         const LetStringW* k = keywords.At(entry - 1);
         if (k && SameUnits(*k, token))
             return entry - 1;
+    }
+}
+
+// CharLowerBuffW changes no ASCII unit but A to Z, so an ASCII line is
+// lowered here; a line with any other unit goes to the system as a whole.
+void LptCompiler::LowerLine() {
+    uint32_t n = tokenizer->Length();
+    if (n == 0)
+        return;
+    wchar_t* t = tokenizer->Buffer();
+    if (!t)
+        return;
+    for (uint32_t i = 0; i < n; i++) {
+        wchar_t c = t[i];
+        if (c >= 0x80) {
+            CharLowerBuffW(t, n);
+            return;
+        }
+        if (c >= L'A' && c <= L'Z')
+            t[i] = (wchar_t)(c + (L'a' - L'A'));
     }
 }
 
@@ -404,8 +434,7 @@ uint32_t LptCompiler::Compile() {
         if (tokenizer->Length() == 0)
             continue;
         tokenizer->CollapseSpaces();
-        if (tokenizer->Length() > 0)
-            CharLowerBuffW(tokenizer->Buffer(), tokenizer->Length());
+        LowerLine();
         tokenizer->Split();
         line = i + 1;
 
@@ -618,11 +647,17 @@ void LptCompiler::CompileBitOperand(uint32_t op, uint32_t at) {
             return;
         countPos = i;
     } else {
-        LetStringW word(Token(at));
-        word.RemoveChar(L'_');
-        for (unsigned i = 0; i < word.Length(); i++) {
-            if (CharIndex(word.CharAt(i), kPatternOne))
+        // Character i of the token without its "_" sets bit i modulo 32.
+        const LetStringW& word = Token(at);
+        const wchar_t* w = word.CStr();
+        uint32_t i = 0;
+        for (unsigned r = 0; r < word.Length(); r++) {
+            wchar_t ch = w[r];
+            if (ch == L'_')
+                continue;
+            if (IsPatternOne(ch))
                 mask |= 1u << (i % kPatternBits);
+            i++;
         }
     }
     uint32_t c = LeadingNumber(Token(countPos));
@@ -1019,22 +1054,25 @@ bool LptCompiler::CompileValue(uint32_t pos) {
 
 // The pattern statement of word with its count at token countPos.
 void LptCompiler::CompilePattern(const LetStringW& word, uint32_t countPos, bool insert) {
-    LetStringW p(word);
-    p.RemoveChar(L'_');
     uint8_t modes[kPatternBits];
     for (uint32_t i = 0; i < kPatternBits; i++)
         modes[i] = BIT_PASS;
-    uint32_t k = p.Length() < kPatternBits ? p.Length() : kPatternBits;
-    for (uint32_t i = 0; i < k; i++) {
-        wchar_t ch = p.CharAt(i);
-        if (CharIndex(ch, kPatternOne))
-            modes[i] = BIT_ONE;
+    // The first 32 characters of the word without its "_".
+    const wchar_t* w = word.CStr();
+    uint32_t k = 0;
+    for (unsigned r = 0; r < word.Length() && k < kPatternBits; r++) {
+        wchar_t ch = w[r];
+        if (ch == L'_')
+            continue;
+        if (IsPatternOne(ch))
+            modes[k] = BIT_ONE;
         else if (CharIndex(ch, kPatternZero))
-            modes[i] = BIT_ZERO;
+            modes[k] = BIT_ZERO;
         else if (CharIndex(ch, kPatternInvert))
-            modes[i] = BIT_INVERT;
+            modes[k] = BIT_INVERT;
         else if (CharIndex(ch, kPatternRandom))
-            modes[i] = BIT_RANDOM;
+            modes[k] = BIT_RANDOM;
+        k++;
     }
     if (unfolding != 0 && k >= 1) {
         for (uint32_t i = k; i < kPatternBits; i++)

@@ -123,9 +123,20 @@ private:
     // Opcode of a keyword through keywordIndex, or all bits set.
     uint32_t FindKeyword(const LetStringW& token) const;
 
-    // Hash index over definedNames: first definition wins.
-    uint32_t FindDefinition(const wchar_t* text, uint32_t n) const;
+    // Hash index over definedNames: first definition wins. hash is
+    // HashUnits of the n units at text.
+    uint32_t FindDefinition(const wchar_t* text, uint32_t n, uint32_t hash) const;
     void IndexGrow();
+    // Lower-cases the current line: ASCII directly, anything else through
+    // the system's lower-casing.
+    void LowerLine();
+
+    // One slot of the name index: definition index + 1 (0 free) and the
+    // hash of its name, so that probing and growing read no name.
+    struct NameSlot {
+        uint32_t entry;
+        uint32_t hash;
+    };
 
     LetTokenizer* tokenizer;     // owned; the tokenizer of the current line
     StringList keywords;         // kScriptKeywords, in opcode order
@@ -136,10 +147,11 @@ private:
     uint32_t tokenCapacity;
     LetStringW noToken;          // empty; Token() past the end
     LetStorage targetWords;      // position of every jump or call target word
+    LetStorage referencedHashes; // hash of each referenced name, same index
     uint32_t lastDoWord;         // position of the last (do n) opcode word
     bool haveLastDo;
     bool overflowed;
-    uint32_t* index;             // owned hash slots: definition index + 1
+    NameSlot* index;             // owned hash slots
     uint32_t indexSize;          // slots, a power of two (0: none)
     uint32_t indexUsed;
     wchar_t* scratch;            // owned; the decorated name being made
