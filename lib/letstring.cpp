@@ -20,6 +20,7 @@ namespace {
 const unsigned kAllocTries = 50;
 const DWORD kAllocRetryMs = 10;
 const unsigned kIntRoom = 14;   // characters appended for "%d"
+const unsigned kLoadStringRoom = 256;   // bytes, terminator included
 
 void* AllocRetry(size_t n) {
     for (unsigned i = 0; i < kAllocTries; i++) {
@@ -354,12 +355,10 @@ unsigned LetString::UpdateLength() {
     if (!buffer)
         return 0;
     unsigned i;
-    if (width) {
-        unsigned units = capacity / 2;
-        i = letstr::FindNul(reinterpret_cast<const wchar_t*>(buffer), units < kWideBound ? units : kWideBound);
-    } else {
+    if (width)
+        i = letstr::FindWideNul(buffer, capacity, kWideBound);
+    else
         i = letstr::FindNul(buffer, capacity);
-    }
     length = i == letstr::kNone ? 0 : i;
     return length;
 }
@@ -386,15 +385,8 @@ LetString& LetString::FromInt(int value) {
 }
 
 unsigned LetString::LoadString(unsigned id, HINSTANCE module) {
-    const unsigned room = 256;
     width = 0;
-    Realloc(room, false);
-    length = 0;
-    if (!buffer || capacity < room + 1)
-        return 0;
-    int n = ::LoadStringA(letstr::ResourceModuleOr(module), id, buffer, (int)room);
-    length = n > 0 ? (unsigned)n : 0;
-    return length;
+    return Ops::LoadString(*this, id, module, kLoadStringRoom);
 }
 
 // The kept part keeps this string's convert flag.

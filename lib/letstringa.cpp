@@ -114,8 +114,7 @@ unsigned LetStringA::UpdateLength() {
     if (width == 0) {
         i = letstr::FindNul(buffer, capacity - 1);
     } else {
-        unsigned max = capacity / 2;
-        i = letstr::FindNul(reinterpret_cast<const wchar_t*>(buffer), max < kWideBound ? max : kWideBound);
+        i = letstr::FindWideNul(buffer, capacity, kWideBound);
         if (i != letstr::kNone)
             i *= 2;
     }
@@ -196,9 +195,7 @@ LetStringA& LetStringA::AssignRawWide(const void* bytes, unsigned n) {
 // same text in UTF-16, and gets 24. The length counts bytes in both.
 LetStringA& LetStringA::FromInt(int value) {
     unsigned room = width ? kIntRoomWide : kIntRoomNarrow;
-    Realloc(room, false);
-    length = 0;
-    if (!HasRoom(room))
+    if (!Ops::StartOver(*this, room))
         return *this;
     if (width)
         length = letstr::FormatInt(reinterpret_cast<wchar_t*>(buffer), room / 2, value) * 2;
@@ -400,12 +397,6 @@ bool LetStringA::FileTitle(LetStringA& out, bool keepExtension) const {
 // --- resources ---
 
 unsigned LetStringA::LoadString(unsigned id, HINSTANCE module) {
-    Realloc(kLoadStringRoom, false);
-    length = 0;
     width = 0;
-    if (!HasRoom(kLoadStringRoom))
-        return 0;
-    int n = ::LoadStringA(letstr::ResourceModuleOr(module), id, buffer, (int)kLoadStringRoom);
-    length = n > 0 ? (unsigned)n : 0;
-    return length;
+    return Ops::LoadString(*this, id, module, kLoadStringRoom);
 }

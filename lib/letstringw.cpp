@@ -83,8 +83,7 @@ unsigned LetStringW::UpdateLength() {
     length = 0;
     if (!buffer)
         return 0;
-    unsigned units = capacity / 2;
-    unsigned i = letstr::FindNul(buffer, units < kSourceBound ? units : kSourceBound);
+    unsigned i = letstr::FindWideNul(buffer, capacity, kSourceBound);
     length = i == letstr::kNone ? 0 : i;
     return length;
 }
@@ -183,26 +182,24 @@ LetStringW& LetStringW::FromBytes(const void* bytes, unsigned n) {
 }
 
 LetStringW& LetStringW::FromInt(int value) {
-    Realloc(kIntRoom, false);
-    length = 0;
-    if (!HasRoom(kIntRoom))
-        return *this;
-    length = letstr::FormatInt(buffer, kIntRoom, value);
+    if (Ops::StartOver(*this, kIntRoom))
+        length = letstr::FormatInt(buffer, kIntRoom, value);
     return *this;
 }
 
+LetStringW& LetStringW::FromWidth(const void* p, unsigned n, bool wide) {
+    if (wide)
+        return FromUtf16(p, n);
+    return FromAnsiRoom(static_cast<const char*>(p), n, n);
+}
+
 LetStringW& LetStringW::Assign(const LetStringA& bytes) {
-    const char* p = bytes.CStr();
-    if (bytes.GetWidth() == 1)
-        return FromUtf16(p, bytes.Length() / 2);
-    return FromAnsiRoom(p, bytes.Length(), bytes.Length());
+    bool wide = bytes.GetWidth() == 1;
+    return FromWidth(bytes.CStr(), wide ? bytes.Length() / 2 : bytes.Length(), wide);
 }
 
 LetStringW& LetStringW::Assign(const LetString& dual) {
-    const void* p = dual.RawBuffer();
-    if (dual.GetWidth() == 1)
-        return FromUtf16(p, dual.Length());
-    return FromAnsiRoom(static_cast<const char*>(p), dual.Length(), dual.Length());
+    return FromWidth(dual.RawBuffer(), dual.Length(), dual.GetWidth() == 1);
 }
 
 // --- appending ---
@@ -332,11 +329,5 @@ HINSTANCE letstr::ResourceModuleOr(HINSTANCE module) {
 }
 
 unsigned LetStringW::LoadString(unsigned id, HINSTANCE module) {
-    Realloc(kLoadStringRoom, false);
-    length = 0;
-    if (!HasRoom(kLoadStringRoom))
-        return 0;
-    int n = ::LoadStringW(letstr::ResourceModuleOr(module), id, buffer, (int)kLoadStringRoom);
-    length = n > 0 ? (unsigned)n : 0;
-    return length;
+    return Ops::LoadString(*this, id, module, kLoadStringRoom);
 }

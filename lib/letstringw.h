@@ -154,6 +154,8 @@ private:
     static const letstr::RoomRule& Rule();
     bool HasRoom(unsigned n) const { return buffer && capacity >= (n + 1) * 2; }
     LetStringW& FromAnsiRoom(const char* bytes, unsigned n, unsigned room);
+    // n UTF-16 units (wide) or n ANSI bytes at p, room for n characters.
+    LetStringW& FromWidth(const void* p, unsigned n, bool wide);
     // The hooks of the shared operations (letstrops.h): the length counts
     // UTF-16 units, which are also the units of the text.
     unsigned Step() const { return 1; }

@@ -69,6 +69,13 @@ unsigned FindNul(const T* b, unsigned max) {
     return kNone;
 }
 
+// Index of the first NUL unit of a UTF-16 text in a buffer of capacity
+// bytes, looking at no more than bound units; kNone when there is none.
+inline unsigned FindWideNul(const void* buffer, unsigned capacity, unsigned bound) {
+    unsigned units = capacity / 2;
+    return FindNul(static_cast<const wchar_t*>(buffer), units < bound ? units : bound);
+}
+
 // The text set of the unit type T, from its two spellings.
 template <class T>
 const T* SetOf(const char* narrow, const wchar_t* wide) {
@@ -320,6 +327,18 @@ inline int ScaleCompare(int r) {
 // recorded for the library, else the process's main module.
 HINSTANCE ResourceModuleOr(HINSTANCE module);
 
+// String-table entry id, at most room units with the terminator, into b;
+// returns the units loaded (0 when the entry is missing).
+template <class T>
+unsigned LoadResourceText(HINSTANCE module, unsigned id, T* b, unsigned room) {
+    int n;
+    if constexpr (std::is_same<T, wchar_t>::value)
+        n = ::LoadStringW(ResourceModuleOr(module), id, b, (int)room);
+    else
+        n = ::LoadStringA(ResourceModuleOr(module), id, b, (int)room);
+    return n > 0 ? (unsigned)n : 0;
+}
+
 // --- operations with one flow for every string class ---
 //
 // A string class S lets StrOps<S> in (friend) and defines these private
@@ -345,6 +364,23 @@ struct StrOps {
         s.Init();
         if (!s.Realloc(room, false))
             s.Realloc(0, false);
+    }
+
+    // Empties the text and makes room for n characters; false when that
+    // room cannot be had.
+    static bool StartOver(S& s, unsigned room) {
+        s.Realloc(room, false);
+        s.length = 0;
+        return s.HasRoom(room);
+    }
+
+    // The string-table entry id from the module (see ResourceModuleOr) in
+    // room for `room` units with the terminator; returns the length.
+    static unsigned LoadString(S& s, unsigned id, HINSTANCE module, unsigned room) {
+        if (!StartOver(s, room))
+            return 0;
+        s.length = LoadResourceText(module, id, s.buffer, room);
+        return s.length;
     }
 
     // Exchanges the buffers, capacities and lengths, nothing else.
