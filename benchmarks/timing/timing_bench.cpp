@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -79,12 +80,7 @@ struct Bench {
         DestroyWindow(window);
     }
 
-    void Write(const std::string& text) {
-        HANDLE f = CreateFileW(script, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD done = 0;
-        WriteFile(f, text.data(), (DWORD)text.size(), &done, nullptr);
-        CloseHandle(f);
-    }
+    void Write(const std::string& text) { WriteWholeFile(script, text.data(), text.size()); }
     void NewLog() {
         swprintf(log, MAX_PATH, L"%lstiming_bench_%lu_%d.log", dir, (unsigned long)GetCurrentProcessId(), logs++);
         DeleteFileW(log);

@@ -9,6 +9,7 @@
 
 #include "lptkernel.h"
 #include "quietport.h"
+#include "testfiles.h"
 #include "virtualclock.h"
 
 namespace {
@@ -46,13 +47,8 @@ public:
 };
 
 void Measure(const char* name, const std::string& script) {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    swprintf(path, MAX_PATH, L"%lsvm_bench_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
-    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD done = 0;
-    WriteFile(f, script.data(), (DWORD)script.size(), &done, nullptr);
-    CloseHandle(f);
+    const std::wstring path = TempPath(L"vm_bench", L".txt");
+    WriteWholeFile(path, script.data(), script.size());
 
     LptKernel kernel;
     FastClock clock;
@@ -64,7 +60,7 @@ void Measure(const char* name, const std::string& script) {
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
     QueryPerformanceCounter(&t0);
-    kernel.Start(path);
+    kernel.Start(path.c_str());
     kernel.Wait();
     QueryPerformanceCounter(&t1);
     kernel.Terminate(1);
@@ -75,7 +71,7 @@ void Measure(const char* name, const std::string& script) {
     kernel.SetClock(nullptr);
     kernel.SetPortIo(nullptr);
     kernel.SetShell(nullptr);
-    DeleteFileW(path);
+    DeleteFileW(path.c_str());
 }
 
 } // namespace

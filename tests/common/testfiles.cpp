@@ -18,6 +18,29 @@ std::wstring MakeOwnFolder(const wchar_t* prefix)
     return folder;
 }
 
+std::wstring TempPath(const std::wstring& stem, const std::wstring& ending)
+{
+    wchar_t dir[MAX_PATH];
+    DWORD n = GetTempPathW(MAX_PATH, dir);
+    if (n == 0 || n >= MAX_PATH)
+        dir[0] = 0;
+    wchar_t id[16];
+    _snwprintf(id, 16, L"_%lu", (unsigned long)GetCurrentProcessId());
+    id[15] = 0;
+    return dir + stem + id + ending;
+}
+
+bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD done = 0;
+    const bool ok = n == 0 || (WriteFile(f, bytes, (DWORD)n, &done, nullptr) && done == n);
+    CloseHandle(f);
+    return ok;
+}
+
 bool FileExists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -1,5 +1,6 @@
-// The running program's folder, a folder of the program's own beside it, and
-// the removal of a folder a test made.
+// The running program's folder, a folder of the program's own beside it,
+// file names of the program's own in the temporary folder, writing a whole
+// file, and the removal of a folder a test made.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,14 @@ std::wstring ExeFolder();
 // Creates <program folder>\<prefix>_<process id>\ (it may exist already)
 // and returns it with its trailing backslash.
 std::wstring MakeOwnFolder(const wchar_t* prefix);
+
+// <temporary folder><stem>_<process id><ending>, e.g. TempPath(L"clock",
+// L".txt"): a name no other test program running at the same time uses.
+std::wstring TempPath(const std::wstring& stem, const std::wstring& ending);
+
+// Writes the n bytes to path, creating the file or emptying it first. False
+// when the file cannot be opened or not all bytes were written.
+bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n);
 
 // True when a file or folder is at path.
 bool FileExists(const std::wstring& path);

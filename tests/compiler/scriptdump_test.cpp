@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testfiles.h"
 #include "testprocess.h"
 
 namespace {
@@ -15,11 +16,7 @@ using RunResult = ProgramOutput;
 RunResult RunDump(const std::wstring& arg) { return RunProgram(L"scriptdump.exe \"" + arg + L"\"", 30000); }
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, f);
-    DWORD put = 0;
-    WriteFile(f, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
-    CloseHandle(f);
+    ASSERT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size())) << "cannot write the script file";
 }
 
 const char kExpected[] =

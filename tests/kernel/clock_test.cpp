@@ -9,6 +9,7 @@
 
 #include "lptkernel.h"
 #include "quietport.h"
+#include "testfiles.h"
 #include "virtualclock.h"
 
 namespace {
@@ -153,21 +154,16 @@ TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
     RegisterClassW(&wc);
     HWND window = CreateWindowExW(0, L"ClockTestSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    swprintf(path, MAX_PATH, L"%lsclock_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
+    const std::wstring path = TempPath(L"clock", L".txt");
     const char script[] = "cmd enable_clock 1\non\nsleep 300\noff\ncmd enable_clock 0\nsleep 400\n$65536\n";
-    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD done;
-    WriteFile(f, script, sizeof(script) - 1, &done, nullptr);
-    CloseHandle(f);
+    WriteWholeFile(path, script, sizeof(script) - 1);
 
     TimedPort port;
     {
         LptKernel kernel;
         kernel.mainWindow = window;
         kernel.SetPortIo(&port);
-        ASSERT_EQ(0u, kernel.Start(path));
+        ASSERT_EQ(0u, kernel.Start(path.c_str()));
         kernel.Wait();
         kernel.Terminate(1);
         kernel.SetPortIo(nullptr);
@@ -181,7 +177,7 @@ TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
     ASSERT_GE(five, 3u) << "the clock wrote before the script's on";
     EXPECT_GE(port.times[five] - port.times[five - 1], 250u);
     DestroyWindow(window);
-    DeleteFileW(path);
+    DeleteFileW(path.c_str());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "lptkernel.h"
 #include "quietport.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -98,14 +99,10 @@ protected:
 
     // Writes a script file of this test program and returns its path.
     const wchar_t* Script(const std::string& bytes) {
-        wchar_t dir[MAX_PATH], path[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        swprintf(path, MAX_PATH, L"%lskernel_%lu_%u.txt", dir, (unsigned long)GetCurrentProcessId(),
-                 (unsigned)files.size());
-        HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD done = 0;
-        if (!bytes.empty()) WriteFile(f, bytes.data(), (DWORD)bytes.size(), &done, nullptr);
-        CloseHandle(f);
+        wchar_t index[16];
+        swprintf(index, 16, L"_%u.txt", (unsigned)files.size());
+        const std::wstring path = TempPath(L"kernel", index);
+        WriteWholeFile(path, bytes.data(), bytes.size());
         files.push_back(path);
         return files.back().c_str();
     }

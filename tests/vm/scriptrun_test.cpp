@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "testfiles.h"
 #include "testprocess.h"
 
 namespace {
@@ -18,16 +20,9 @@ RunResult RunScriptrun(const std::wstring& args) { return RunProgram(L"scriptrun
 
 class ScriptFile {
 public:
-    ScriptFile(const char* tag, const std::string& text) {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        wchar_t p[MAX_PATH];
-        swprintf(p, MAX_PATH, L"%lsscriptrun_%hs_%lu.txt", dir, tag, (unsigned long)GetCurrentProcessId());
-        path = p;
-        HANDLE f = CreateFileW(p, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD done = 0;
-        WriteFile(f, text.data(), (DWORD)text.size(), &done, nullptr);
-        CloseHandle(f);
+    ScriptFile(const char* tag, const std::string& text)
+        : path(TempPath(L"scriptrun_" + std::wstring(tag, tag + strlen(tag)), L".txt")) {
+        WriteWholeFile(path, text.data(), text.size());
     }
     ~ScriptFile() { DeleteFileW(path.c_str()); }
     std::wstring Arg() const { return L"\"" + path + L"\""; }

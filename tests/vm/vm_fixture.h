@@ -6,11 +6,13 @@
 #include <windows.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "lptkernel.h"
+#include "testfiles.h"
 #include "virtualclock.h"
 
 // One thing the kernel did: an output word at a virtual time, or a report.
@@ -111,19 +113,14 @@ private:
 // A script file of the test program's own in the temporary folder.
 class TempScript {
 public:
-    TempScript(const char* tag, const void* bytes, size_t n) {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        swprintf(path, MAX_PATH, L"%lsvm_%hs_%lu.txt", dir, tag, (unsigned long)GetCurrentProcessId());
-        HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD done = 0;
-        if (n) WriteFile(f, bytes, (DWORD)n, &done, nullptr);
-        CloseHandle(f);
+    TempScript(const char* tag, const void* bytes, size_t n)
+        : path(TempPath(L"vm_" + std::wstring(tag, tag + strlen(tag)), L".txt")) {
+        WriteWholeFile(path, bytes, n);
     }
-    ~TempScript() { DeleteFileW(path); }
-    const wchar_t* Path() const { return path; }
+    ~TempScript() { DeleteFileW(path.c_str()); }
+    const wchar_t* Path() const { return path.c_str(); }
 private:
-    wchar_t path[MAX_PATH];
+    std::wstring path;
 };
 
 // A kernel on the virtual clock with recording edges.
