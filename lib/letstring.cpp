@@ -40,6 +40,38 @@ const letstr::RoomRule kWideRule = {2, 2, LetString::kMaxRoom, AllocRetry};
 
 typedef letstr::StrOps<LetString> Ops;
 
+// The ANSI code page conversions between the two widths, flags 0 and no
+// default character; a null out asks for the size.
+int ConvertUnits(const char* text, int n, wchar_t* out, int room) {
+    return MultiByteToWideChar(CP_ACP, 0, text, n, out, room);
+}
+
+int ConvertUnits(const wchar_t* text, int n, char* out, int room) {
+    return WideCharToMultiByte(CP_ACP, 0, text, n, out, room, nullptr, nullptr);
+}
+
+// Replaces a buffer holding length + 1 units of From (the terminator
+// included) by a new one holding their conversion, with room for at least
+// length units of To. The size comes from a first conversion call; the
+// length becomes the number of units produced. False, and nothing changes,
+// when no buffer can be had.
+template <class From, class To>
+bool ConvertBuffer(char*& buffer, unsigned& capacity, unsigned& length) {
+    const From* text = reinterpret_cast<const From*>(buffer);
+    int need = ConvertUnits(text, (int)length + 1, static_cast<To*>(nullptr), 0);
+    unsigned room = need > 0 && (unsigned)need > length + 1 ? (unsigned)need - 1 : length;
+    unsigned bytes = (room + 1) * (unsigned)sizeof(To);
+    if (bytes < 4)
+        bytes = 4;
+    To* out = static_cast<To*>(AllocRetry(bytes));
+    if (!out)
+        return false;
+    int got = need > 0 ? ConvertUnits(text, (int)length + 1, out, (int)room + 1) : 0;
+    letstr::AdoptBuffer(buffer, capacity, length, out, bytes, got > 0 ? (unsigned)got - 1 : 0);
+    out[length] = 0;
+    return true;
+}
+
 }  // namespace
 
 const letstr::RoomRule& LetString::Rule() const { return width ? kWideRule : kNarrowRule; }
@@ -106,34 +138,10 @@ void LetString::SetWidth(unsigned w) {
         return;
     }
     Terminate();
-    if (w == 1) {
-        int need = MultiByteToWideChar(CP_ACP, 0, buffer, (int)length + 1, nullptr, 0);
-        unsigned room = need > 0 && (unsigned)need > length + 1 ? (unsigned)need - 1 : length;
-        wchar_t* out = static_cast<wchar_t*>(AllocRetry(((size_t)room + 1) * 2 < 4 ? 4 : ((size_t)room + 1) * 2));
-        if (!out)
-            return;
-        int got = need > 0 ? MultiByteToWideChar(CP_ACP, 0, buffer, (int)length + 1, out, (int)room + 1) : 0;
-        free(buffer);
-        buffer = reinterpret_cast<char*>(out);
-        capacity = (room + 1) * 2 < 4 ? 4 : (room + 1) * 2;
-        length = got > 0 ? (unsigned)got - 1 : 0;
-        out[length] = 0;
-    } else {
-        const wchar_t* units = reinterpret_cast<const wchar_t*>(buffer);
-        int need = WideCharToMultiByte(CP_ACP, 0, units, (int)length + 1, nullptr, 0, nullptr, nullptr);
-        unsigned room = need > 0 && (unsigned)need > length + 1 ? (unsigned)need - 1 : length;
-        char* out = static_cast<char*>(AllocRetry(room + 1 < 4 ? 4 : room + 1));
-        if (!out)
-            return;
-        int got = need > 0 ? WideCharToMultiByte(CP_ACP, 0, units, (int)length + 1, out, (int)room + 1,
-                                                 nullptr, nullptr)
-                           : 0;
-        free(buffer);
-        buffer = out;
-        capacity = room + 1 < 4 ? 4 : room + 1;
-        length = got > 0 ? (unsigned)got - 1 : 0;
-        out[length] = 0;
-    }
+    bool done = w ? ConvertBuffer<char, wchar_t>(buffer, capacity, length)
+                  : ConvertBuffer<wchar_t, char>(buffer, capacity, length);
+    if (!done)
+        return;
     width = static_cast<unsigned short>(w);
 }
 

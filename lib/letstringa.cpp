@@ -221,10 +221,7 @@ bool LetStringA::WideToAnsi() {
         return true;
     }
     unsigned need = produced > length ? produced : length;
-    free(buffer);
-    buffer = out;
-    capacity = need + 2 < 4 ? 4 : need + 2;
-    length = produced;
+    letstr::AdoptBuffer(buffer, capacity, length, out, kRule.Bytes(need), produced);
     width = 0;
     return true;
 }
@@ -253,19 +250,13 @@ void LetStringA::ConvertUnicode() {
         Empty();
         return;
     }
-    free(buffer);
-    buffer = out;
-    capacity = produced + 2 < 4 ? 4 : produced + 2;
-    length = produced;
+    letstr::AdoptBuffer(buffer, capacity, length, out, kRule.Bytes(produced), produced);
 }
 
 // --- appending ---
 
+// Appending a string to itself goes through a copy (see AppendBytes).
 LetStringA& LetStringA::Append(const LetStringA& other) {
-    if (&other == this) {
-        LetStringA copy(other);
-        return AppendBytes(copy.buffer, copy.length);
-    }
     return AppendBytes(other.buffer, other.buffer ? other.length : 0);
 }
 

@@ -284,6 +284,16 @@ void ReleaseBuffer(T*& buffer, unsigned& capacity, unsigned& length, const char*
     length = 0;
 }
 
+// Puts a fresh buffer of the given size in bytes, holding n characters, in
+// place of the old one, which is freed.
+template <class T>
+void AdoptBuffer(T*& buffer, unsigned& capacity, unsigned& length, void* fresh, unsigned bytes, unsigned n) {
+    free(buffer);
+    buffer = static_cast<T*>(fresh);
+    capacity = bytes;
+    length = n;
+}
+
 // True when p points into the buffer.
 inline bool Holds(const void* buffer, unsigned capacity, const void* p) {
     const char* b = static_cast<const char*>(buffer);
