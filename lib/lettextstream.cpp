@@ -199,7 +199,9 @@ LetStringW& LetTextStream::GetLine(LetStringW& out, unsigned i) const {
     out.SetLength(0);
     if (i >= lines.count)
         return out;
-    const LetMemoryStream* memory = dynamic_cast<const LetMemoryStream*>(stream);
+    const LetMemoryStream* memory = PlainMemory(stream);
+    if (!memory)
+        memory = dynamic_cast<const LetMemoryStream*>(stream);
     if (!memory)
         return out;
     const StrPlace& p = lines.data[i];

@@ -71,10 +71,12 @@ bool StartsWithDigit(const LetStringW& t) { return t.Length() > 0 && IsDigit(t.C
 
 // True for a non-empty token made only of decimal digits.
 bool AllDigits(const LetStringW& t) {
-    if (t.Length() == 0)
+    unsigned n = t.Length();
+    if (n == 0)
         return false;
-    for (unsigned i = 0; i < t.Length(); i++) {
-        if (!IsDigit(t.CharAt(i)))
+    const wchar_t* p = t.CStr();
+    for (unsigned i = 0; i < n; i++) {
+        if (!IsDigit(p[i]))
             return false;
     }
     return true;
@@ -84,8 +86,12 @@ bool AllDigits(const LetStringW& t) {
 // 0xFFFFFFFF so that an overlong number never wraps into a small one.
 uint32_t LeadingNumber(const LetStringW& t) {
     uint64_t v = 0;
-    for (unsigned i = 0; i < t.Length() && IsDigit(t.CharAt(i)); i++) {
-        v = v * 10 + (t.CharAt(i) - L'0');
+    unsigned n = t.Length();
+    if (n == 0)
+        return 0;
+    const wchar_t* p = t.CStr();
+    for (unsigned i = 0; i < n && IsDigit(p[i]); i++) {
+        v = v * 10 + (p[i] - L'0');
         if (v > 0xFFFFFFFFull)
             return 0xFFFFFFFFu;
     }
@@ -96,8 +102,11 @@ bool Is(const LetStringW& t, const wchar_t* text) {
     unsigned n = (unsigned)wcslen(text);
     if (t.Length() != n)
         return false;
+    if (n == 0)
+        return true;
+    const wchar_t* p = t.CStr();
     for (unsigned i = 0; i < n; i++) {
-        if (t.CharAt(i) != text[i])
+        if (p[i] != text[i])
             return false;
     }
     return true;
@@ -119,8 +128,11 @@ uint32_t HashName(const LetStringW& s) { return HashUnits(s.CStr(), s.Length());
 bool SameUnits(const LetStringW& a, const wchar_t* p, uint32_t n) {
     if (a.Length() != n)
         return false;
+    if (n == 0)
+        return true;
+    const wchar_t* u = a.CStr();
     for (uint32_t i = 0; i < n; i++) {
-        if (a.CharAt(i) != p[i])
+        if (u[i] != p[i])
             return false;
     }
     return true;
@@ -221,18 +233,23 @@ bool LptCompiler::EmitOp(uint32_t op, uint32_t operand) { return Emit2(OpWord(op
 // Index of the first definition of the decorated name (n units at text), or
 // kNotFound.
 uint32_t LptCompiler::FindDefinition(const wchar_t* text, uint32_t n, uint32_t hash) const {
+    const NameSlot* s = FindSlot(text, n, hash);
+    return s ? s->entry - 1 : kNotFound;
+}
+
+const LptCompiler::NameSlot* LptCompiler::FindSlot(const wchar_t* text, uint32_t n, uint32_t hash) const {
     if (indexSize == 0)
-        return kNotFound;
+        return nullptr;
     uint32_t mask = indexSize - 1;
     for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const NameSlot& s = index[slot];
         if (s.entry == 0)
-            return kNotFound;
+            return nullptr;
         if (s.hash != hash)
             continue;
         const LetStringW* name = definedNames.At(s.entry - 1);
         if (name && SameUnits(*name, text, n))
-            return s.entry - 1;
+            return &s;
     }
 }
 
@@ -252,8 +269,9 @@ uint32_t LptCompiler::MakeName(const wchar_t* prefix, const LetStringW& name) {
     }
     for (uint32_t i = 0; i < p; i++)
         scratch[i] = prefix[i];
+    const wchar_t* text = name.Length() ? name.CStr() : L"";
     for (uint32_t i = 0; i < name.Length(); i++)
-        scratch[p + i] = name.CharAt(i);
+        scratch[p + i] = text[i];
     scratch[n - 1] = L'_';
     scratch[n] = 0;
     return n;
@@ -300,7 +318,8 @@ void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
         overflowed = true;  // out of memory
         return;
     }
-    definitions.Add(nameIndex, Here());
+    uint32_t address = Here();
+    definitions.Add(nameIndex, address);
     if (definitions.Count() != nameIndex + 1) {
         overflowed = true;
         return;
@@ -320,6 +339,7 @@ void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
         slot = (slot + 1) & mask;
     index[slot].entry = nameIndex + 1;
     index[slot].hash = hash;
+    index[slot].address = address;
     indexUsed++;
 }
 
@@ -352,14 +372,9 @@ void LptCompiler::ResolveNames() {
         uint32_t at = targetWords.At(i);
         uint32_t& word = program.Ref(at);
         const LetStringW* name = referencedNames.At(word);
-        uint32_t def = name ? FindDefinition(name->CStr(), name->Length(), referencedHashes.At(word)) : kNotFound;
-        if (def == kNotFound) {
-            word = kNoTarget;
-        } else {
-            // definitions and definedNames share their indexes.
-            const LetPair* pair = definitions.GetAt(def);
-            word = pair ? pair->second : kNoTarget;
-        }
+        const NameSlot* def = name ? FindSlot(name->CStr(), name->Length(), referencedHashes.At(word)) : nullptr;
+        // The slot keeps the address stored with the first definition.
+        word = def ? def->address : kNoTarget;
     }
 }
 

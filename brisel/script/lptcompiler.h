@@ -131,12 +131,16 @@ private:
     // the system's lower-casing.
     void LowerLine();
 
-    // One slot of the name index: definition index + 1 (0 free) and the
-    // hash of its name, so that probing and growing read no name.
+    // One slot of the name index: definition index + 1 (0 free), the hash
+    // of its name, so that probing and growing read no name, and the
+    // definition's address, so that resolving reads no pair.
     struct NameSlot {
         uint32_t entry;
         uint32_t hash;
+        uint32_t address;
     };
+    // The slot of the first definition of the name, or null.
+    const NameSlot* FindSlot(const wchar_t* text, uint32_t n, uint32_t hash) const;
 
     LetTokenizer* tokenizer;     // owned; the tokenizer of the current line
     StringList keywords;         // kScriptKeywords, in opcode order
