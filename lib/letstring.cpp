@@ -394,7 +394,7 @@ LetString& LetString::FromInt(int value) {
 
 unsigned LetString::LoadString(unsigned id, HINSTANCE module) {
     width = 0;
-    return Ops::LoadString(*this, id, module, kLoadStringRoom);
+    return Ops::LoadResource(*this, id, module, kLoadStringRoom);
 }
 
 // The kept part keeps this string's convert flag.

@@ -389,5 +389,5 @@ bool LetStringA::FileTitle(LetStringA& out, bool keepExtension) const {
 
 unsigned LetStringA::LoadString(unsigned id, HINSTANCE module) {
     width = 0;
-    return Ops::LoadString(*this, id, module, kLoadStringRoom);
+    return Ops::LoadResource(*this, id, module, kLoadStringRoom);
 }

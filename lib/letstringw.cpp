@@ -329,5 +329,5 @@ HINSTANCE letstr::ResourceModuleOr(HINSTANCE module) {
 }
 
 unsigned LetStringW::LoadString(unsigned id, HINSTANCE module) {
-    return Ops::LoadString(*this, id, module, kLoadStringRoom);
+    return Ops::LoadResource(*this, id, module, kLoadStringRoom);
 }

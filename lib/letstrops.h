@@ -368,7 +368,7 @@ unsigned LoadResourceText(HINSTANCE module, unsigned id, T* b, unsigned room) {
 //   Keep(part)             this string takes over part's text
 template <class S>
 struct StrOps {
-    // The constructor with room for n characters (room for 0 when that
+    // The constructor with room for `room` characters (room for 0 when that
     // cannot be had).
     static void Open(S& s, unsigned room) {
         s.Init();
@@ -386,7 +386,7 @@ struct StrOps {
 
     // The string-table entry id from the module (see ResourceModuleOr) in
     // room for `room` units with the terminator; returns the length.
-    static unsigned LoadString(S& s, unsigned id, HINSTANCE module, unsigned room) {
+    static unsigned LoadResource(S& s, unsigned id, HINSTANCE module, unsigned room) {
         if (!StartOver(s, room))
             return 0;
         s.length = LoadResourceText(module, id, s.buffer, room);
