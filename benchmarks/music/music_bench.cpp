@@ -29,6 +29,7 @@
 #include "musichost.h"
 #include "quiethost.h"
 #include "playerdata.h"
+#include "portlog.h"
 
 namespace {
 
@@ -71,8 +72,6 @@ public:
     LptOutput* port = nullptr;
 };
 
-using basstest::Export;
-
 void BenchFft(int runs) {
     Fft fft;
     fft.Init(1024, 1024, 1, 1.0f);
@@ -108,9 +107,7 @@ void FillRecords(WinampVisModule& w, AimpVisualData& a, TimedLevel& m, int frame
 
 void BenchSteps(BenchHost& host, int steps) {
     static const char* kModes[4] = {"bands", "columns", "spectrogram", "scope"};
-    auto advance = Export<LumoraBassAdvanceFn>("BASS_Lumora_Advance");
-    auto configure = Export<LumoraBassConfigureFn>("BASS_Lumora_Configure");
-    configure("manual=1;inputs=2;source=beat:500,40,150,0.9;reset=1");
+    basstest::Configure("manual=1;inputs=2;source=beat:500,40,150,0.9;reset=1");
 
     // Recording input.
     {
@@ -124,12 +121,12 @@ void BenchSteps(BenchHost& host, int steps) {
             return;
         }
         StopBassTimer(kBassTimerId);  // the steps below are the only ones
-        advance(2048);
+        basstest::Advance(2048);
         for (uint32_t mode = 0; mode < 4; ++mode) {
             host.mode = mode;
             std::vector<double> t;
             for (int i = 0; i < steps; ++i) {
-                advance(882);
+                basstest::Advance(882);
                 const double t0 = NowUs();
                 AnalyseMusic(kBassTimerId, 0, basstest::TimerUser(line), 0, 0);
                 t.push_back(NowUs() - t0);
@@ -223,29 +220,13 @@ bool OpenBenchPort(LptOutput* port) {
 // control register write (the second write of a word), in microseconds
 // since the log's first line.
 void ReadPortWords(const char* path, std::vector<double>* times, std::vector<uint32_t>* words) {
-    FILE* f = fopen(path, "r");
-    if (!f)
-        return;
-    unsigned long long us = 0;
-    unsigned portNumber = 0, value = 0;
-    uint32_t data = 0;
-    bool haveData = false;
-    while (fscanf(f, "%llu %x %x", &us, &portNumber, &value) == 3) {
-        if (portNumber == kBenchBase) {
-            data = value;
-            haveData = true;
-        } else if (portNumber == kBenchBase + 2u && haveData) {
-            times->push_back(static_cast<double>(us));
-            words->push_back(data | (((value ^ LPT_CONTROL_XOR) & 0x0F) << 8));
-            haveData = false;
-        }
+    for (const LoggedWord& w : LoggedWords(ReadPortLog(std::string(path)), kBenchBase, LPT_CONTROL_XOR)) {
+        times->push_back(w.us);
+        words->push_back(w.word);
     }
-    fclose(f);
 }
 
 void BenchBeatDelay(BenchHost& host, int seconds) {
-    auto configure = Export<LumoraBassConfigureFn>("BASS_Lumora_Configure");
-    auto state = Export<LumoraBassGetStateFn>("BASS_Lumora_GetState");
     LptOutput port;
     if (!OpenBenchPort(&port)) {
         printf("%-34s the simulated port could not be opened (WinRing0.dll missing?)\n", "beat to port");
@@ -255,7 +236,7 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
     GetTempPathA(MAX_PATH, logPath);
     strcat(logPath, "music_bench_port.log");
 
-    configure("manual=0;source=beat:500,40,150,0.9;reset=1");
+    basstest::Configure("manual=0;source=beat:500,40,150,0.9;reset=1");
     kbSignalSources sources;
     auto* line = new kbSourceWaveIn(0, 0, kComponentWaveOut, L"Stereo mix", L"Bench");
     sources.Add(line);
@@ -276,9 +257,7 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
             host.port = nullptr;
             return;
         }
-        LumoraBassState s = {};
-        s.size = sizeof(s);
-        state(&s);
+        const LumoraBassState s = basstest::State();
         Sleep(seconds * 1000);
         sources.StopCurrent();
         host.port = nullptr;

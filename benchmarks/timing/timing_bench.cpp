@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "portlog.h"
 #include "testfiles.h"
 
 namespace {
@@ -89,14 +90,9 @@ struct Bench {
     // Microsecond times of the data-register writes in the current log.
     std::vector<double> LogTimes() {
         std::vector<double> t;
-        FILE* f = _wfopen(log, L"r");
-        if (!f) return t;
-        unsigned long long us;
-        unsigned p, v;
         unsigned base = kernel.port.GetBase();
-        while (fscanf(f, "%llu %x %x", &us, &p, &v) == 3)
-            if (p == base) t.push_back((double)us);
-        fclose(f);
+        for (const PortLogWrite& w : ReadPortLog(std::wstring(log)))
+            if (w.port == base) t.push_back((double)w.us);
         return t;
     }
     void Pump() {

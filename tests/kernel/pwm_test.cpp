@@ -5,37 +5,23 @@
 #include <windows.h>
 #include <stdio.h>
 
+#include <string>
 #include <vector>
 
 #include "fastthread.h"
 #include "lptkernel.h"
+#include "portlog.h"
+#include "testfiles.h"
 
 namespace {
 
-struct PortWrite {
-    unsigned port;
-    unsigned value;
-};
-
-std::vector<PortWrite> ReadLog(const wchar_t* path) {
-    std::vector<PortWrite> out;
-    FILE* f = _wfopen(path, L"r");
-    if (!f) return out;
-    unsigned long long us;
-    unsigned port, value;
-    while (fscanf(f, "%llu %x %x", &us, &port, &value) == 3) out.push_back({port, value});
-    fclose(f);
-    return out;
-}
 
 class SoftPwm : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t dir[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        swprintf(log, MAX_PATH, L"%lskernel_pwm_%lu.log", dir, (unsigned long)GetCurrentProcessId());
-        DeleteFileW(log);
-        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log);
+        log = TempPath(L"kernel_pwm", L".log");
+        DeleteFileW(log.c_str());
+        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
         InitIO(0, nullptr);
         kernel.port.SetWidth(12);
         pwm.SetKernel(&kernel);
@@ -45,7 +31,7 @@ protected:
         pwm.Stop();
         ReleaseIO();
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
-        DeleteFileW(log);
+        DeleteFileW(log.c_str());
     }
     // The output words of the log, rebuilt from data and control writes.
     // Words logged since the last Mark.
@@ -58,13 +44,13 @@ protected:
         std::vector<uint32_t> words;
         unsigned base = kernel.port.GetBase();
         uint32_t data = 0;
-        for (const PortWrite& w : ReadLog(log)) {
+        for (const PortLogWrite& w : ReadPortLog(log)) {
             if (w.port == base) data = w.value;
             else if (w.port == base + 2) words.push_back(data | (((w.value ^ 0x0B) & 0x0F) << 8));
         }
         return words;
     }
-    wchar_t log[MAX_PATH];
+    std::wstring log;
     size_t seen = 0;
     LptKernel kernel;
     FastThread pwm;

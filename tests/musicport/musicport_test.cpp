@@ -21,6 +21,7 @@
 #include "musichost.h"
 #include "musicport_util.h"
 #include "musicstage.h"
+#include "portlog.h"
 #include "simport.h"
 
 namespace {
@@ -50,35 +51,12 @@ uint32_t PortWord(uint32_t width) {
 }
 
 // One word as the write log shows it: the time of its last register write.
-struct LoggedWord {
-    double us;
-    uint32_t word;
-};
-
 // Rebuilds the words of a width-12 port from its write log: each word is a
-// data write followed by a control write.
+// data write followed by a control write. *lines: the writes logged.
 std::vector<LoggedWord> ReadLoggedWords(const std::string& path, uint32_t* lines) {
-    std::vector<LoggedWord> words;
-    *lines = 0;
-    FILE* f = fopen(path.c_str(), "r");
-    if (!f)
-        return words;
-    unsigned long long us = 0;
-    unsigned port = 0, value = 0;
-    uint32_t data = 0;
-    bool haveData = false;
-    while (fscanf(f, "%llu %x %x", &us, &port, &value) == 3) {
-        ++*lines;
-        if (port == kBase) {
-            data = value;
-            haveData = true;
-        } else if (port == kControl && haveData) {
-            words.push_back({static_cast<double>(us), data | (((value ^ LPT_CONTROL_XOR) & 0x0F) << 8)});
-            haveData = false;
-        }
-    }
-    fclose(f);
-    return words;
+    const std::vector<PortLogWrite> writes = ReadPortLog(path);
+    *lines = static_cast<uint32_t>(writes.size());
+    return LoggedWords(writes, kBase, LPT_CONTROL_XOR);
 }
 
 class MusicPort : public ::testing::Test {

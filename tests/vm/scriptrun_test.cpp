@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "portlog.h"
 #include "testfiles.h"
 #include "testprocess.h"
 
@@ -71,11 +72,9 @@ TEST(Scriptrun, MissingFileAndBadArguments) {
 }
 
 TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
-    wchar_t dir[MAX_PATH], log[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    swprintf(log, MAX_PATH, L"%lsscriptrun_port_%lu.log", dir, (unsigned long)GetCurrentProcessId());
-    DeleteFileW(log);
-    SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log);
+    const std::wstring log = TempPath(L"scriptrun_port", L".log");
+    DeleteFileW(log.c_str());
+    SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
     ScriptFile f("realtime", "count 12\n$1\nspeed 3\nrol 3\n");
     RunResult r = RunScriptrun(L"--real-time " + f.Arg());
     SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
@@ -104,18 +103,14 @@ TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
     EXPECT_GT(times[3], 50.0) << "three delays of 30 ms lie between the first and fourth output";
 
     // The simulated port saw the data register take the same low bytes.
-    FILE* fl = _wfopen(log, L"r");
-    ASSERT_NE(nullptr, fl);
-    unsigned long long us;
-    unsigned port, value;
+    ASSERT_TRUE(FileExists(log)) << "the simulated port keeps a write log";
     std::vector<unsigned> data;
     unsigned dataPort = 0;
-    while (fscanf(fl, "%llu %x %x", &us, &port, &value) == 3) {
-        if (!dataPort) dataPort = port;
-        if (port == dataPort) data.push_back(value);
+    for (const PortLogWrite& w : ReadPortLog(log)) {
+        if (!dataPort) dataPort = w.port;
+        if (w.port == dataPort) data.push_back(w.value);
     }
-    fclose(fl);
-    DeleteFileW(log);
+    DeleteFileW(log.c_str());
     EXPECT_EQ((std::vector<unsigned>{0x01, 0x02, 0x04, 0x08, 0x08}), data);
 }
 
