@@ -376,10 +376,7 @@ int LetString::Compare(const LetString& other) const { return Ops::Compare(*this
 wchar_t LetString::FirstChar() { return length ? CharAt(0) : 0; }
 wchar_t LetString::LastChar() { return length ? CharAt(length - 1) : 0; }
 
-void LetString::DropLast() {
-    if (length)
-        length--;
-}
+void LetString::DropLast() { Ops::DropLast(*this); }
 
 unsigned LetString::State() const { return Ops::State(*this); }
 int LetString::ToInt() const { return length ? letstr::TextToInt(RawBuffer(), width != 0) : 0; }

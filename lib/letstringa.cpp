@@ -297,31 +297,11 @@ const char* CStrOf(const LetStringA* s) {
     return s ? s->CStr() : letstr::Missing(kMissingStringTextA, "letstringa", __LINE__, "string");
 }
 
-const char& LetStringA::CharAt(unsigned i) const {
-    static const char kZero = 0;
-    if (!buffer || i > length)
-        return kZero;
-    if (i == length)
-        CStr();
-    return buffer[i];
-}
-
-char LetStringA::FirstChar() const { return length ? buffer[0] : 0; }
-char LetStringA::LastChar() const { return length ? buffer[length - 1] : 0; }
-
-void LetStringA::SetFirstChar(const char* byte) {
-    if (!byte || !buffer)
-        return;
-    buffer[0] = *byte;
-    if (length == 0)
-        length = 1;
-}
-
-void LetStringA::DropLast() {
-    if (length)
-        length--;
-}
-
+const char& LetStringA::CharAt(unsigned i) const { return Ops::CharAt(*this, i); }
+char LetStringA::FirstChar() const { return Ops::FirstChar(*this); }
+char LetStringA::LastChar() const { return Ops::LastChar(*this); }
+void LetStringA::SetFirstChar(const char* byte) { Ops::SetFirstChar(*this, byte); }
+void LetStringA::DropLast() { Ops::DropLast(*this); }
 unsigned LetStringA::State() const { return Ops::State(*this); }
 int LetStringA::ToInt() const { return length ? letstr::TextToInt(CStr(), width != 0) : 0; }
 

@@ -236,31 +236,11 @@ const wchar_t* CStrOf(const LetStringW* s) {
     return s ? s->CStr() : letstr::Missing(kMissingStringTextW, "letstringw", __LINE__, "string");
 }
 
-const wchar_t& LetStringW::CharAt(unsigned i) const {
-    static const wchar_t kZero = 0;
-    if (!buffer || i > length)
-        return kZero;
-    if (i == length)
-        buffer[length] = 0;
-    return buffer[i];
-}
-
-wchar_t LetStringW::FirstChar() const { return length ? buffer[0] : 0; }
-wchar_t LetStringW::LastChar() const { return length ? buffer[length - 1] : 0; }
-
-void LetStringW::SetFirstChar(const wchar_t* unit) {
-    if (!unit || !buffer)
-        return;
-    buffer[0] = *unit;
-    if (length == 0)
-        length = 1;
-}
-
-void LetStringW::DropLast() {
-    if (length)
-        length--;
-}
-
+const wchar_t& LetStringW::CharAt(unsigned i) const { return Ops::CharAt(*this, i); }
+wchar_t LetStringW::FirstChar() const { return Ops::FirstChar(*this); }
+wchar_t LetStringW::LastChar() const { return Ops::LastChar(*this); }
+void LetStringW::SetFirstChar(const wchar_t* unit) { Ops::SetFirstChar(*this, unit); }
+void LetStringW::DropLast() { Ops::DropLast(*this); }
 unsigned LetStringW::State() const { return Ops::State(*this); }
 int LetStringW::ToInt() const { return length ? letstr::TextToInt(CStr(), true) : 0; }
 

@@ -469,6 +469,39 @@ struct StrOps {
         return r;
     }
 
+    // --- access (the length's units) ---
+
+    // Unit i up to the length (the terminator place at the length reads 0);
+    // beyond it, or without a buffer, a shared read-only zero.
+    static const auto& CharAt(const S& s, unsigned i) {
+        typedef typename std::remove_pointer<decltype(s.buffer)>::type T;
+        static const T kZero = 0;
+        if (!s.buffer || i > s.length)
+            return kZero;
+        if (i == s.length)
+            s.CStr();
+        return s.buffer[i];
+    }
+
+    static auto FirstChar(const S& s) { return s.length ? s.buffer[0] : 0; }
+    static auto LastChar(const S& s) { return s.length ? s.buffer[s.length - 1] : 0; }
+
+    // Writes the unit pointed to into position 0; an empty string then has
+    // length 1.
+    template <class T>
+    static void SetFirstChar(S& s, const T* unit) {
+        if (!unit || !s.buffer)
+            return;
+        s.buffer[0] = *unit;
+        if (s.length == 0)
+            s.length = 1;
+    }
+
+    static void DropLast(S& s) {
+        if (s.length)
+            s.length--;
+    }
+
     static bool Exchange(S& s, S* other) {
         if (!other)
             return false;
