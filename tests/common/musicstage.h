@@ -1,18 +1,22 @@
-// The music analysis set up for one test and taken down again: the stand-in
-// main object as g_MusicHost, a main object's analysis (kbBass) and the
-// picture, with the state an earlier test may have left cleared.
+// The music analysis set up for one test and taken down again: the engine
+// lock, the stand-in main object as g_MusicHost, a main object's analysis
+// (kbBass) and the picture, with the state an earlier test may have left
+// cleared; and the recording line the recording tests use.
 #pragma once
 
 #include "kbbass.h"
 #include "kbsources.h"
+#include "letlock.h"
 #include "musichost.h"
 
 class MusicStage {
 public:
-    // Makes host the main object and creates the analysis and the picture
-    // at full height, with no blank countdown, no silence count and no gain
-    // integrator. False when the picture cannot be made.
+    // Sets up the engine lock, makes host the main object and creates the
+    // analysis and the picture at full height, with no blank countdown, no
+    // silence count and no gain integrator. False when the picture cannot be
+    // made.
     bool Open(MusicHost* host) {
+        EngineLock.Init(LOCK_LEVEL_LIBRARY);
         g_MusicHost = host;
         bass = new kbBass;
         if (!CreateMusicPicture())
@@ -39,3 +43,11 @@ public:
 
     kbBass* bass = nullptr;  // owned between Open and Close
 };
+
+// Appends the recording line "Stereo mix" of "Test card" (device 0, mixer
+// source `source`, a wave-out component) to sources, which owns it.
+inline kbSourceWaveIn* AddTestRecordingLine(kbSignalSources& sources, uint32_t source) {
+    kbSourceWaveIn* line = new kbSourceWaveIn(0, source, kComponentWaveOut, L"Stereo mix", L"Test card");
+    sources.Add(line);
+    return line;
+}

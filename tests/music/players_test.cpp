@@ -66,7 +66,6 @@ const Player kPlayers[] = {{"Winamp", 1, 1024}, {"AIMP2", 2, 512}, {"WMP", 3, 20
 class Players : public ::testing::TestWithParam<Player> {
 protected:
     void SetUp() override {
-        EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_TRUE(stage.Open(&host));
         host.settings.hostCode = GetParam().hostCode;
         host.settings.autoGain = 0;

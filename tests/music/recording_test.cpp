@@ -34,12 +34,10 @@ DWORD WINAPI HoldLock(void* held) {
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override {
-        EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
         Configure("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
         ASSERT_TRUE(stage.Open(&host));
-        line = new kbSourceWaveIn(0, 2, kComponentWaveOut, L"Stereo mix", L"Test card");
-        sources.Add(line);
+        line = AddTestRecordingLine(sources, 2);
         host.sources = &sources;
     }
     void TearDown() override {

@@ -68,12 +68,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(port.SetBaseAndKey(0, kLptKey));
         ASSERT_TRUE(port.SetWidth(12));
-        EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
         Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
         ASSERT_TRUE(stage.Open(&host));
-        line = new kbSourceWaveIn(0, 1, kComponentWaveOut, L"Stereo mix", L"Test card");
-        sources.Add(line);
+        line = AddTestRecordingLine(sources, 1);
         host.sources = &sources;
         DeleteFileW(s_log->c_str());
     }

@@ -74,12 +74,10 @@ protected:
         ASSERT_EQ(kBase, port.GetBase());
         SimPortSet(kBase, 0x5A);
         SimPortSet(kControl, kUntouched);
-        EngineLock.Init(LOCK_LEVEL_LIBRARY);
         ASSERT_EQ(LoadBass(), 0u);
         Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
         ASSERT_TRUE(stage.Open(&host));
-        line = new kbSourceWaveIn(0, 1, kComponentWaveOut, L"Stereo mix", L"Test card");
-        sources.Add(line);
+        line = AddTestRecordingLine(sources, 1);
         host.sources = &sources;
     }
     void TearDown() override {
