@@ -49,6 +49,13 @@ void MakeTitle(kbSignalLine* line) {
     line->title += line->name;
 }
 
+// Names a player line: the player, device "Plugin", and the title of both.
+void NamePlayerLine(kbSignalLine* line, const wchar_t* player) {
+    line->name = player;
+    line->device = L"Plugin";
+    MakeTitle(line);
+}
+
 int16_t Saturate(int32_t v) {
     return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
@@ -198,11 +205,7 @@ void kbSourcePlayer::FillSpectrum(float** left, float** right, float* const out[
 
 // ---- kbSourceWinamp -----------------------------------------------------------
 
-kbSourceWinamp::kbSourceWinamp() {
-    name = L"Winamp";
-    device = L"Plugin";
-    MakeTitle(this);
-}
+kbSourceWinamp::kbSourceWinamp() { NamePlayerLine(this, L"Winamp"); }
 
 int kbSourceWinamp::Start(int channels) {
     g_WinampSourceMarker = SourceOnMarker;
@@ -242,11 +245,7 @@ uint32_t kbSourceWinamp::GetSpectrum(float** left, float** right) {
 
 // ---- kbSourceAIMP2 ------------------------------------------------------------
 
-kbSourceAIMP2::kbSourceAIMP2() {
-    name = L"AIMP";
-    device = L"Plugin";
-    MakeTitle(this);
-}
+kbSourceAIMP2::kbSourceAIMP2() { NamePlayerLine(this, L"AIMP"); }
 
 int kbSourceAIMP2::Start(int channels) {
     g_AimpSourceMarker = SourceOnMarker;
@@ -285,9 +284,7 @@ uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
 // ---- kbSourceWMP --------------------------------------------------------------
 
 kbSourceWMP::kbSourceWMP() : fft(new Fft) {
-    name = L"Windows Media Player";
-    device = L"Plugin";
-    MakeTitle(this);
+    NamePlayerLine(this, L"Windows Media Player");
     fft->Init(1024, 1024, 1, 1.0f);
 }
 
