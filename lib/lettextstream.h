@@ -1,6 +1,7 @@
 // lettextstream.h: LetTextStream, the line splitter over a byte stream.
 //
-// Reads an attached stream byte by byte and keeps one StrPlace per line: the
+// Reads an attached stream byte by byte (a plain memory stream in place,
+// with the same results and positions) and keeps one StrPlace per line: the
 // line's offset and its length without the line-end bytes. CR, LF, CR LF and
 // LF CR each end one line; two equal line-end bytes in a row make an empty
 // line between them; a stream that ends with CR LF (or LF CR) gets an extra
@@ -45,7 +46,8 @@ public:
     bool ReadLine(LetStringW& out);
     // Line i as a wide string made from the attached memory stream's bytes,
     // converted from the ANSI code page. An index at or beyond the count,
-    // or a stream that is not a memory stream, gives an empty string.
+    // or a stream that is not a memory stream, gives an empty string. An
+    // ASCII line goes into out's own buffer when it has room for it.
     LetStringW& GetLine(LetStringW& out, unsigned i) const;
     void AddPlace();
     // Reads the two-byte mark at the position: encoding 1 for FE FF, 2 for
