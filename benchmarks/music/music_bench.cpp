@@ -30,6 +30,7 @@
 #include "quiethost.h"
 #include "playerdata.h"
 #include "portlog.h"
+#include "testregistry.h"
 
 namespace {
 
@@ -195,22 +196,14 @@ const wchar_t kBenchUserKey[] = L"Software\\LumoraBench\\music";
 const wchar_t kBenchLptKey[] = L"Software\\LumoraBench\\music_lpt";
 const uint16_t kBenchBase = 0x378;
 
-void SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
-    HKEY key;
-    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
-
 // Opens the port object on the simulated port through the WinRing0
 // stand-in. False when the port layer chose another path.
 bool OpenBenchPort(LptOutput* port) {
     wchar_t name[100];
     if (GetEnvironmentVariableW(L"LUMORA_SIMPORT", name, 100) == 0)
         SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"music_bench");
-    SetDword(HKEY_CURRENT_USER, kBenchUserKey, L"plugin", 0);
-    SetDword(HKEY_LOCAL_MACHINE, kBenchLptKey, L"addr", kBenchBase);
+    SetRegDword(HKEY_CURRENT_USER, kBenchUserKey, L"plugin", 0);
+    SetRegDword(HKEY_LOCAL_MACHINE, kBenchLptKey, L"addr", kBenchBase);
     if (InitIO(0, kBenchUserKey) != INITIO_WINRING0)
         return false;
     return port->SetBaseAndKey(0, kBenchLptKey) && port->SetWidth(12) && port->GetBase() == kBenchBase;

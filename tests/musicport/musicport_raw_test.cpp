@@ -43,8 +43,8 @@ protected:
         SetEnvironmentVariableW(L"RAWSTUB_LOG", s_log->c_str());
         ASSERT_TRUE(porttest::Stage(L"rawstub\\raw_tarnex.dll", L"raw_tarnex.dll"));
         ASSERT_TRUE(porttest::Stage(L"bass.dll", L"bass.dll"));
-        ASSERT_TRUE(musicport::SetDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 1));
-        ASSERT_TRUE(musicport::SetDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", 0x378));
+        ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 1));
+        ASSERT_TRUE(SetRegDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", 0x378));
         s_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         SetHostEvent(s_event);
         ASSERT_EQ(INITIO_RAW, InitIO(0, kUserKey));

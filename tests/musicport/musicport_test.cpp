@@ -62,8 +62,8 @@ std::vector<LoggedWord> ReadLoggedWords(const std::string& path, uint32_t* lines
 class MusicPort : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(musicport::SetDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 0));
-        ASSERT_TRUE(musicport::SetDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase));
+        ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 0));
+        ASSERT_TRUE(SetRegDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase));
         ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
     }
     static void TearDownTestSuite() { ReleaseIO(); }

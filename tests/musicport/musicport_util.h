@@ -11,6 +11,7 @@
 #include "lptoutput.h"
 #include "musichost.h"
 #include "quiethost.h"
+#include "testregistry.h"
 
 namespace musicport {
 
@@ -50,17 +51,6 @@ const DWORD kStepFrames = 882;
 
 using basstest::Advance;
 using basstest::Configure;
-
-// Sets a REG_DWORD value, creating the key; false when it cannot.
-inline bool SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
-    HKEY key;
-    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    const bool ok = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                   sizeof value) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
-}
 
 // Runs of words that match (a beat that stays in the FFT window for some
 // steps is one run).

@@ -9,6 +9,7 @@
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"
+#include "testregistry.h"
 #include "trace.h"
 
 namespace {
@@ -121,13 +122,8 @@ int RunAsWindowsXp() {
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     const wchar_t* name = wcsrchr(exe, L'\\') ? wcsrchr(exe, L'\\') + 1 : exe;
     std::wstring keyPath = std::wstring(L"Software\\Wine\\AppDefaults\\") + name;
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (!SetRegString(HKEY_CURRENT_USER, keyPath.c_str(), L"Version", L"winxp"))
         return 3;
-    RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"winxp"),
-                   sizeof L"winxp");
-    RegCloseKey(key);
     SetEnvironmentVariableW(L"LUMORA_XP_CHILD", L"1");
     std::wstring commandLine = GetCommandLineW();
     STARTUPINFOW startup = {};

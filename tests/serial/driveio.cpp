@@ -1,5 +1,7 @@
 #include "driveio.h"
 
+#include "testregistry.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,16 +53,7 @@ bool SetValue(const wchar_t* path, const char* assignment, bool dword)
     name[nameLen > 0 ? nameLen : 0] = 0;
     if (MultiByteToWideChar(CP_UTF8, 0, eq + 1, -1, value, 599) <= 0)
         value[0] = 0;
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r;
-    if (dword) {
-        DWORD v = (DWORD)strtoul(eq + 1, nullptr, 0);
-        r = RegSetValueExW(key, name, 0, REG_DWORD, (const BYTE*)&v, 4);
-    } else {
-        r = RegSetValueExW(key, name, 0, REG_SZ, (const BYTE*)value, (DWORD)(2 * (wcslen(value) + 1)));
-    }
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
+    if (dword)
+        return SetRegDword(HKEY_CURRENT_USER, path, name, (DWORD)strtoul(eq + 1, nullptr, 0));
+    return SetRegString(HKEY_CURRENT_USER, path, name, value);
 }

@@ -11,6 +11,7 @@
 
 #include "rawblocks.h"
 #include "tarnexres.h"
+#include "testregistry.h"
 
 namespace {
 
@@ -163,16 +164,9 @@ protected:
     }
     static void Sz(const wchar_t* name, const wchar_t* text)
     {
-        HKEY k = Key();
-        RegSetValueExW(k, name, 0, REG_SZ, (const BYTE*)text, (DWORD)(2 * (wcslen(text) + 1)));
-        RegCloseKey(k);
+        SetRegString(HKEY_CURRENT_USER, kSettingsKey, name, text);
     }
-    static void Dw(const wchar_t* name, DWORD v)
-    {
-        HKEY k = Key();
-        RegSetValueExW(k, name, 0, REG_DWORD, (const BYTE*)&v, 4);
-        RegCloseKey(k);
-    }
+    static void Dw(const wchar_t* name, DWORD v) { SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v); }
     static std::wstring ReadSz(const wchar_t* name)
     {
         wchar_t text[512] = {0};

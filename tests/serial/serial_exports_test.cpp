@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rawblocks.h"
+#include "testregistry.h"
 
 namespace {
 
@@ -86,13 +87,7 @@ protected:
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
     }
-    void Port(const wchar_t* text)
-    {
-        HKEY k;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), 0);
-        RegSetValueExW(k, L"port", 0, REG_SZ, (const BYTE*)text, (DWORD)(2 * (wcslen(text) + 1)));
-        RegCloseKey(k);
-    }
+    void Port(const wchar_t* text) { ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSettingsKey, L"port", text)); }
     RawHostInfo Block()
     {
         RawHostInfo b;

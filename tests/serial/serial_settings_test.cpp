@@ -9,6 +9,7 @@
 #include "comport.h"
 #include "letstringw.h"
 #include "serialsettings.h"
+#include "testregistry.h"
 
 namespace {
 
@@ -140,18 +141,9 @@ protected:
     }
     void Sz(const wchar_t* name, const wchar_t* text)
     {
-        HKEY k;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), 0);
-        RegSetValueExW(k, name, 0, REG_SZ, (const BYTE*)text, (DWORD)(2 * (wcslen(text) + 1)));
-        RegCloseKey(k);
+        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSettingsKey, name, text));
     }
-    void Dw(const wchar_t* name, DWORD v)
-    {
-        HKEY k;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), 0);
-        RegSetValueExW(k, name, 0, REG_DWORD, (const BYTE*)&v, 4);
-        RegCloseKey(k);
-    }
+    void Dw(const wchar_t* name, DWORD v) { ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v)); }
 };
 
 TEST_F(SerialSettingsRegistry, MissingKeyGivesDefaults)
