@@ -25,12 +25,14 @@ const LetMemoryStream* PlainMemory(const LetStream* s) {
     return static_cast<const LetMemoryStream*>(s);
 }
 
-// True when none of the n bytes is above 0x7F. Every ANSI code page maps
-// these bytes to the same UTF-16 units.
-bool IsAscii(const unsigned char* p, unsigned n) {
+// Widens n ASCII bytes into to (room for n units); false at the first byte
+// above 0x7F, the units written so far being of no use then. Every ANSI code
+// page maps the ASCII bytes to the same UTF-16 units.
+bool WidenAscii(const unsigned char* p, unsigned n, wchar_t* to) {
     for (unsigned i = 0; i < n; i++) {
         if (p[i] & 0x80)
             return false;
+        to[i] = (wchar_t)p[i];
     }
     return true;
 }
@@ -211,11 +213,9 @@ LetStringW& LetTextStream::GetLine(LetStringW& out, unsigned i) const {
     const char* bytes = memory->CStr() + start;
     // ASCII text into a string with room: widened in place, no allocation
     // and no conversion call per line.
-    if (n < out.Capacity() / 2 && IsAscii(reinterpret_cast<const unsigned char*>(bytes), n)) {
+    if (n < out.Capacity() / 2) {
         wchar_t* to = out.Buffer();
-        if (to) {
-            for (unsigned k = 0; k < n; k++)
-                to[k] = (wchar_t)(unsigned char)bytes[k];
+        if (to && WidenAscii(reinterpret_cast<const unsigned char*>(bytes), n, to)) {
             out.SetLength(n);
             return out;
         }

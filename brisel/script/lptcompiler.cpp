@@ -98,8 +98,10 @@ uint32_t LeadingNumber(const LetStringW& t) {
     return (uint32_t)v;
 }
 
-bool Is(const LetStringW& t, const wchar_t* text) {
-    unsigned n = (unsigned)wcslen(text);
+// True when the token is exactly the literal text.
+template <unsigned N>
+bool Is(const LetStringW& t, const wchar_t (&text)[N]) {
+    const unsigned n = N - 1;
     if (t.Length() != n)
         return false;
     if (n == 0)
@@ -138,7 +140,17 @@ bool SameUnits(const LetStringW& a, const wchar_t* p, uint32_t n) {
     return true;
 }
 
-bool SameUnits(const LetStringW& a, const LetStringW& b) { return SameUnits(a, b.CStr(), b.Length()); }
+
+// True when the string holds exactly the terminated text.
+bool SameText(const LetStringW& a, const wchar_t* text) {
+    uint32_t n = a.Length();
+    const wchar_t* u = n ? a.CStr() : L"";
+    for (uint32_t i = 0; i < n; i++) {
+        if (text[i] == 0 || text[i] != u[i])
+            return false;
+    }
+    return text[n] == 0;
+}
 
 } // namespace
 
@@ -390,8 +402,9 @@ uint32_t LptCompiler::FindKeyword(const LetStringW& token) const {
         uint32_t entry = keywordIndex[slot];
         if (entry == 0)
             return kNotFound;
-        const LetStringW* k = keywords.At(entry - 1);
-        if (k && SameUnits(*k, token))
+        // The table holds kScriptKeywords unchanged: compare with the text.
+        const wchar_t* k = kScriptKeywords[entry - 1];
+        if (SameText(token, k))
             return entry - 1;
     }
 }
