@@ -10,6 +10,7 @@
 #include "lptkernel.h"
 #include "quietport.h"
 #include "testfiles.h"
+#include "testwindow.h"
 #include "virtualclock.h"
 
 namespace {
@@ -144,16 +145,8 @@ public:
     std::vector<uint32_t> words;
 };
 
-LRESULT CALLBACK Quiet(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
-
 TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = Quiet;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ClockTestSink";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, L"ClockTestSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window = MakeMessageWindow(L"ClockTestSink", PlainWindowProc);
     const std::wstring path = TempPath(L"clock", L".txt");
     const char script[] = "cmd enable_clock 1\non\nsleep 300\noff\ncmd enable_clock 0\nsleep 400\n$65536\n";
     WriteWholeFile(path, script, sizeof(script) - 1);

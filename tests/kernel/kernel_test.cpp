@@ -13,6 +13,7 @@
 #include "lptkernel.h"
 #include "quietport.h"
 #include "testfiles.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -69,17 +70,7 @@ private:
 class KernelThread : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = SinkProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"KernelTestSink";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        window = CreateWindowExW(0, L"KernelTestSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        window = MakeMessageWindow(L"KernelTestSink", SinkProc);
         ASSERT_NE(nullptr, window);
         g_sink = &messages;
         kernel = new LptKernel;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testfiles.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -175,20 +176,7 @@ void ThrowingSink(uint32_t, const wchar_t*, va_list)
     throw 5;
 }
 
-LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcW(w, m, wp, lp);
-}
-
-HWND MakeWindow()
-{
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TraceNotifyTestWindow";
-    RegisterClassW(&wc);
-    return CreateWindowW(wc.lpszClassName, L"n", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-}
+HWND MakeWindow() { return MakeMessageWindow(L"TraceNotifyTestWindow", PlainWindowProc); }
 
 int CountQueued(HWND window)
 {
