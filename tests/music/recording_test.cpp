@@ -16,6 +16,7 @@
 #include "letlock.h"
 #include "musicstage.h"
 #include "testhost.h"
+#include "wavfile.h"
 
 namespace {
 
@@ -327,21 +328,9 @@ std::string WriteLeftToneWav() {
     char path[MAX_PATH];
     GetTempPathA(MAX_PATH, path);
     strcat(path, "music_recording_left.wav");
-    FILE* f = fopen(path, "wb");
-    const uint32_t frames = 44100, dataBytes = frames * 4, riff = 36 + dataBytes, fmtLen = 16;
-    const uint16_t fmt[8] = {1, 2, 44100 & 0xFFFF, 0, (44100 * 4) & 0xFFFF, (44100 * 4) >> 16, 4, 16};
-    fwrite("RIFF", 1, 4, f);
-    fwrite(&riff, 4, 1, f);
-    fwrite("WAVEfmt ", 1, 8, f);
-    fwrite(&fmtLen, 4, 1, f);
-    fwrite(fmt, 2, 8, f);
-    fwrite("data", 1, 4, f);
-    fwrite(&dataBytes, 4, 1, f);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const int16_t lr[2] = {static_cast<int16_t>(16000 * sin(2 * 3.14159265358979 * 100 * i / 44100)), 0};
-        fwrite(lr, 2, 2, f);
-    }
-    fclose(f);
+    WriteStereoWav(path, 44100, [](uint32_t i, int16_t* lr) {
+        lr[0] = static_cast<int16_t>(16000 * sin(2 * 3.14159265358979 * 100 * i / 44100));
+    });
     return path;
 }
 

@@ -10,6 +10,7 @@
 #include "basscontrols.h"
 #include "kbsources.h"
 #include "kbwavein.h"
+#include "wavfile.h"
 
 namespace {
 
@@ -75,25 +76,10 @@ TEST_F(StandIn, AWavFileIsPlayedLooped) {
     char path[MAX_PATH];
     GetTempPathA(MAX_PATH, path);
     strcat(path, "music_standin_test.wav");
-    const uint32_t frames = 100;
-    FILE* f = fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    const uint32_t dataBytes = frames * 4;
-    const uint32_t riff = 36 + dataBytes;
-    const uint16_t fmt[8] = {1, 2, 44100 & 0xFFFF, 0, (44100 * 4) & 0xFFFF, (44100 * 4) >> 16, 4, 16};
-    fwrite("RIFF", 1, 4, f);
-    fwrite(&riff, 4, 1, f);
-    fwrite("WAVEfmt ", 1, 8, f);
-    const uint32_t fmtLen = 16;
-    fwrite(&fmtLen, 4, 1, f);
-    fwrite(fmt, 2, 8, f);
-    fwrite("data", 1, 4, f);
-    fwrite(&dataBytes, 4, 1, f);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const int16_t lr[2] = {static_cast<int16_t>(i * 100), static_cast<int16_t>(-static_cast<int>(i) * 100)};
-        fwrite(lr, 2, 2, f);
-    }
-    fclose(f);
+    ASSERT_TRUE(WriteStereoWav(path, 100, [](uint32_t i, int16_t* lr) {
+        lr[0] = static_cast<int16_t>(i * 100);
+        lr[1] = static_cast<int16_t>(-static_cast<int>(i) * 100);
+    }));
     char text[MAX_PATH + 16];
     snprintf(text, sizeof(text), "source=wav:%s;reset=1", path);
     ASSERT_TRUE(configure(text));
