@@ -29,10 +29,36 @@ unsigned Store(LetStringW* s, Op op) {
     return i;
 }
 
+// Units before the terminator, bounded as the string's own measure is: a
+// text without a NUL in its first kSourceBound units, and null, count 0.
+unsigned MeasureText(const wchar_t* text) {
+    if (!text)
+        return 0;
+    for (unsigned i = 0; i < LetStringW::kSourceBound; i++) {
+        if (text[i] == 0)
+            return i;
+    }
+    return 0;
+}
+
+// A heap string of the n units at text, made in a buffer of exactly its size
+// at once: the string the text constructor makes, with one allocation
+// instead of two.
+LetStringW* NewString(const wchar_t* text, unsigned n) {
+    LetStringW* s = new LetStringW(n);
+    if (n)
+        s->FromUtf16(text, n);
+    return s;
+}
+
 }  // namespace
 
-unsigned StringList::Add(const wchar_t* text) {
-    return Store(new LetStringW(text), [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
+unsigned StringList::Add(const wchar_t* text) { return Add(text, MeasureText(text)); }
+
+unsigned StringList::Add(const wchar_t* text, unsigned n) {
+    if (!text || n > LetStringW::kMaxRoom)
+        n = 0;
+    return Store(NewString(text, n), [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
 }
 
 unsigned StringList::Add(const LetStringW& s) {

@@ -26,6 +26,7 @@ public:
     using LetList<LetStringW>::Add;
     using LetList<LetStringW>::InsertAt;
     unsigned Add(const wchar_t* text);          // null gives an empty string
+    unsigned Add(const wchar_t* text, unsigned n);  // the n units at text
     unsigned AddText(const wchar_t* text) { return Add(text); }
     unsigned Add(const LetStringW& s);
     unsigned Add(const LetStringW* s);

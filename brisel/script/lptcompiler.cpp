@@ -291,13 +291,10 @@ uint32_t LptCompiler::MakeName(const wchar_t* prefix, const LetStringW& name) {
 
 // Appends the n units in scratch to a name list; its index or kLetNotFound.
 uint32_t LptCompiler::AddName(StringList& list, uint32_t n) {
-    if (n < LetStringW::kSourceBound)
-        return list.Add(scratch);
-    LetStringW s;
-    s.FromUtf16(scratch, n);
-    if (s.Length() != n)
-        return kLetNotFound;
-    return list.Add(s);
+    uint32_t i = list.Add(scratch, n);
+    if (i != kLetNotFound && list.At(i)->Length() != n)
+        return kLetNotFound;   // out of memory: the name would be cut
+    return i;
 }
 
 // Doubles the index (at least 64 slots) and reinserts every entry.
