@@ -1,13 +1,20 @@
 #include "testwindow.h"
 
-HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc)
+HWND MakeTestWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, DWORD style, int width,
+                    int height, HWND parent)
 {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = className;
     RegisterClassW(&wc);
-    return CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    return CreateWindowExW(0, className, title, style, 0, 0, width, height, parent, nullptr, wc.hInstance,
+                           nullptr);
+}
+
+HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc)
+{
+    return MakeTestWindow(className, proc, L"", 0, 0, 0, HWND_MESSAGE);
 }
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testwindow.h"
+
 namespace {
 
 // A drop block as the shell builds it: DROPFILES, then the wide paths,
@@ -31,11 +33,6 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths)
     return static_cast<HDROP>(mem);
 }
 
-LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcW(w, m, wp, lp);
-}
-
 }  // namespace
 
 TEST(LetFileListTest, DropAppendsEveryPathInOrder)
@@ -54,13 +51,8 @@ TEST(LetFileListTest, DropAppendsEveryPathInOrder)
 
 TEST(LetFileListTest, EnableAndDisableNeedALiveWindow)
 {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"DropListTestWindow";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowW(wc.lpszClassName, L"drop", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+    HWND window = MakeTestWindow(L"DropListTestWindow", PlainWindowProc, L"drop", WS_OVERLAPPEDWINDOW, 100, 100,
+                                 nullptr);
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(LetFileList::EnableDrop(window));
     EXPECT_NE(0, GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);

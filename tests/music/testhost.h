@@ -10,6 +10,7 @@
 #include "kbsources.h"
 #include "letlock.h"
 #include "musichost.h"
+#include "testwindow.h"
 
 class TestHost : public MusicHost {
 public:
@@ -73,13 +74,7 @@ public:
 class GainWindow {
 public:
     explicit GainWindow(kbSignalSources* list) : sources(list) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"MusicTestSpectrum";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, L"MusicTestSpectrum", L"test", WS_POPUP, 0, 0, 368, 127, nullptr, nullptr,
-                               wc.hInstance, nullptr);
+        hwnd = MakeTestWindow(L"MusicTestSpectrum", Proc, L"test", WS_POPUP, 368, 127, nullptr);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~GainWindow() { DestroyWindow(hwnd); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testwindow.h"
+
 namespace {
 
 struct Payload {
@@ -296,22 +298,10 @@ TEST(DrainTest, AtMostFiftyRecordsPerDrain)
     SetRingStatusSink(nullptr, nullptr, nullptr);
 }
 
-namespace {
-LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcW(w, m, wp, lp);
-}
-}  // namespace
-
 TEST(DrainTest, WindowIsInvalidatedWhenAStatusWasShown)
 {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"RingDrainTestWindow";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowW(L"RingDrainTestWindow", L"ring", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                0, 0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = MakeTestWindow(L"RingDrainTestWindow", PlainWindowProc, L"ring", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 200, 100, nullptr);
     ASSERT_NE(nullptr, window);
     std::unique_ptr<Tmessager> ring(new Tmessager);
     StatusLog log;
