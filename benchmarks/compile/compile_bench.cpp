@@ -3,7 +3,8 @@
 // Prints, for a 1 MiB and an 8 MiB script of mixed statements, the compile
 // time in MB/s and lines/s, and the time to compile and resolve a script of
 // 100,000 labels and 100,000 references to them (and of twice as many, to
-// show that the time grows linearly). Asserts nothing.
+// show that the time grows linearly). Each figure is the best of kRuns runs,
+// so that a busy machine disturbs it less. Asserts nothing.
 #include <windows.h>
 #include <stdio.h>
 
@@ -14,6 +15,9 @@
 #include "lptcompiler.h"
 
 namespace {
+
+// Runs of each measurement; the fastest is printed.
+const int kRuns = 3;
 
 class QuietCompiler : public LptCompiler {
 public:
@@ -78,7 +82,7 @@ struct Timing {
 };
 
 // Scans the text into lines and compiles them.
-Timing CompileText(const std::string& text) {
+Timing CompileOnce(const std::string& text) {
     LetMemoryStream memory;
     memory.Write(text.data(), (unsigned)text.size());
     memory.Rewind();
@@ -92,6 +96,19 @@ Timing CompileText(const std::string& text) {
     compiler.Compile();
     double t2 = Now();
     return {t2 - t0, t2 - t1, compiler.Program().Count(), compiler.Overflowed()};
+}
+
+// The best of kRuns scans and compilations of the text.
+Timing CompileText(const std::string& text) {
+    Timing best = CompileOnce(text);
+    for (int i = 1; i < kRuns; i++) {
+        Timing t = CompileOnce(text);
+        if (t.seconds < best.seconds)
+            best.seconds = t.seconds;
+        if (t.compileSeconds < best.compileSeconds)
+            best.compileSeconds = t.compileSeconds;
+    }
+    return best;
 }
 
 void CompileSpeed(const char* name, size_t bytes) {
