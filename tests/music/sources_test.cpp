@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <math.h>
 #include <shlwapi.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,58 @@ TEST(PlayerLines, NothingWithoutARecord) {
         EXPECT_EQ(line->GetWaveform(&l, nullptr), 0u);
         EXPECT_EQ(line->GetSpectrum(&s, nullptr), 0u);
     }
+}
+
+// CopySamples of the three player lines: the first channel, whichever is
+// asked for, times 256, as many samples as asked up to the record's length,
+// 0s while there is no record; the count is left as it was.
+TEST(PlayerLines, CopySamplesTakesTheFirstChannelUpToTheRecordLength) {
+    static WinampVisModule winamp = {};
+    static AimpVisualData aimp = {};
+    static TimedLevel wmp = {};
+    memset(winamp.waveformData[0], 3, sizeof(winamp.waveformData[0]));
+    memset(winamp.waveformData[1], 9, sizeof(winamp.waveformData[1]));
+    memset(aimp.waveform[0], 0xFE, sizeof(aimp.waveform[0]));  // -2
+    memset(aimp.waveform[1], 9, sizeof(aimp.waveform[1]));
+    memset(wmp.waveform[0], 130, sizeof(wmp.waveform[0]));
+    memset(wmp.waveform[1], 9, sizeof(wmp.waveform[1]));
+    kbSourceWinamp w;
+    kbSourceAIMP2 a;
+    kbSourceWMP m;
+    struct Case {
+        const char* name;
+        kbSignalLine* line;
+        uint32_t length;  // samples of the record's channel
+        int16_t sample;   // what the first channel's samples become
+    };
+    const Case cases[] = {{"Winamp", &w, 576, 3 * 256}, {"AIMP2", &a, 512, -2 * 256}, {"WMP", &m, 1024, 2 * 256}};
+    const int16_t kUntouched = 0x5555;
+    for (const Case& c : cases) {
+        for (bool record : {true, false}) {
+            g_WinampModule = record ? &winamp : nullptr;
+            g_AimpData = record ? &aimp : nullptr;
+            g_WmpLevels = record ? &wmp : nullptr;
+            for (int channel : {0, 1}) {
+                int16_t copy[1100];
+                std::fill(copy, copy + 1100, kUntouched);
+                uint32_t n = 1100;
+                EXPECT_EQ(c.line->CopySamples(channel, copy, &n, 0), 0) << c.name;
+                EXPECT_EQ(n, 1100u) << c.name;
+                for (uint32_t i = 0; i < c.length; ++i)
+                    ASSERT_EQ(copy[i], record ? c.sample : 0) << c.name << " sample " << i;
+                EXPECT_EQ(copy[c.length], kUntouched) << c.name << ": nothing past the record";
+                std::fill(copy, copy + 1100, kUntouched);
+                n = 5;
+                c.line->CopySamples(channel, copy, &n, 0);
+                EXPECT_EQ(copy[4], record ? c.sample : 0) << c.name;
+                EXPECT_EQ(copy[5], kUntouched) << c.name << ": no more than asked";
+                EXPECT_EQ(n, 5u) << c.name;
+            }
+        }
+    }
+    g_WinampModule = nullptr;
+    g_AimpData = nullptr;
+    g_WmpLevels = nullptr;
 }
 
 TEST(WinampLine, ScalesSignedWaveBytesAndDoublesTheSpectrumBins) {
