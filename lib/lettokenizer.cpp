@@ -137,7 +137,18 @@ bool LetTokenizer::IsDigit(wchar_t c, unsigned* value) const {
 
 bool LetTokenizer::IsSign(wchar_t c) const { return sign != 0 && c == sign; }
 
-void LetTokenizer::AddToken(unsigned start, unsigned count) { tokens.Add(start, count); }
+// A place left free in the array is written directly; the table's own Add
+// grows it when it is full.
+void LetTokenizer::AddToken(unsigned start, unsigned count) {
+    if (tokens.data && tokens.count < tokens.capacity) {
+        LetEPair& t = tokens.data[tokens.count++];
+        t.first = start;
+        t.second = count;
+        t.used = 1;
+        return;
+    }
+    tokens.Add(start, count);
+}
 
 // The places in use become free (all zero) and the count 0; the array stays
 // for the next text, so splitting line after line allocates nothing.
