@@ -158,13 +158,22 @@ def drive(steps, on_sync=(), timeout=60, program="rawdrive.exe"):
 
 
 def settle(line, quiet=0.3):
-    """Waits until the master side has been quiet for `quiet` seconds."""
-    end = time.monotonic() + 5
+    """Waits until the master side has been quiet for `quiet` seconds (counted
+    from the call when nothing has arrived yet)."""
+    start = time.monotonic()
+    end = start + 5
     while time.monotonic() < end:
-        last = line.chunks[-1][0] if line.chunks else 0
+        last = line.chunks[-1][0] if line.chunks else start
         if time.monotonic() - last >= quiet:
             return
         time.sleep(0.05)
+
+
+def wait_bytes(line, count, timeout=10):
+    """Waits until at least `count` bytes have arrived on the master side."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end and len(line.data()) < count:
+        time.sleep(0.02)
 
 
 def with_line(com, steps, on_sync=(), before=None, program="rawdrive.exe"):
@@ -336,7 +345,7 @@ def case_hang_up():
     steps = config(port="21", databytes=1) + [
         "init", "start", "send:1", "send:2", "ready", "sync",
         "send:3", "send:4", "send:5", "ready", "stop:0", "join"]
-    r, data, _ = with_line(21, steps, on_sync=[lambda l: (settle(l, 0.2), l.hang_up())])
+    r, data, _ = with_line(21, steps, on_sync=[lambda l: (wait_bytes(l, 2), settle(l, 0.2), l.hang_up())])
     expect(data == byte_packet(1, 1) + byte_packet(2, 1), data.hex(" "))
     expect(r.code == 0 and r.steps[-1] == "done", r.steps)
     expect(r.traced("COM21: Write fail"), r.traces)
