@@ -46,10 +46,10 @@ int main(int argc, char** argv)
         } else if (!strncmp(step, "sz:", 3) || !strncmp(step, "dw:", 3)) {
             Print("%s %s", SetValue(settingsKey, step + 3, step[0] == 'd') ? "setting" : "setting-failed", step + 3);
         } else if (!strncmp(step, "plugin:", 7)) {
-            char spec[32];
-            _snprintf(spec, 31, "plugin=%s", step + 7);
-            spec[31] = 0;
-            Print("%s", SetValue(hostKey, spec, true) ? "plugin" : "plugin-failed");
+            char assignment[32];
+            _snprintf(assignment, 31, "plugin=%s", step + 7);
+            assignment[31] = 0;
+            Print("%s", SetValue(hostKey, assignment, true) ? "plugin" : "plugin-failed");
         } else if (!strcmp(step, "open")) {
             SetLastError(0);
             uint32_t r = InitIO(0, hostKey);
