@@ -107,7 +107,8 @@ void MusicDrawScope(MusicState& st, const int16_t* samples, uint32_t count) {
     if (samples && n >= columns + 5) {
         for (int32_t i = 0; i < n - columns - 5; ++i) {
             int32_t at = i + W / 2;
-            int32_t before = at - 1 < 0 ? 0 : at - 1;
+            // The first step compares the middle with sample 0 itself.
+            int32_t before = i == 0 ? 0 : at - 1;
             if (samples[at] < 0 && samples[before] > 0) {
                 start = i;
                 break;

@@ -1,0 +1,66 @@
+// Oscilloscope trigger: where the trace starts for hand-made sample blocks.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <vector>
+
+#include "musiccore.h"
+
+namespace {
+
+struct Sample {
+    int32_t at;
+    int16_t value;
+};
+
+struct TriggerCase {
+    const char* name;
+    int16_t fill;             // every sample not listed below
+    std::vector<Sample> set;  // samples set apart from the fill
+    int16_t firstColumn;      // sample the trace must start with
+};
+
+class ScopeTrigger : public ::testing::TestWithParam<TriggerCase> {};
+
+// Row of the trace in column 0 at full height for a sample value.
+int32_t RowOf(int16_t s, int32_t H) { return (32767 - s) * H / 65536; }
+
+TEST_P(ScopeTrigger, StartsAtTheFirstFallingCrossing) {
+    const TriggerCase& c = GetParam();
+    std::vector<uint8_t> bits(kPictureBytes, 0);
+    MusicState st;
+    MusicStateReset(st);
+    st.bits = bits.data();
+    std::vector<int16_t> samples(1024, c.fill);
+    for (const Sample& s : c.set)
+        samples[s.at] = s.value;
+    MusicDrawScope(st, samples.data(), static_cast<uint32_t>(samples.size()));
+    const int32_t W = st.W, H = st.H;
+    // Column 0 holds exactly one painted row: the first sample's row.
+    int32_t painted = -1, count = 0;
+    for (int32_t r = 0; r < H; ++r)
+        if (bits[r * W]) {
+            painted = r;
+            ++count;
+        }
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(painted, RowOf(c.firstColumn, H));
+}
+
+// W is 368, so the middle of the picture is sample i + 184; for i = 0 the
+// sample before the middle is taken as sample 0 itself.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScopeTrigger,
+    ::testing::Values(
+        // Sample 0 positive and the middle negative: the search ends at once.
+        TriggerCase{"FirstSamplePositive", -10000, {{0, 10000}, {383, 10000}, {200, -20000}}, 10000},
+        // A rise just before the middle is not looked at for i = 0; the
+        // crossing at i = 300 is the first one.
+        TriggerCase{"RiseBeforeMiddleAtStart", -10000, {{183, 10000}, {483, 10000}, {300, -20000}}, -20000},
+        // No crossing at all: the trace starts at sample 0.
+        TriggerCase{"NoCrossing", -10000, {}, -10000},
+        // An ordinary crossing further on.
+        TriggerCase{"CrossingAt50", -10000, {{233, 10000}, {50, 20000}}, 20000}),
+    [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
