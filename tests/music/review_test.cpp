@@ -1,4 +1,5 @@
 // Oscilloscope trigger: where the trace starts for hand-made sample blocks.
+// Level factors of the hosts in the bands and columns modes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -62,5 +63,64 @@ INSTANTIATE_TEST_SUITE_P(
         // An ordinary crossing further on.
         TriggerCase{"CrossingAt50", -10000, {{233, 10000}, {50, 20000}}, 20000}),
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+struct FactorCase {
+    const char* name;
+    uint32_t mode;      // kModeBands or kModeColumns
+    uint32_t hostCode;  // 1 Winamp, 2 and 4 AIMP2, 3 Windows Media Player
+    bool recording;     // the sound comes from a recording input
+    uint32_t filter;    // Filter (EasyFilterPos 0: the peak is not used)
+    double factor;      // level = drawn level * factor
+};
+
+class HostFactor : public ::testing::TestWithParam<FactorCase> {};
+
+TEST_P(HostFactor, ScalesTheDrawnLevel) {
+    const FactorCase& c = GetParam();
+    std::vector<float> left(2176, 0.02f), right(2176, 0.04f);
+    std::vector<uint8_t> bits(kPictureBytes, 0);
+    // The level the mode draws, measured on a state of its own.
+    MusicState ref;
+    MusicStateReset(ref);
+    ref.bits = bits.data();
+    double rawLeft = 0, rawRight = 0;
+    if (c.mode == kModeBands)
+        MusicDrawBands(ref, left.data(), right.data(), false, &rawLeft, &rawRight);
+    else
+        MusicDrawColumns(ref, left.data(), right.data(), false, &rawLeft, &rawRight);
+    ASSERT_GT(rawLeft, 0);
+    ASSERT_GT(rawRight, rawLeft);
+
+    MusicState st;
+    MusicStateReset(st);
+    st.bits = bits.data();
+    st.mode = c.mode;
+    MusicSettings set = {c.hostCode, 0, 0, 2, 12, c.filter, 0};
+    MusicFrame f = {};
+    f.recording = c.recording;
+    f.spectrumLeft = left.data();
+    f.spectrumRight = right.data();
+    MusicResult r;
+    ASSERT_TRUE(MusicCoreStep(st, set, f, &r));
+    EXPECT_FALSE(r.direct);
+    EXPECT_NEAR(r.levelLeft, rawLeft * c.factor, 1e-9);
+    EXPECT_NEAR(r.levelRight, rawRight * c.factor, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostFactor,
+    ::testing::Values(
+        FactorCase{"ColumnsWinampPlayer", kModeColumns, 1, false, 0, 0.83 / 1.2},
+        FactorCase{"ColumnsWinampRecording", kModeColumns, 1, true, 0, 1 / 1.2},
+        FactorCase{"ColumnsWmpPlayer", kModeColumns, 3, false, 0, 1 / 1.2},
+        FactorCase{"ColumnsAimpPlayer", kModeColumns, 2, false, 0, 0.9 / 1.2},
+        FactorCase{"ColumnsAimpSecondCodePlayer", kModeColumns, 4, false, 0, 0.9 / 1.2},
+        FactorCase{"ColumnsAimpRecording", kModeColumns, 2, true, 0, 1 / 1.2},
+        FactorCase{"ColumnsWinampPlayerFilter", kModeColumns, 1, false, 1, 0.83 * 0.75 / 1.2},
+        FactorCase{"BandsWinampPlayer", kModeBands, 1, false, 0, 1.1 / 1.2},
+        FactorCase{"BandsWinampRecording", kModeBands, 1, true, 0, 1 / 1.2},
+        FactorCase{"BandsProgramRecording", kModeBands, 0, true, 0, 1 / 1.2},
+        FactorCase{"BandsAimpPlayerFilter", kModeBands, 2, false, 1, 0.9 * 0.75 / 1.2}),
+    [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
