@@ -142,4 +142,50 @@ TEST(MachineReview, RandomPositionsChangeOthersKeepTheirMode) {
     EXPECT_EQ(0xFFFFFFFFu, seen);
 }
 
+// A shell that acts as the user pressing Continue when the machine reports
+// a break in the given line.
+class ContinuingShell : public RecordingShell {
+public:
+    bool PostMain(UINT msg, WPARAM w, LPARAM l) override {
+        RecordingShell::PostMain(msg, w, l);
+        if (msg == WM_KERNEL_REPORT && w == KERNEL_BREAK && (uint32_t)l == (continueAt | L_)) {
+            kernel->requestedState = STATE_RUN;
+            SetEvent(kernel->stateEvent);
+        }
+        return true;
+    }
+    LptKernel* kernel = nullptr;
+    uint32_t continueAt = 0;
+};
+
+// The pause statement lets its own output pass and stops before the next
+// one until the user continues.
+TEST(MachineReview, PauseStopsBeforeTheFollowingOutput) {
+    LptKernel kernel;
+    VirtualClock clock;
+    ContinuingShell shell;
+    RecordingPort port{&kernel, &clock, &shell};
+    shell.kernel = &kernel;
+    shell.continueAt = 3;
+    kernel.SetClock(&clock);
+    kernel.SetShell(&shell);
+    kernel.SetPortIo(&port);
+    port.maxOutputs = 20;
+    TempScript file("pause", "on\npause\noff\non\n", 16);
+    ASSERT_EQ(0u, kernel.Start(file.Path()));
+    kernel.Wait();
+    kernel.Terminate(1);
+    std::vector<VmEvent> got;
+    for (size_t i = 2; i < shell.events.size(); ++i)
+        if (shell.events[i].kind != VmEvent::EV_STATE) got.push_back(shell.events[i]);
+    std::vector<VmEvent> expected = {
+        St(EXECUTED, 0), Out(0, 0xFFFFFFFF), St(KERNEL_BREAK, 2 | L_), Out(0, 0xFFFFFFFF),
+        St(KERNEL_BREAK, 3 | L_), St(EXECUTED, 0), Out(0, 0), Out(100, 0xFFFFFFFF),
+        Out(100, 0xFFFFFFFF), St(STOPPED, 4 | L_)};
+    EXPECT_EQ(expected, got) << "expected:\n" << Describe(expected) << "got:\n" << Describe(got);
+    kernel.SetShell(nullptr);
+    kernel.SetPortIo(nullptr);
+    kernel.SetClock(nullptr);
+}
+
 } // namespace
