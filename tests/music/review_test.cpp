@@ -1,8 +1,10 @@
 // Oscilloscope trigger: where the trace starts for hand-made sample blocks.
-// Level factors of the hosts in the bands and columns modes.
+// Level factors of the hosts in the bands and columns modes. Band heights
+// against a plain computation of the 28 log-spaced bands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <math.h>
 #include <vector>
 
 #include "musiccore.h"
@@ -122,5 +124,62 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"BandsProgramRecording", kModeBands, 0, true, 0, 1 / 1.2},
         FactorCase{"BandsAimpPlayerFilter", kModeBands, 2, false, 1, 0.9 * 0.75 / 1.2}),
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
+
+// Height of band i of a spectrum, computed step by step from the band rule.
+std::vector<int32_t> PlainBands(const std::vector<float>& spec, int32_t H) {
+    std::vector<int32_t> out;
+    int32_t bin = 0;
+    for (int32_t i = 0; i < 28; ++i) {
+        int32_t end = static_cast<int32_t>(pow(2.0, i * 10.0 / 27.0));
+        if (end > 1023)
+            end = 1023;
+        if (end <= bin)
+            end = bin + 1;
+        const int32_t cnt = end + 10 - bin;
+        double sum = 0;
+        for (int32_t b = bin; b < end; ++b)
+            sum += spec[b + 1];
+        bin = end;
+        const float v = static_cast<float>(sum / 2 / log10(static_cast<double>(cnt)));
+        int32_t h = static_cast<int32_t>(sqrt(v) * 1.7 * H - 4);
+        out.push_back(h > H ? H : h);
+    }
+    return out;
+}
+
+TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
+    for (int32_t W : {368, 184}) {
+        // A spectrum that falls with frequency, with a peak in one band.
+        std::vector<float> spec(2176);
+        for (size_t b = 0; b < spec.size(); ++b)
+            spec[b] = 0.02f / (1.0f + b / 16.0f);
+        spec[40] = 0.2f;
+        std::vector<uint8_t> bits(kPictureBytes, 0);
+        MusicState st;
+        MusicStateReset(st);
+        st.bits = bits.data();
+        st.W = W;
+        const int32_t H = st.H;
+        double left = 0, right = 0;
+        MusicDrawBands(st, spec.data(), nullptr, true, &left, &right);
+        const std::vector<int32_t> h = PlainBands(spec, H);
+        const int32_t pitch = W / 28, width = static_cast<int32_t>(pitch * 0.9);
+        for (int32_t i = 0; i < 28; ++i) {
+            SCOPED_TRACE(testing::Message() << "W " << W << " band " << i << " height " << h[i]);
+            for (int32_t x : {pitch * i, pitch * i + width - 1}) {
+                for (int32_t r = 0; r < H; ++r) {
+                    const uint8_t want = r < h[i] ? static_cast<uint8_t>(r + 1) : 0;
+                    ASSERT_EQ(bits[r * W + x], want) << "column " << x << " row " << r;
+                }
+            }
+            // The gap after the bar stays empty.
+            if (width < pitch)
+                EXPECT_EQ(bits[pitch * i + width], 0);
+        }
+        const int32_t level = h[2] + 2 * h[3] + h[4] + h[5] + h[6] + h[7] + h[23];
+        EXPECT_DOUBLE_EQ(left, (level < 0 ? -level : level) * 3.0);
+        EXPECT_EQ(right, 0);
+    }
+}
 
 }  // namespace
