@@ -7,11 +7,34 @@
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"
+#include "trace.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
 const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_review";
 const uint16_t kBase = 0x3BC;
+
+struct TraceLine {
+    uint32_t flags;
+    std::wstring format;
+    int number;  // the first argument, taken as an int
+};
+std::vector<TraceLine> g_traces;
+
+void CaptureTrace(uint32_t flags, const wchar_t* format, va_list args) {
+    if (!format) return;
+    int number = va_arg(args, int);
+    g_traces.push_back({flags, format, number});
+}
+
+bool Traced(uint32_t flags, const wchar_t* format, int number) {
+    for (const TraceLine& t : g_traces)
+        if (t.flags == flags && t.format == format && t.number == number) return true;
+    return false;
+}
 
 // Runs first: no InitIO has happened in this process.
 TEST(PortStartState, EmulationAndFallbacksBeforeAnyOpen) {
@@ -133,6 +156,27 @@ TEST_F(PortRegisters, WordWritesAndRegisterOffset) {
     EXPECT_EQ(0, port.ReadRegister(1));
     EXPECT_EQ(0u, port.ReadStatus());
     EXPECT_EQ(0u, port.Read());
+}
+
+// The open's trace lines, and the version check that comes only after a
+// port library opened before has been taken.
+TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
+    g_traces.clear();
+    InstallTraceSink(CaptureTrace);
+    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+    EXPECT_TRUE(Traced(0x23, L"Init I/O mode=%d", 0));
+
+    uint32_t major = GetWindowsMajor();
+    g_IoLayer.version.dwMajorVersion = 11;
+    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));  // still open: no version check
+    ReleaseIO();
+    SetLastError(0);
+    EXPECT_EQ(INITIO_FAILED, InitIO(0, kUserKey));
+    EXPECT_EQ(static_cast<DWORD>(IOERR_WINDOWS_VERSION), GetLastError());
+    EXPECT_TRUE(Traced(0x33, L"Bad widows version=%d", 11));
+    g_IoLayer.version.dwMajorVersion = major;
+    InstallTraceSink(nullptr);
+    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
 }
 
 }  // namespace
