@@ -60,6 +60,7 @@ ComPort::ComPort()
     writeKind = WRITE_VALUE;
     lastWriteStart = 0;
     wroteOnce = false;
+    completionOwed = false;
     pendingWriteWait = COM_PENDING_WRITE_WAIT_MS;
     stopState = 2;
     requestCode = 0;
@@ -422,8 +423,11 @@ uint32_t ComPort::RunThread()
 
         if (r == WAIT_OBJECT_0 + 1) {
             // A write has ended (or a write was not issued after all).
+            if (!completionOwed)
+                continue;  // no write behind it (the open leaves the event set)
             if (writeState == WRITE_PENDING && !FinishPendingWrite())
                 continue;  // a stale signal: the write is still under way
+            completionOwed = false;
             if (stopState != 0)
                 stopState = 2;
             if (currentClose == 0) {
@@ -466,6 +470,9 @@ bool ComPort::CloseSteps()
                 stopState = 1;
                 return false;
             }
+            // Ended at once: taken here, so its signal must not answer
+            // "ready" for a value handed over after this.
+            completionOwed = false;
             stopState = 2;
         }
         closeState = CLOSE_NOW;
@@ -546,6 +553,7 @@ uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKi
         if (elapsed < settings.minDelay) {
             DWORD r = WaitForSingleObject(sleepEvent, settings.minDelay - elapsed);
             if (r != WAIT_TIMEOUT) {
+                completionOwed = true;
                 SetEvent(ovWrite.hEvent);
                 return 3;
             }
@@ -567,6 +575,7 @@ uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKi
     writes++;
     lastWriteStart = timeGetTime();
     wroteOnce = true;
+    completionOwed = true;
     writeState = WRITE_BUSY;
     writeKind = kind;
     ResetEvent(ovWrite.hEvent);
@@ -736,6 +745,7 @@ uint32_t ComPort::Open()
     InterlockedExchange(&lastCompleted, kLastCompletedStart);
     writeState = WRITE_IDLE;
     wroteOnce = false;
+    completionOwed = false;
     readPending = false;
     commPosted = false;
     idleCalls = 0;
@@ -900,6 +910,7 @@ void ComPort::ClosePort()
         port = nullptr;
     }
     writeState = WRITE_IDLE;
+    completionOwed = false;
     readPending = false;
     commPosted = false;
     currentClose = 0;

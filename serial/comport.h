@@ -151,6 +151,7 @@ private:
     WriteKind writeKind;           // what the write in progress carries
     DWORD lastWriteStart;          // timeGetTime at the start of the last write
     bool wroteOnce;
+    bool completionOwed;           // a write was issued whose end the loop has not yet taken
     uint32_t pendingWriteWait;
 
     // stop packet: 0 = due (a value went out since the last one)

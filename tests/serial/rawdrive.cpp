@@ -17,7 +17,8 @@
 //   wait               RAW_WaitValue32 once
 //   set:V              RAW_SetValue32(V)        (V decimal or 0x hex)
 //   send:V             ready, then set:V
-//   pace:N             send:1 .. send:N, then prints the elapsed milliseconds
+//   pace:N             send:1 .. send:N, then prints the elapsed milliseconds and
+//                      "times" with each hand-over as V:MS:wWAIT/TRIES:sRESULT
 //   stop:M             RAW_Stop(M, 0, 0)
 //   join               RAW_Stop(256) until non-zero (at most 100 times)
 //   info:N             RAW_Info(N, 0, 0)
@@ -154,13 +155,27 @@ int main(int argc, char** argv)
             uint32_t n = Number(step + 5);
             DWORD t0 = timeGetTime();
             uint32_t refused = 0;
+            char detail[2000] = "";
+            int dn = 0;
             for (uint32_t v = 1; v <= n; v++) {
                 int tries = 0;
-                while (rawWait() != 0 && ++tries < 50) {
+                uint32_t w;
+                while ((w = rawWait()) != 0 && ++tries < 50) {
                 }
-                if (rawSetValue(v) != 0)
+                DWORD ts = timeGetTime() - t0;
+                uint32_t sr = rawSetValue(v);
+                if (sr != 0)
                     refused++;
+                char one[80];
+                int k = _snprintf(one, sizeof(one) - 1, " %u:%lu:w%u/%d:s%u", v, (unsigned long)ts, w,
+                                  tries, sr);
+                if (k > 0 && dn + k < (int)sizeof(detail)) {  // the first ones that fit
+                    memcpy(detail + dn, one, k);
+                    dn += k;
+                    detail[dn] = 0;
+                }
             }
+            Print("times%s", detail);
             while (rawWait() != 0) {
             }
             Print("pace %u %lu %u", n, (unsigned long)(timeGetTime() - t0), refused);

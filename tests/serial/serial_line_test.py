@@ -157,14 +157,26 @@ def drive(steps, on_sync=(), timeout=60, program="rawdrive.exe"):
     return Result(code, lines, modem)
 
 
+def unread(line):
+    """True while the master side holds bytes the reader has not taken yet."""
+    with line.lock:
+        fd = line.master
+    if fd is None:
+        return False
+    try:
+        return bool(select.select([fd], [], [], 0)[0])
+    except (OSError, ValueError):
+        return False
+
+
 def settle(line, quiet=0.3):
     """Waits until the master side has been quiet for `quiet` seconds (counted
-    from the call when nothing has arrived yet)."""
+    from the call when nothing has arrived yet) and nothing is left unread."""
     start = time.monotonic()
     end = start + 5
     while time.monotonic() < end:
         last = line.chunks[-1][0] if line.chunks else start
-        if time.monotonic() - last >= quiet:
+        if time.monotonic() - last >= quiet and not unread(line):
             return
         time.sleep(0.05)
 
@@ -304,15 +316,32 @@ def case_pacing():
     r, data, line = with_line(26, config(port="26", databytes=1, mindelay=100) +
                               ["init", "start", "ready", "pace:6", "stop:2", "join"])
     _, n, elapsed, refused = r.step("pace").split()
-    expect(int(elapsed) >= 490, "6 writes 100 ms apart took %s ms" % elapsed)
-    expect(refused == "0", r.step("pace"))
+    # A refused value makes the run short; say so before the timing.
+    expect(refused == "0", "%s; %s" % (r.step("pace"), r.step("times")))
     expect(len(data) == 6, data.hex(" "))
+    expect(int(elapsed) >= 490, "6 writes 100 ms apart took %s ms; %s" % (elapsed, r.step("times")))
 
     # 500 behaves as 200: four writes take about 600 ms, not 1500.
     r, data, _ = with_line(26, config(port="26", databytes=1, mindelay=500) +
                            ["init", "start", "ready", "pace:4", "stop:2", "join"])
     elapsed = int(r.step("pace").split()[2])
     expect(590 <= elapsed < 1500, "mindelay 500 gave %d ms for 4 writes" % elapsed)
+
+
+def case_ready_means_ready():
+    # "Ready" right after the port opened and right after a stop packet that
+    # was written at once: the next value is taken, and the one after it is
+    # not refused as still pending.
+    cycle = ["start", "ready", "send:1", "send:2", "stop:1", "ready", "send:3", "send:4",
+             "stop:2", "join"]
+    rounds = 15
+    r, data, _ = with_line(29, config(port="29", databytes=1, dataonstop="9") + ["init"] +
+                           cycle * rounds)
+    sets = [s for s in r.steps if s.startswith("set ")]
+    expect(len(sets) == 4 * rounds and all(s.endswith(" 0") for s in sets),
+           [s for s in sets if not s.endswith(" 0")])
+    expect(data == bytes([0xFF, 0, 9, 0xFF, 0]) * rounds, data.hex(" "))
+    expect(r.steps[-1] == "done", r.steps[-3:])
 
 
 def case_baud_rates():
