@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""parvex with no LPT port configured (addr 0): "LPT port not found !" is
+shown, the keys still change the display, and no I/O port is written.
+
+The base address lives in one fixed key of the machine, which other test
+programs read at the same time, so this runs in a Wine prefix of its own
+(made once in the build folder) with its own wineserver, stopped at the end.
+
+usage: parvex_noport_test.py BUILD_DIR
+"""
+import os
+import subprocess
+import sys
+import time
+
+BUILD = os.path.abspath(sys.argv[1])
+BIN = os.path.join(BUILD, "bin")
+PREFIX = os.path.join(BUILD, "wineprefix-parvex-noport")
+SOCKET = "parvex_noport_%d" % os.getpid()
+ENV = dict(os.environ, WINEPREFIX=PREFIX, WINEARCH="win32",
+           WINEDEBUG=os.environ.get("WINEDEBUG", "-all"),
+           WINEDLLOVERRIDES="mscoree=;mshtml=", LUMORA_SIMPORT="porttool_noport",
+           LANG=os.environ.get("LUMORA_LANG", "en_US.UTF-8"))
+ENV.pop("LUMORA_PORT_LOG", None)
+RING = [(10, 0), (15, 1), (19, 3), (20, 6), (19, 9), (15, 11),
+        (10, 12), (5, 11), (1, 9), (0, 6), (1, 3), (5, 1)]
+EXIT_FILE = os.path.join(BUILD, "parvex_noport.exit")
+failures = []
+
+
+def fail(message, lines=None):
+    failures.append(message)
+    print("FAIL:", message)
+    if lines:
+        print("\n".join(lines))
+
+
+def wine(*args, **kw):
+    return subprocess.run(["wine"] + list(args), cwd=BIN, env=ENV, capture_output=True,
+                          text=True, **kw)
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null"] + list(args), env=ENV,
+                          check=check, capture_output=True, text=True).stdout
+
+
+def screen():
+    return tmux("capture-pane", "-p", "-t", "parvex").split("\n")
+
+
+def wait_for(predicate, what, seconds=30):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        lines = screen()
+        if predicate(lines):
+            return lines
+        time.sleep(0.1)
+    fail("timed out waiting for " + what, screen())
+    return screen()
+
+
+def shows(lines, value):
+    row = " ".join("O" if value >> i & 1 else "." for i in range(12))
+    if len(lines) < 16 or not lines[9][4:].startswith(row):
+        return False
+    for i, (dx, dy) in enumerate(RING):
+        line = lines[3 + dy]
+        cell = line[40 + dx] if len(line) > 40 + dx else " "
+        if cell != ("O" if value >> i & 1 else "."):
+            return False
+    return True
+
+
+def writes():
+    out = wine("simport.exe", "writes").stdout.split()
+    return int(out[0]) if out else -1
+
+
+def main():
+    if not os.path.exists(os.path.join(PREFIX, "system.reg")):
+        subprocess.run(["wineboot", "-i"], env=ENV, capture_output=True)
+    wine("reg", "add", "HKLM\\Software\\Qeltor\\LPT_port", "/v", "addr", "/t", "REG_DWORD",
+         "/d", "0", "/f", check=True)
+    before = writes()
+    try:
+        os.remove(EXIT_FILE)
+    except FileNotFoundError:
+        pass
+    command = "cd '%s' && wine parvex.exe; echo EXIT=$? > '%s'; sleep 600" % (BIN, EXIT_FILE)
+    tmux("new-session", "-d", "-s", "parvex", "-x", "100", "-y", "30", command)
+    lines = wait_for(lambda l: any("LPT port not found !" in x for x in l), "the no-port line")
+    if any("Base port:" in x for x in lines):
+        fail("a base port is shown although addr is 0", lines)
+    wait_for(lambda l: shows(l, 0x001), "output 0 on at the start")
+    for key, value in (("2", 0x003), ("F1", 0x555), ("Enter", 0xAAA)):
+        tmux("send-keys", "-t", "parvex", key)
+        wait_for(lambda l: shows(l, value), "value %03X after %s" % (value, key))
+    tmux("send-keys", "-t", "parvex", "Escape")
+    deadline = time.time() + 30
+    code = None
+    while time.time() < deadline and code is None:
+        try:
+            with open(EXIT_FILE) as f:
+                text = f.read().strip()
+            if text.startswith("EXIT="):
+                code = int(text[5:])
+        except FileNotFoundError:
+            pass
+        time.sleep(0.1)
+    if code != 0:
+        fail("exit code %r after Esc" % code)
+    after = writes()
+    if before < 0 or after != before:
+        fail("I/O ports were written with no port configured (%d, then %d writes)"
+             % (before, after))
+
+
+try:
+    main()
+finally:
+    tmux("kill-server", check=False)
+    subprocess.run(["wineserver", "-k"], env=ENV, capture_output=True)
+    try:
+        os.remove(EXIT_FILE)
+    except FileNotFoundError:
+        pass
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
