@@ -252,7 +252,9 @@ TEST_F(RawHost, UnloadHandsTheBlockOverOnceMore) {
 }
 
 TEST_F(RawHost, FailedRebindDoesNotFreeAPluginWhoseThreadRuns) {
-    SetEnvironmentVariableW(L"RAWSTUB_LINGER", L"1600");
+    SetEnvironmentVariableW(L"RAWSTUB_LINGER", L"4000");
+    // The linger is far longer than the host's 1 s poll, so a busy machine
+    // cannot let the thread end before the host gives up waiting for it.
     ASSERT_EQ(INITIO_RAW, InitIO(0, kUserKey));
     porttest::SetUserDword(kUserKey, L"plugin", 0);
     InitIO(0, kUserKey);  // stops the plug-in; its thread lingers
@@ -268,7 +270,7 @@ TEST_F(RawHost, FailedRebindDoesNotFreeAPluginWhoseThreadRuns) {
     // Once the thread has ended, the unload frees it.
     RawCall3Fn stop = reinterpret_cast<RawCall3Fn>(
         reinterpret_cast<void*>(GetProcAddress(module, "RAW_Stop")));
-    for (int i = 0; i < 300 && stop(RAW_STOP_POLL_ENDED, 0, 0) == 0; ++i) Sleep(10);
+    for (int i = 0; i < 600 && stop(RAW_STOP_POLL_ENDED, 0, 0) == 0; ++i) Sleep(10);
     UnloadRawPlugin();
     EXPECT_EQ(nullptr, GetModuleHandleW(L"raw_tarnex.dll"));
     EXPECT_EQ("unload thread=ended", Calls().back());
