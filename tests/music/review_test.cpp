@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
 // Height of band i of a spectrum, computed step by step from the band rule.
-std::vector<int32_t> PlainBands(const std::vector<float>& spec, int32_t H) {
+std::vector<int32_t> PlainBands(const std::vector<float>& spectrum, int32_t H) {
     std::vector<int32_t> out;
     int32_t bin = 0;
     for (int32_t i = 0; i < 28; ++i) {
@@ -138,7 +138,7 @@ std::vector<int32_t> PlainBands(const std::vector<float>& spec, int32_t H) {
         const int32_t cnt = end + 10 - bin;
         double sum = 0;
         for (int32_t b = bin; b < end; ++b)
-            sum += spec[b + 1];
+            sum += spectrum[b + 1];
         bin = end;
         const float v = static_cast<float>(sum / 2 / log10(static_cast<double>(cnt)));
         int32_t h = static_cast<int32_t>(sqrt(v) * 1.7 * H - 4);
@@ -150,10 +150,10 @@ std::vector<int32_t> PlainBands(const std::vector<float>& spec, int32_t H) {
 TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
     for (int32_t W : {368, 184}) {
         // A spectrum that falls with frequency, with a peak in one band.
-        std::vector<float> spec(2176);
-        for (size_t b = 0; b < spec.size(); ++b)
-            spec[b] = 0.02f / (1.0f + b / 16.0f);
-        spec[40] = 0.2f;
+        std::vector<float> spectrum(2176);
+        for (size_t b = 0; b < spectrum.size(); ++b)
+            spectrum[b] = 0.02f / (1.0f + b / 16.0f);
+        spectrum[40] = 0.2f;
         std::vector<uint8_t> bits(kPictureBytes, 0);
         MusicState st;
         MusicStateReset(st);
@@ -161,8 +161,8 @@ TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
         st.W = W;
         const int32_t H = st.H;
         double left = 0, right = 0;
-        MusicDrawBands(st, spec.data(), nullptr, true, &left, &right);
-        const std::vector<int32_t> h = PlainBands(spec, H);
+        MusicDrawBands(st, spectrum.data(), nullptr, true, &left, &right);
+        const std::vector<int32_t> h = PlainBands(spectrum, H);
         const int32_t pitch = W / 28, width = static_cast<int32_t>(pitch * 0.9);
         for (int32_t i = 0; i < 28; ++i) {
             SCOPED_TRACE(testing::Message() << "W " << W << " band " << i << " height " << h[i]);
@@ -173,8 +173,9 @@ TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
                 }
             }
             // The gap after the bar stays empty.
-            if (width < pitch)
+            if (width < pitch) {
                 EXPECT_EQ(bits[pitch * i + width], 0);
+            }
         }
         const int32_t level = h[2] + 2 * h[3] + h[4] + h[5] + h[6] + h[7] + h[23];
         EXPECT_DOUBLE_EQ(left, (level < 0 ? -level : level) * 3.0);

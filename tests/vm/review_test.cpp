@@ -9,25 +9,6 @@
 
 namespace {
 
-const uint32_t EXECUTED = KERNEL_EXECUTED;
-const uint32_t STOPPED = KERNEL_STOPPED;
-
-struct Case {
-    const char* name;
-    const char* script;
-    std::vector<VmEvent> expected;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        VmRun vm;
-        ASSERT_EQ(0u, vm.Run(c.script)) << c.name;
-        std::vector<VmEvent> got = vm.RunEvents();
-        EXPECT_EQ(c.expected, got) << c.name << "\nexpected:\n" << Describe(c.expected)
-                                   << "got:\n" << Describe(got);
-    }
-}
-
 TEST(MachineReview, RarerStatements) {
     RunCases({
         {"ssr and nsr within 4 bits", "count 4\n$9\nssr\nnsr\n",

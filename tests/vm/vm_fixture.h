@@ -3,6 +3,7 @@
 // collects the port words and the posted reports in the order they happen.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -169,3 +170,24 @@ struct VmRun {
 };
 
 const uint32_t L_ = kLineArgFlag;
+
+const uint32_t EXECUTED = KERNEL_EXECUTED;
+const uint32_t STOPPED = KERNEL_STOPPED;
+
+// One row of a table: a script and the events its run must give.
+struct Case {
+    const char* name;
+    const char* script;
+    std::vector<VmEvent> expected;
+};
+
+// Runs every row on a fresh machine and compares the events it gave.
+inline void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        VmRun vm;
+        ASSERT_EQ(0u, vm.Run(c.script)) << c.name;
+        std::vector<VmEvent> got = vm.RunEvents();
+        EXPECT_EQ(c.expected, got) << c.name << "\nexpected:\n" << Describe(c.expected)
+                                   << "got:\n" << Describe(got);
+    }
+}
