@@ -13,6 +13,8 @@ import subprocess
 import sys
 import time
 
+from parvexscreen import Pane, fail, failures, shows
+
 BUILD = os.path.abspath(sys.argv[1])
 BIN = os.path.join(BUILD, "bin")
 PREFIX = os.path.join(BUILD, "wineprefix-parvex-noport")
@@ -22,54 +24,14 @@ ENV = dict(os.environ, WINEPREFIX=PREFIX, WINEARCH="win32",
            WINEDLLOVERRIDES="mscoree=;mshtml=", LUMORA_SIMPORT="porttool_noport",
            LANG=os.environ.get("LUMORA_LANG", "en_US.UTF-8"))
 ENV.pop("LUMORA_PORT_LOG", None)
-RING = [(10, 0), (15, 1), (19, 3), (20, 6), (19, 9), (15, 11),
-        (10, 12), (5, 11), (1, 9), (0, 6), (1, 3), (5, 1)]
 EXIT_FILE = os.path.join(BUILD, "parvex_noport.exit")
-failures = []
-
-
-def fail(message, lines=None):
-    failures.append(message)
-    print("FAIL:", message)
-    if lines:
-        print("\n".join(lines))
+PANE = Pane(SOCKET, ENV, 30)
+tmux, screen, wait_for = PANE.tmux, PANE.screen, PANE.wait_for
 
 
 def wine(*args, **kw):
     return subprocess.run(["wine"] + list(args), cwd=BIN, env=ENV, capture_output=True,
                           text=True, **kw)
-
-
-def tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null"] + list(args), env=ENV,
-                          check=check, capture_output=True, text=True).stdout
-
-
-def screen():
-    return tmux("capture-pane", "-p", "-t", "parvex").split("\n")
-
-
-def wait_for(predicate, what, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        lines = screen()
-        if predicate(lines):
-            return lines
-        time.sleep(0.1)
-    fail("timed out waiting for " + what, screen())
-    return screen()
-
-
-def shows(lines, value):
-    row = " ".join("O" if value >> i & 1 else "." for i in range(12))
-    if len(lines) < 16 or not lines[9][4:].startswith(row):
-        return False
-    for i, (dx, dy) in enumerate(RING):
-        line = lines[3 + dy]
-        cell = line[40 + dx] if len(line) > 40 + dx else " "
-        if cell != ("O" if value >> i & 1 else "."):
-            return False
-    return True
 
 
 def writes():

@@ -9,42 +9,16 @@ import subprocess
 import sys
 import time
 
+from parvexscreen import Pane, fail, failures, row_text, shows
+
 BUILD = os.path.abspath(sys.argv[1])
 BIN = os.path.join(BUILD, "bin")
 WINE = os.path.join(BUILD, "wine-run.sh")
 SOCKET = "parvex_test_%d" % os.getpid()
 ENV = dict(os.environ, LUMORA_SIMPORT="porttool_tmux")
 ENV.pop("LUMORA_PORT_LOG", None)
-RING = [(10, 0), (15, 1), (19, 3), (20, 6), (19, 9), (15, 11),
-        (10, 12), (5, 11), (1, 9), (0, 6), (1, 3), (5, 1)]
-failures = []
-
-
-def tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null"] + list(args), env=ENV,
-                          check=check, capture_output=True, text=True).stdout
-
-
-def screen():
-    return tmux("capture-pane", "-p", "-t", "parvex").split("\n")
-
-
-def wait_for(predicate, what, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        lines = screen()
-        if predicate(lines):
-            return lines
-        time.sleep(0.1)
-    fail("timed out waiting for " + what, screen())
-    return screen()
-
-
-def fail(message, lines=None):
-    failures.append(message)
-    print("FAIL:", message)
-    if lines:
-        print("\n".join(lines))
+PANE = Pane(SOCKET, ENV, 20)
+tmux, screen, wait_for = PANE.tmux, PANE.screen, PANE.wait_for
 
 
 def registers():
@@ -58,21 +32,6 @@ def set_registers(data, control):
     for port, value in (("378", data), ("37a", control)):
         subprocess.run([WINE, "simport.exe", "set", port, "%02x" % value], cwd=BIN, env=ENV,
                        check=True)
-
-
-def row_text(value):
-    return " ".join("O" if value >> i & 1 else "." for i in range(12))
-
-
-def shows(lines, value):
-    if len(lines) < 16 or not lines[9][4:].startswith(row_text(value)):
-        return False
-    for i, (dx, dy) in enumerate(RING):
-        line = lines[3 + dy]
-        cell = line[40 + dx] if len(line) > 40 + dx else " "
-        if cell != ("O" if value >> i & 1 else "."):
-            return False
-    return True
 
 
 def start(name, extra_env=""):
