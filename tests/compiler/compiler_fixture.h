@@ -2,6 +2,7 @@
 // compiler and hands back the program words and the reports.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 
 #include <string>
@@ -67,4 +68,19 @@ inline std::string Hex(const Words& w) {
         s += buf;
     }
     return s;
+}
+
+// One row of a statement table: script text and the words it compiles to.
+struct Row {
+    const char* script;
+    Words body;  // the words between prologue and epilogue
+};
+
+// Compiles every row and compares its body with the expected words.
+inline void CheckRows(const std::vector<Row>& rows) {
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.script);
+        Compilation c(r.script);
+        EXPECT_EQ(Hex(r.body), Hex(c.Body()));
+    }
 }

@@ -7,19 +7,6 @@
 
 namespace {
 
-struct Row {
-    const char* script;
-    Words body;  // the words between prologue and epilogue
-};
-
-void CheckRows(const std::vector<Row>& rows) {
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.script);
-        Compilation c(r.script);
-        EXPECT_EQ(Hex(r.body), Hex(c.Body()));
-    }
-}
-
 TEST(StatementsReview, RandomStatementsAndPrefixes) {
     CheckRows({
         // A second number of 0 writes no second word; both clamp to 32000.

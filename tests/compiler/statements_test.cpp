@@ -5,19 +5,6 @@
 
 namespace {
 
-struct Row {
-    const char* script;
-    Words body;  // the words between prologue and epilogue
-};
-
-void CheckRows(const std::vector<Row>& rows) {
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.script);
-        Compilation c(r.script);
-        EXPECT_EQ(Hex(r.body), Hex(c.Body()));
-    }
-}
-
 TEST(Statements, SimpleWithOptionalCount) {
     const uint32_t ops[] = {OP_NOP, OP_ROL, OP_ROR, OP_LSL, OP_LSR, OP_SSL, OP_SSR, OP_NSL, OP_NSR,
                             OP_ASL, OP_ASR, OP_ON, OP_OFF, OP_NOT, OP_NOP_EX};
