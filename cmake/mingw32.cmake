@@ -1,10 +1,13 @@
-# Cross-compiling for 32-bit Windows with Debian's mingw-w64 (posix threads).
+# Cross-compiling for 32-bit Windows with Debian's mingw-w64, win32 thread
+# model: its static runtime imports nothing Windows XP SP3 lacks (the posix
+# model's winpthreads imports GetTickCount64). Product code uses the
+# foundation's own thread and lock classes, never std::thread or std::mutex.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(LUMORA_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${LUMORA_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LUMORA_TRIPLE}-g++-posix)
+set(CMAKE_C_COMPILER   ${LUMORA_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${LUMORA_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER  ${LUMORA_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${LUMORA_TRIPLE})

@@ -6,10 +6,10 @@
 #include <windows.h>
 #include <stdint.h>
 
-// The message the trace sink posts to the notify window when the ring holds
-// new records (the main window's WM_TRACE_QUEUED), with wParam and lParam
-// TRACE_QUEUED_PARAM.
-const UINT TRACE_QUEUED_MESSAGE = WM_USER + 29;
+#include "windowmessages.h"
+
+// The trace sink posts WM_TRACE_QUEUED to the notify window when the ring
+// holds new records, with wParam and lParam TRACE_QUEUED_PARAM.
 const UINT TRACE_QUEUED_PARAM = 100;
 
 // Layout of a TraceRecord: a u32 header, then UTF-16 text without a

@@ -75,7 +75,7 @@ void NotifyWindow()
     HWND window = g_notifyWindow;
     if (!window)
         return;
-    if (PostMessageW(window, TRACE_QUEUED_MESSAGE, TRACE_QUEUED_PARAM, TRACE_QUEUED_PARAM))
+    if (PostMessageW(window, WM_TRACE_QUEUED, TRACE_QUEUED_PARAM, TRACE_QUEUED_PARAM))
         return;
     if (!IsWindow(window))
         InterlockedCompareExchangePointer((void* volatile*)&g_notifyWindow, nullptr, window);

@@ -10,9 +10,7 @@
 
 #include "musiccore.h"
 
-// Messages of the spectrum window.
-const UINT WM_GAIN_STEP = WM_USER + 27;
-const UINT WM_SET_VIS_MODE = WM_USER + 223;
+#include "windowmessages.h"
 
 // The analysis state of the process (picture, window, mode, gain, filters).
 extern MusicState g_Music;

@@ -10,6 +10,8 @@
 #define LUMORA_KERNELSTATUS_H
 
 #include <windows.h>
+
+#include "windowmessages.h"
 #include <stdint.h>
 
 enum KernelStatus {
@@ -60,21 +62,7 @@ enum ReportedState {
 // Name of a reported state for trace lines ("none", "play", "pause", "stop").
 const wchar_t* ReportedStateName(uint32_t state);
 
-// Messages to the main window.
-const UINT WM_KERNEL_REPORT = WM_USER + 2;   // wParam code, lParam argument
-const UINT WM_SCRIPT_STATE = WM_USER + 28;   // wParam kScriptStateTag, lParam reported state
-const UINT WM_TRACE_QUEUED = WM_USER + 29;
-const UINT WM_MUSIC_TAB = WM_USER + 213;     // (0, 17)
-const UINT WM_MUSIC_VIS = WM_USER + 217;     // (0, on/off number)
-// The machine met a word it cannot execute; the main window shows the box
-// "Script stack corruption: point N" (caption kFaultCaption), wParam = N.
-// The kernel thread never shows a box itself: the user-interface thread may be
-// waiting for it in Terminate.
-const UINT WM_KERNEL_FAULT = WM_USER + 30;
-// The leds statement asks for a new LED count (wParam n) for this run; the
-// main window applies it with SetLedCount without saving. Posted so that the
-// kernel thread never waits for the user-interface thread.
-const UINT WM_KERNEL_LEDS = WM_USER + 31;
+// Messages to the main window: lib/windowmessages.h.
 
 const WPARAM kScriptStateTag = 719;
 const LPARAM kMusicTabArg = 17;

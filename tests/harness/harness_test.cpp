@@ -1,7 +1,6 @@
 // Checks that test programs run as 32-bit Windows programs in the build's prefix.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <thread>
 
 TEST(Harness, RunsAs32BitWindowsProgram) {
     EXPECT_EQ(sizeof(void*), 4u);
@@ -10,10 +9,17 @@ TEST(Harness, RunsAs32BitWindowsProgram) {
     EXPECT_FALSE(wow) << "the prefix must be a win32 prefix";
 }
 
-TEST(Harness, PosixThreadsWork) {
-    int value = 0;
-    std::thread t([&] { value = 42; });
-    t.join();
+static DWORD WINAPI SetTo42(void* p) {
+    *static_cast<volatile int*>(p) = 42;
+    return 0;
+}
+
+TEST(Harness, Win32ThreadsWork) {
+    volatile int value = 0;
+    HANDLE t = CreateThread(nullptr, 0, SetTo42, (void*)&value, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
+    CloseHandle(t);
     EXPECT_EQ(value, 42);
 }
 

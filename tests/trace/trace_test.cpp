@@ -182,7 +182,7 @@ int CountQueued(HWND window)
 {
     int n = 0;
     MSG msg;
-    while (PeekMessageW(&msg, window, TRACE_QUEUED_MESSAGE, TRACE_QUEUED_MESSAGE, PM_REMOVE)) {
+    while (PeekMessageW(&msg, window, WM_TRACE_QUEUED, WM_TRACE_QUEUED, PM_REMOVE)) {
         EXPECT_EQ(100u, msg.wParam);
         EXPECT_EQ(100, msg.lParam);
         ++n;
