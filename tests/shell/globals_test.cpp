@@ -56,4 +56,30 @@ TEST(LibraryObjects, TheEngineLibraryLoadsAndUnloadsWithoutALogFile) {
     EXPECT_FALSE(LogFileExists());
 }
 
+// The resources live in the engine library itself: the icon at each size
+// it is drawn at, and the string tables in the three languages.
+TEST(LibraryObjects, TheEngineLibraryCarriesItsResources) {
+    HMODULE engine = LoadLibraryW(L"vis_brisel.dll");
+    ASSERT_NE(nullptr, engine);
+    for (int size : {16, 32, 48}) {
+        HICON icon = static_cast<HICON>(LoadImageW(engine, MAKEINTRESOURCEW(130), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(nullptr, icon) << size;
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap = {};
+        GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(size, bitmap.bmWidth);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+    // Block 11 holds strings 160 to 175, block 26 strings 400 to 415.
+    for (WORD language : {0x0009, 0x0010, 0x0419})
+        EXPECT_NE(nullptr, FindResourceExW(engine, RT_STRING, MAKEINTRESOURCEW(11), language)) << language;
+    EXPECT_NE(nullptr, FindResourceExW(engine, RT_STRING, MAKEINTRESOURCEW(26), 0));
+    wchar_t text[32] = {};
+    EXPECT_EQ(8, LoadStringW(engine, 170, text, 32));
+    FreeLibrary(engine);
+}
+
 }  // namespace

@@ -191,8 +191,11 @@ TEST_F(Localized, FindLocalizedResourceFindsStringBlocksOnly) {
 
 TEST_F(Localized, TheTextTableFollowsTheLanguage) {
     Make(HOST_PROGRAM);
-    for (uint32_t i = 0; i < TEXT_COUNT; ++i)
+    for (uint32_t i = 0; i < TEXT_COUNT; ++i) {
         EXPECT_EQ(nullptr, main->texts[i]) << "a fresh object has no texts";
+        EXPECT_STREQ(L"", main->Text(i)) << "and reads them as empty";
+    }
+    EXPECT_STREQ(L"", main->Text(TEXT_COUNT));
     g_UiLangId = kLangEnglish;
     LoadLocalizedMessages(main);
     const struct { uint32_t entry; const wchar_t* text; } english[] = {
@@ -206,6 +209,7 @@ TEST_F(Localized, TheTextTableFollowsTheLanguage) {
     for (const auto& e : english) {
         ASSERT_NE(nullptr, main->texts[e.entry]) << e.entry;
         EXPECT_STREQ(e.text, main->texts[e.entry]) << e.entry;
+        EXPECT_EQ(main->texts[e.entry], main->Text(e.entry)) << e.entry;
     }
     EXPECT_STREQ(L"Need for music", main->musicHost.Text(0));
     EXPECT_EQ(nullptr, main->musicHost.Text(2)) << "the music output reads only entries 0 and 1";
