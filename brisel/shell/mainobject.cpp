@@ -15,7 +15,7 @@ kbBrisel* volatile g_Brisel = nullptr;
 volatile uint32_t g_BriselAlive = 0;
 
 kbBrisel::kbBrisel()
-    : sources(), audioOwnerLevel(0), bass(), kernel(),
+    : sources(), audioOwnerLevel(0), bass(), kernel(), ledDrawer(),
       autoGain(1), join(1), mono(1), preview(1), colorIdx(0), form(1), ledCount(12),
       savedLedCount(12), field(0), vis(1), filter(1), easyFilterPos(100), plugin(0),
       langIndex(0), debugMode(0), installId(), runId(), runCounter(0), runningMarker(0),
