@@ -3,14 +3,18 @@
 
 namespace {
 
-LptOutput g_processPort(&g_RawHostInfo);
 LptOutput* volatile g_enginePort;
 volatile uint32_t g_exportState = EXPORT_PORT_UNTRIED;
 volatile uint32_t g_exportError;
 
 }  // namespace
 
-LptOutput& ProcessPort() { return g_processPort; }
+// Built on first use, so that the library's global objects build it in
+// their order (after the message ring and the raw block's trace sinks).
+LptOutput& ProcessPort() {
+    static LptOutput port(&g_RawHostInfo);
+    return port;
+}
 
 void SetEnginePort(LptOutput* port) { g_enginePort = port; }
 
@@ -20,7 +24,7 @@ LptOutput& GetExportPort(bool retry) {
     if (retry && g_exportState == EXPORT_PORT_FAILED) g_exportState = EXPORT_PORT_UNTRIED;
     if (g_exportState == EXPORT_PORT_UNTRIED) {
         if (InitIO(0, nullptr) != INITIO_FAILED) {
-            g_processPort.SetWidth(LPT_MAX_WIDTH);
+            ProcessPort().SetWidth(LPT_MAX_WIDTH);
             g_exportState = EXPORT_PORT_OPEN;
             g_exportError = 0;
         } else {
@@ -28,7 +32,7 @@ LptOutput& GetExportPort(bool retry) {
             g_exportState = EXPORT_PORT_FAILED;
         }
     }
-    return g_processPort;
+    return ProcessPort();
 }
 
 int CheckExportPort(uint32_t what) {
