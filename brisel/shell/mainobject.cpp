@@ -59,6 +59,11 @@ int kbBrisel::CloseRequest(int code) {
     return 0;
 }
 
+const wchar_t* kbBrisel::Text(uint32_t entry) const {
+    const wchar_t* text = entry < TEXT_COUNT ? texts[entry] : nullptr;
+    return text ? text : L"";
+}
+
 uint32_t RequestAudioSource(kbBrisel* main, uint32_t on, uint32_t level) {
     if (!main)
         return 0;

@@ -145,6 +145,10 @@ public:
     // The host's settings key under HKEY_CURRENT_USER (keyPath); null
     // before the settings load.
     const wchar_t* KeyPath() const { return keyPath; }
+    // Entry `entry` of the text table; "" while the entry is null (before
+    // the localized texts are loaded) and for an entry past the table, so
+    // that a caller never follows a null text.
+    const wchar_t* Text(uint32_t entry) const;
     // The kernel's main window; 0 before the user interface has started.
     HWND MainWindow() const { return kernel.mainWindow; }
 
