@@ -2,3 +2,7 @@
 #include "about.h"
 
 uint32_t OpenWebPage(uint32_t) { return 0; }
+
+#include "page_play.h"
+
+void UpdateScriptStatus(kbBrisel*) {}
