@@ -525,9 +525,11 @@ TEST_F(DebuggerLinkTest, StartsTheDebuggerBesideTheProgram) {
     EXPECT_TRUE(HasLine(lines, L"engine " + Hex((UINT_PTR)engine) + L" 0"));
     // The greeting reaches the debugger only when its thread had a queue
     // within the engine's 15 tries; when it came, it names this engine.
-    for (const std::wstring& l : lines)
-        if (l.rfind(L"greeting ", 0) == 0)
+    for (const std::wstring& l : lines) {
+        if (l.rfind(L"greeting ", 0) == 0) {
             EXPECT_EQ(L"greeting " + Hex((UINT_PTR)engine) + L" " + std::to_wstring(GetCurrentThreadId()), l);
+        }
+    }
     EXPECT_TRUE(HasLine(lines, L"paths " + std::wstring(path)));
     EXPECT_TRUE(HasLine(lines, L"sender " + Hex((UINT_PTR)engine)));
     EXPECT_TRUE(HasLine(lines, L"command 11 0"));
