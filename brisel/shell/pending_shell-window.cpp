@@ -16,3 +16,8 @@ MemoryBitmap::MemoryBitmap()
 MemoryBitmap::~MemoryBitmap() {}
 
 uint32_t MemoryBitmap::CreateDib(int, int) { return 0; }
+
+// The user interface: not here yet.
+#include "startup.h"
+
+uint32_t RunUserInterface(kbBrisel*, HMODULE, HMODULE, const wchar_t*, int) { return 0; }
