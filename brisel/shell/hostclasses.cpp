@@ -25,27 +25,7 @@ int IBriselAIMPDll::CloseRequest(int code) { return HideInsteadOfClose(this, cod
 
 int IBriselWMPDll::CloseRequest(int code) { return HideInsteadOfClose(this, code); }
 
-// Loads a bitmap resource into a memory DC of its own; 1 when loaded.
-static uint32_t LoadBitmapResource(MemoryBitmap& target, HMODULE module, int id) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap)
-        return 0;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
-        DeleteObject(bitmap);
-        return 0;
-    }
-    target.dc = dc;
-    target.bitmap = bitmap;
-    target.previousObject = SelectObject(dc, bitmap);
-    GetObjectW(bitmap, sizeof target.info, &target.info);
-    target.width = target.info.bmWidth;
-    target.height = target.info.bmHeight;
-    target.pixels = target.info.bmBits;
-    return 1;
-}
-
 IBriselWMPDll::IBriselWMPDll() : wmpSurface(), wmpPicture(), wmpShowPicture(1), wmpFrame(0) {
     wmpSurface.CreateDib(kWmpSurfaceSide, kWmpSurfaceSide);
-    LoadBitmapResource(wmpPicture, g_hInstance, WMP_PICTURE_BITMAP);
+    wmpPicture.LoadResource(WMP_PICTURE_BITMAP);
 }

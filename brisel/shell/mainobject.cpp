@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "kernelstatus.h"
+#include "localized.h"
 #include "portexports.h"
 #include "spectrumwindow.h"
 #include "tmessager.h"
@@ -15,7 +16,7 @@ kbBrisel* volatile g_Brisel = nullptr;
 volatile uint32_t g_BriselAlive = 0;
 
 kbBrisel::kbBrisel()
-    : sources(), audioOwnerLevel(0), bass(), kernel(),
+    : sources(), audioOwnerLevel(0), bass(), kernel(), ledDrawer(),
       autoGain(1), join(1), mono(1), preview(1), colorIdx(0), form(1), ledCount(12),
       savedLedCount(12), field(0), vis(1), filter(1), easyFilterPos(100), plugin(0),
       langIndex(0), debugMode(0), installId(), runId(), runCounter(0), runningMarker(0),
@@ -30,6 +31,7 @@ kbBrisel::kbBrisel()
     g_BriselAlive = 0;
     kernel.SetShell(&kernelShell);
     SetEnginePort(&kernel.port);
+    SetRawLanguageCell(&g_UiLangId);
     g_MusicHost = &musicHost;
 }
 

@@ -1,0 +1,101 @@
+// The Manual page (tab 2): the outputs driven from the PC keyboard or by
+// clicking the keyboard picture. Each of 32 keys owns one output bit, the
+// arrows count, rotate or act as four more bit keys, the function keys load
+// fixed patterns. The page keeps its own output word (the manual word) and
+// writes it to the kernel's port object and the LED preview after every
+// change.
+//
+// The key mapping (KeyToOutputBitsWith, HotZoneTable) is pure and has no
+// window; the page procedures live on the user-interface thread.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+#include "ids_manual.h"
+
+class kbBrisel;
+
+// ---- key mapping ----
+
+// KeyToOutputBits results.
+enum : uint32_t {
+    KEY_NOT_MAPPED = 0,    // not a key of the mapping
+    KEY_TAKEN = 1,         // taken, but the word did not change (or an ignored key-up)
+    KEY_WORD_CHANGED = 2   // the word changed; it is stored masked to the width
+};
+
+// Virtual-key codes of the mapping that windows.h names only by value.
+const uint32_t kVkMinus = 0xBD;
+const uint32_t kVkEquals = 0xBB;
+const uint32_t kVkLeftBracket = 0xDB;
+const uint32_t kVkRightBracket = 0xDD;
+
+// The twelve patterns of F1..F12 (the word becomes the pattern; the width
+// mask applies on storing).
+extern const uint32_t kFunctionKeyPatterns[12];
+
+// How the bit keys behave.
+struct KeyMode {
+    uint32_t arrowsLike1234;  // the arrows are the bit keys of outputs 0..3
+    uint32_t latch;           // ArrowsPushOff: a bit is on only while its key is held
+};
+
+// Applies one key message to word (message WM_KEYDOWN, WM_KEYUP, or any
+// other value, which counts as neither) for an output width of 0..32
+// (above 32 counts as 32). Result KEY_*.
+uint32_t KeyToOutputBitsWith(uint32_t key, uint32_t& word, uint32_t width, uint32_t message,
+                             const KeyMode& mode);
+// The same with the main object's ArrowsLike1234 and ArrowsPushOff (both off
+// when there is no main object).
+uint32_t KeyToOutputBits(uint32_t key, uint32_t& word, uint32_t width, uint32_t message);
+
+// ---- hot zones of the keyboard picture ----
+
+// right = x + width, bottom = y + height.
+void MakeRect(RECT* rect, int x, int y, int width, int height);
+
+// Rectangles of the keyboard picture (pixels of bitmaps 154 and 155, which
+// are kKeyboardBitmapWidth x kKeyboardBitmapHeight) with the key each one
+// stands for.
+const int kKeyboardBitmapWidth = 379;
+const int kKeyboardBitmapHeight = 110;
+
+class HotZoneTable {
+public:
+    static const uint32_t kCapacity = 68;
+    struct Zone {
+        RECT rect;
+        uint32_t key;
+    };
+
+    HotZoneTable() : count(0) {}
+    // Adds a zone; false when the table is full.
+    bool Add(uint32_t key, int x, int y, int width, int height);
+    void Clear() { count = 0; }
+    // The key of the first zone that holds the point (right and bottom
+    // edges excluded); 0 when none.
+    uint32_t KeyAt(int x, int y) const;
+    uint32_t Count() const { return count; }
+    const Zone& At(uint32_t i) const { return zones[i]; }
+
+private:
+    Zone zones[kCapacity];
+    uint32_t count;
+};
+
+// Fills the table with the zones of the keyboard picture (53 zones).
+void FillKeyboardZones(HotZoneTable& table);
+
+// ---- the page ----
+
+// The dialog procedure of template 149. The message loop also calls it
+// directly (window may be any window of the thread) for WM_KEYDOWN,
+// WM_KEYUP and WM_SYSKEYDOWN with F10 while the page exists; the keyboard
+// picture calls it with a null window. Non-zero: the key was taken.
+INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Replaces the keyboard picture's procedure while the page exists.
+LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The manual word (for the tests and the preview): 0 while the page does not exist.
+uint32_t ManualWord();
