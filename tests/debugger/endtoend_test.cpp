@@ -91,6 +91,31 @@ std::set<int> MarkRows(HWND view) {
 
 void Key(HWND view, UINT vk) { PostMessageW(view, WM_KEYDOWN, vk, 1); }
 
+// Writes the whole screen as a 24-bit BMP (for the README's picture: run
+// the test inside Wine's virtual desktop with LUMORA_DW_SCREENSHOT=path).
+void SaveScreen(const wchar_t* path) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER bi = {sizeof(bi), w, h, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, (BITMAPINFO*)&bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    DWORD row = (w * 3 + 3) & ~3u, size = row * h;
+    BITMAPFILEHEADER fh = {0x4D42, (DWORD)(sizeof(fh) + sizeof(bi) + size), 0, 0, (DWORD)(sizeof(fh) + sizeof(bi))};
+    std::vector<unsigned char> file(sizeof(fh) + sizeof(bi) + size);
+    memcpy(file.data(), &fh, sizeof(fh));
+    memcpy(file.data() + sizeof(fh), &bi, sizeof(bi));
+    memcpy(file.data() + sizeof(fh) + sizeof(bi), bits, size);
+    WriteWholeFile(path, file.data(), file.size());
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     const std::wstring log = TempPath(L"dwe2e_port", L".log");
     const std::wstring script = TempPath(L"dwe2e_script", L".txt");
@@ -141,6 +166,13 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
         return seen.size() >= 3;
     }, 8000);
     EXPECT_GE(seen.size(), 3u) << "the line mark does not move";
+    wchar_t shot[MAX_PATH];
+    if (GetEnvironmentVariableW(L"LUMORA_DW_SCREENSHOT", shot, MAX_PATH)) {
+        SetWindowPos(frame, HWND_TOP, 330, 60, 600, 420, SWP_SHOWWINDOW);
+        Key(view, VK_F6);  // the saved text, restarted from the file: a red mark
+        PumpFor(1500);
+        SaveScreen(shot);
+    }
 
     // Pause: the outputs stop.
     Key(view, VK_F4);
