@@ -19,6 +19,7 @@
 #include "quietport.h"
 #include "scriptprogram.h"
 #include "testfiles.h"
+#include "testwindow.h"
 #include "windowmessages.h"
 
 namespace {
@@ -212,24 +213,7 @@ protected:
         return files.back().c_str();
     }
 
-    void Pump(DWORD ms) {
-        DWORD start = GetTickCount();
-        do {
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-            Sleep(1);
-        } while (GetTickCount() - start < ms);
-    }
-    bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000) {
-        DWORD start = GetTickCount();
-        for (;;) {
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-            if (done()) return true;
-            if (GetTickCount() - start > ms) return false;
-            Sleep(1);
-        }
-    }
+    void Pump(DWORD ms) { PumpFor(ms); }
 
     void Attach(HWND f, HWND v) { SendMessageW(engine, K().debugMsg40, (WPARAM)f, (LPARAM)v); }
     void Command(WPARAM code, LPARAM arg) {
