@@ -1,6 +1,7 @@
 // The real engine (brisel.exe running vis_brisel.dll stand-alone on the
-// simulated port) and the real debugger brisel_dw.exe, started by hand: the
-// debugger finds the engine by its window class and attaches; a script
+// simulated port) and the real debugger brisel_dw.exe, started with the
+// engine's main window in its start-up information as the engine starts it
+// (so that no other test's window of the engine's class is taken); a script
 // typed in the debugger and saved under a new name becomes the engine's
 // script and runs; the line mark follows it; Pause, Step and Continue act on
 // the port; an edited text sent with F6 restarts the script from it; the
@@ -23,11 +24,15 @@ namespace {
 
 struct Program {
     PROCESS_INFORMATION pi = {};
-    bool Start(const std::wstring& name) {
+    bool Start(const std::wstring& name, HWND engineWindow = nullptr) {
         std::wstring exe = ExeFolder() + name;
         std::wstring command = L"\"" + exe + L"\"";
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
+        if (engineWindow) {
+            si.dwFlags = STARTF_USECOUNTCHARS;
+            si.dwXCountChars = (DWORD)(UINT_PTR)engineWindow;
+        }
         return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
     }
     bool Ended(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
@@ -130,7 +135,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     ASSERT_TRUE(PumpUntil([&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
 
     Program debugger;
-    ASSERT_TRUE(debugger.Start(L"brisel_dw.exe"));
+    ASSERT_TRUE(debugger.Start(L"brisel_dw.exe", main));
     HWND frame = nullptr, view = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
         frame = FindTopLevel(L"LumoraDebugFrame", debugger.pi.dwProcessId);

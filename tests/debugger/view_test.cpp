@@ -33,6 +33,7 @@ protected:
     static void SetUpTestSuite() {
         engine = new FakeEngine();
         app = new Cbrisel_dApp();
+        app->findRunningEngine = false;  // no other test's engine window
         ASSERT_TRUE(app->InitInstance());
         SetWindowPos(frameWindow, HWND_TOP, 0, 0, 640, 520, SWP_SHOWWINDOW);
     }
@@ -276,6 +277,16 @@ TEST_F(DebuggerView, FrameBarsAndCommands) {
         EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONENABLED, id, 0));
     }
     EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONENABLED, ID_DEBUG_STOP, 0));
+    // A click on a button reaches the frame through the rebar.
+    RECT button = {};
+    ASSERT_TRUE(SendMessageW(toolbar, TB_GETRECT, ID_DEBUG_PAUSE, (LPARAM)&button));
+    LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(toolbar, WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_NE(nullptr, engine->Find(engine->msg39, DBGCMD_CONTROL));
+    EXPECT_EQ(DBGCTL_PAUSE, engine->Find(engine->msg39, DBGCMD_CONTROL)->l);
+    engine->Clear();
     for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_KEY_NEW, ID_KEY_OPEN, ID_FILE_MRU_FILE1})
         EXPECT_FALSE(app->frame.commands.Enabled(id)) << id;
     HMENU file = GetSubMenu(GetMenu(frameWindow), 0);
