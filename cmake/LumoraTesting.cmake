@@ -36,6 +36,24 @@ function(lumora_check_exports)
                      $<TARGET_FILE:${E_TARGET}> ${E_NAMES})
 endfunction()
 
+# Checks that a deliverable loads on Windows XP SP3: every function in its
+# import table is one XP has (see scripts/check-xp-imports.py). Each
+# deliverable's folder calls it for its binary:
+#   lumora_check_xp_imports(TARGET vis_brisel)
+# XP's msvcrt is the Visual C++ 7.0 runtime; Wine's msvcr70.dll carries that
+# runtime's export table.
+find_file(LUMORA_XP_MSVCRT msvcr70.dll
+          PATHS /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows
+                /usr/lib/i386-linux-gnu/wine /usr/lib32/wine/i386-windows
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+function(lumora_check_xp_imports)
+    cmake_parse_arguments(X "" "TARGET" "" ${ARGN})
+    add_test(NAME xp_imports_${X_TARGET}
+             COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/check-xp-imports.py
+                     $<TARGET_FILE:${X_TARGET}> ${LUMORA_XP_MSVCRT})
+    set_tests_properties(xp_imports_${X_TARGET} PROPERTIES LABELS xp TIMEOUT 120)
+endfunction()
+
 # Adds every folder below the current one that has a CMakeLists.txt, in name
 # order (tests/, standins/, tools/ and benchmarks/ hold one area a folder).
 function(lumora_add_child_dirs)
