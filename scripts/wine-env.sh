@@ -13,4 +13,11 @@ wineserver -p </dev/null >/dev/null 2>&1 &
 # Start Wine's own services now, detached from the caller's output, so that no
 # test program's run leaves them holding a pipe that ctest waits on.
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-wine_env_stop() { wineserver -k >/dev/null 2>&1 || true; }
+# The prefix that reports Windows XP (build/wineprefix-xp) gets its server
+# from build/wine-run-xp.sh on first use; it is stopped here as well.
+wine_env_stop() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -d "$build/wineprefix-xp" ]; then
+        WINEPREFIX="$build/wineprefix-xp" wineserver -k >/dev/null 2>&1 || true
+    fi
+}

@@ -30,7 +30,7 @@ class PortObject : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         porttest::SetUserDword(kUserKey, L"plugin", 0);
-        ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+        ASSERT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
     }
     static void TearDownTestSuite() { ReleaseIO(); }
 

@@ -73,7 +73,7 @@ class PortRegisters : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         porttest::SetUserDword(kUserKey, L"plugin", 0);
-        ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+        ASSERT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
     }
     static void TearDownTestSuite() { ReleaseIO(); }
 
@@ -163,12 +163,12 @@ TEST_F(PortRegisters, WordWritesAndRegisterOffset) {
 TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
     g_traces.clear();
     InstallTraceSink(CaptureTrace);
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
     EXPECT_TRUE(Traced(0x23, L"Init I/O mode=%d", 0));
 
     uint32_t major = GetWindowsMajor();
     g_IoLayer.version.dwMajorVersion = 11;
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));  // still open: no version check
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));  // still open: no version check
     ReleaseIO();
     SetLastError(0);
     EXPECT_EQ(INITIO_FAILED, InitIO(0, kUserKey));
@@ -176,7 +176,7 @@ TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
     EXPECT_TRUE(Traced(0x33, L"Bad widows version=%d", 11));
     g_IoLayer.version.dwMajorVersion = major;
     InstallTraceSink(nullptr);
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
 }
 
 }  // namespace

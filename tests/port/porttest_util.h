@@ -7,9 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "lptoutput.h"
 #include "testfiles.h"
+#include "testprefix.h"
 
 namespace porttest {
+
+inline bool PrefixReportsXp() { return PrefixReportsWindowsXp(); }
+
+// What InitIO opens for a program in bin\, beside which both inpout32.dll
+// and WinRing0.dll lie: inpout32 on XP, WinRing0 on later versions.
+inline uint32_t PortLibraryOfThePrefix() {
+    return PrefixReportsXp() ? INITIO_INPOUT32 : INITIO_WINRING0;
+}
 
 // The folder of the running program, with a trailing backslash.
 inline std::wstring OwnFolder() { return ExeFolder(); }
