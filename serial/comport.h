@@ -16,7 +16,7 @@
 #include <stdint.h>
 
 #include "letstringw.h"
-#include "rawblocks.h"
+#include "rawplugin.h"
 #include "serialsettings.h"
 
 enum : uint32_t {

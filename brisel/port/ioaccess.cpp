@@ -1,5 +1,6 @@
 // The port access layer: IoTable, its emulation, the choice of the output
 // path (InitIO), the remap library and the Windows version checks.
+#include "iolayer.h"
 #include "lptoutput.h"
 
 #include <shlwapi.h>

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "iolayer.h"
 #include "portlibs.h"
 #include "tmessager.h"
 #include "tracelog.h"

@@ -6,6 +6,7 @@
 // its own (bin\port_layer) and stages the stand-ins beside itself.
 #include <gtest/gtest.h>
 
+#include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"

@@ -4,6 +4,7 @@
 // nothing has opened the layer yet, so this is a program of its own.
 #include <gtest/gtest.h>
 
+#include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"
