@@ -81,14 +81,15 @@ function(lumora_check_xp_imports)
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt, in name
-# order (tests/, standins/, tools/ and benchmarks/ hold one area a folder).
+# order (brisel/, tests/, standins/, tools/ and benchmarks/ hold one area a
+# folder).
+# A folder that gains a CMakeLists.txt is seen at the next build.
 function(lumora_add_child_dirs)
-    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-    list(SORT children)
-    foreach(dir ${children})
-        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
+    file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list ${lists})
+        get_filename_component(dir ${list} DIRECTORY)
+        add_subdirectory(${dir})
     endforeach()
 endfunction()
 

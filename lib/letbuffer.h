@@ -19,6 +19,8 @@
 #include <string.h>
 #include <type_traits>
 
+#include "letmemory.h"
+
 // Index answered by searches that find nothing (all bits set).
 const uint32_t kLetNotFound = 0xFFFFFFFFu;
 
@@ -90,7 +92,7 @@ public:
             return true;
         if (places < count)
             return false;
-        T* fresh = (T*)calloc(places, sizeof(T));
+        T* fresh = (T*)LetAllocZeroed(places, sizeof(T));
         if (!fresh)
             return false;
         if (count)

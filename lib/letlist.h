@@ -14,6 +14,8 @@
 #ifndef LETLIST_H
 #define LETLIST_H
 
+#include <new>
+
 #include "letbuffer.h"
 
 template <class T>
@@ -39,10 +41,14 @@ public:
     // Nothing to do beyond the base state.
     void Init() override { Base::Init(); }
 
-    // Creates a default item, appends it through Add and returns it.
+    // Creates a default item, appends it through Add and returns it; null
+    // when memory ran out for the item or its place (nothing stored).
     virtual T* AddNew() {
-        T* item = new T;
-        Add(item);
+        T* item = new (std::nothrow) T;
+        if (item && Add(item) == kLetNotFound) {
+            delete item;
+            item = nullptr;
+        }
         return item;
     }
 

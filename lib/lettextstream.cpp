@@ -9,6 +9,7 @@
 
 #include "letstring.h"
 #include "letstringa.h"
+#include "letmemory.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool WidenAscii(const unsigned char* p, unsigned n, wchar_t* to) {
 }  // namespace
 
 LetTextStream::LetTextStream()
-    : encoding(0), gather(static_cast<char*>(malloc(kGatherSize))), lastEnd(0), prevEnd(0),
+    : encoding(0), gather(static_cast<char*>(LetAlloc(kGatherSize))), lastEnd(0), prevEnd(0),
       stream(nullptr), lineStart(0), lineLength(0) {}
 
 LetTextStream::~LetTextStream() {

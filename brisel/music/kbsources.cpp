@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <new>
+
 #include "kbbass.h"
 #include "musichost.h"
 #include "playerdata.h"
@@ -283,9 +285,10 @@ uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
 
 // ---- kbSourceWMP --------------------------------------------------------------
 
-kbSourceWMP::kbSourceWMP() : fft(new Fft) {
+kbSourceWMP::kbSourceWMP() : fft(new (std::nothrow) Fft) {
     NamePlayerLine(this, L"Windows Media Player");
-    fft->Init(1024, 1024, 1, 1.0f);
+    if (fft)
+        fft->Init(1024, 1024, 1, 1.0f);
 }
 
 kbSourceWMP::~kbSourceWMP() { delete fft; }
@@ -314,8 +317,8 @@ uint32_t kbSourceWMP::GetWaveform(int16_t** left, int16_t** right) {
 }
 
 uint32_t kbSourceWMP::GetSpectrum(float** left, float** right) {
-    if (!left)
-        return 0;
+    if (!left || !fft)
+        return 0;  // no transform when memory ran out for it
     int16_t* waves[2] = {nullptr, nullptr};
     if (!GetWaveform(&waves[0], right ? &waves[1] : nullptr))
         return 0;
@@ -368,8 +371,12 @@ void kbSourceWaveIn::FreeRings() {
 
 int kbSourceWaveIn::Start(int channels) {
     FreeRings();
-    leftRing = new int16_t[kRingCapacity]();
-    rightRing = new int16_t[kRingCapacity]();
+    leftRing = new (std::nothrow) int16_t[kRingCapacity]();
+    rightRing = new (std::nothrow) int16_t[kRingCapacity]();
+    if (!leftRing || !rightRing) {
+        FreeRings();
+        return -1;  // out of memory: as a recording that failed
+    }
     ringCapacity = kRingCapacity;
     writePosition = 0;
     fillCount = 0;
@@ -624,8 +631,9 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
                   r);
             return false;
         }
-        Add(new kbSourceWaveIn(dev, s, src.dwComponentType, src.szName, caps.szPname));
-        added = true;
+        added = AddLine(new (std::nothrow) kbSourceWaveIn(dev, s, src.dwComponentType, src.szName,
+                                                          caps.szPname)) ||
+                added;
     }
     mixerClose(mixer);
     return added;
@@ -640,17 +648,27 @@ bool kbSignalSources::AddWaveInLines() {
 }
 
 void kbSignalSources::BuildLines(uint32_t hostCode) {
-    Add(new kbSourceNoSignal);
+    AddLine(new (std::nothrow) kbSourceNoSignal);
     if (hostCode == 1)
-        Add(new kbSourceWinamp);
+        AddLine(new (std::nothrow) kbSourceWinamp);
     else if (hostCode == 2 || hostCode == 4)
-        Add(new kbSourceAIMP2);
+        AddLine(new (std::nothrow) kbSourceAIMP2);
     else if (hostCode == 3)
-        Add(new kbSourceWMP);
+        AddLine(new (std::nothrow) kbSourceWMP);
     const bool found = AddWaveInLines();
     if ((GetVersion() & 0xFF) >= 6 && !found)
         for (uint32_t i = 0; i < kHelpLines; ++i)
-            Add(new kbSourceNoSignal(i));
+            AddLine(new (std::nothrow) kbSourceNoSignal(i));
+}
+
+bool kbSignalSources::AddLine(kbSignalLine* line) {
+    if (!line)
+        return false;  // out of memory: the line is left out
+    if (Add(line) == kLetNotFound) {
+        delete line;
+        return false;
+    }
+    return true;
 }
 
 uint32_t kbSignalSources::ChooseStartLine(const wchar_t* srcLine, uint32_t hostCode) {
