@@ -18,7 +18,7 @@
 
 namespace {
 
-const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_review";
+const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_registers";
 const uint16_t kBase = 0x3BC;
 
 struct TraceLine {

@@ -1,6 +1,6 @@
 // Oscilloscope trigger: where the trace starts for hand-made sample blocks.
-// Level factors of the hosts in the bands and columns modes. Band heights
-// against a plain computation of the 28 log-spaced bands.
+// Level factors of the hosts in the bands and columns modes. The heights and
+// bars of the 28 log-spaced bands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
