@@ -11,8 +11,7 @@
 // and never while the fixed flag is set.
 //
 // Nothing here locks: a buffer belongs to one thread at a time.
-#ifndef LETBUFFER_H
-#define LETBUFFER_H
+#pragma once
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -123,5 +122,3 @@ public:
         return was;
     }
 };
-
-#endif

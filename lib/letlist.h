@@ -11,8 +11,7 @@
 // Every operation is virtual so that a derived list (the scroll list, the pair
 // table, the string list) can take any of them over. Out-of-range indexes are
 // clamped where the operation says so and refused (nothing happens) elsewhere.
-#ifndef LETLIST_H
-#define LETLIST_H
+#pragma once
 
 #include <new>
 
@@ -249,5 +248,3 @@ protected:
         data[i] = nullptr;
     }
 };
-
-#endif
