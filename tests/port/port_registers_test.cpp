@@ -87,10 +87,7 @@ TEST(PortStartState, EmulationAndFallbacksBeforeAnyOpen) {
 
 class PortRegisters : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        porttest::SetUserDword(kUserKey, L"plugin", 0);
-        ASSERT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
-    }
+    static void SetUpTestSuite() { porttest::OpenPortOfThePrefix(kUserKey); }
     static void TearDownTestSuite() { ReleaseIO(); }
 
     void SetUp() override {

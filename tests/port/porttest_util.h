@@ -2,6 +2,7 @@
 // libraries into it, registry values and reading log files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
@@ -57,6 +58,13 @@ inline void SetUserDword(const wchar_t* path, const wchar_t* name, long long val
         RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), sizeof v);
     }
     RegCloseKey(key);
+}
+
+// Port mode ("plugin" 0 under HKCU\key) and the prefix's port library opened,
+// for a test suite's set-up.
+inline void OpenPortOfThePrefix(const wchar_t* key) {
+    SetUserDword(key, L"plugin", 0);
+    ASSERT_EQ(PortLibraryOfThePrefix(), InitIO(0, key));
 }
 
 // The lines of a text file (empty when it does not exist).
