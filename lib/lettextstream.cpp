@@ -42,7 +42,7 @@ bool WidenAscii(const unsigned char* p, unsigned n, wchar_t* to) {
 
 LetTextStream::LetTextStream()
     : encoding(0), gather(static_cast<char*>(LetAlloc(kGatherSize))), lastEnd(0), prevEnd(0),
-      stream(nullptr), lineStart(0), lineLength(0) {}
+      stream(nullptr), lineStart(0), lineLength(0), linesLost(false) {}
 
 LetTextStream::~LetTextStream() {
     free(gather);
@@ -61,8 +61,10 @@ bool LetTextStream::Attach(LetStream* s) {
 
 void LetTextStream::AddPlace() {
     lines.Grow();
-    if (lines.count >= lines.capacity)
+    if (lines.count >= lines.capacity) {
+        linesLost = true;
         return;
+    }
     StrPlace& p = lines.data[lines.count++];
     p.start = lineStart;
     p.length = lineLength;

@@ -440,6 +440,8 @@ uint32_t LptCompiler::Compile() {
     ClearProgram();
     overflowed = false;
     const uint32_t failuresBefore = LetAllocationFailures();
+    // A line store that lost a line to a lack of memory holds another script.
+    overflowed = LinesLost();
     line = 0;
     randomPrefixCount = 0;
     unfolding = 0;

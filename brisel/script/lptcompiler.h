@@ -13,8 +13,9 @@
 // linear in the number of names.
 //
 // A script whose program would exceed kProgramMaxWords words is refused as a
-// whole (so is one that memory runs out for): the program is left empty and
-// Overflowed() answers true; the owner must not run it.
+// whole, and so is one that memory runs out for (while compiling, or while
+// its lines were scanned into the line store): the program is left empty
+// and Overflowed() answers true; the owner must not run it.
 #pragma once
 
 #include <stdint.h>

@@ -178,3 +178,70 @@ TEST(CompilerOutOfMemoryAtConstruction, ACompilerBuiltShortOfMemoryRefusesEveryS
 }
 
 }  // namespace
+
+namespace {
+
+const size_t kNoFailure = size_t(-1);
+
+// Scans text into c's line store with allocation n and later ones failing
+// (none with kNoFailure), then compiles with memory back.
+std::vector<uint32_t> ScanFailingThenCompile(QuietCompiler& c, LetMemoryStream& memory,
+                                             const std::string& text, size_t n) {
+    memory.Write(text.data(), static_cast<unsigned>(text.size()));
+    memory.Rewind();
+    c.Attach(&memory);
+    c.ClearLines();
+    if (n == kNoFailure) {
+        while (c.ScanLine()) {
+        }
+    } else {
+        failingalloc::Scope failing(n, FAIL_FROM_N);
+        while (c.ScanLine()) {
+        }
+    }
+    c.Compile();
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < c.Program().Count(); i++) words.push_back(c.Program().At(i));
+    return words;
+}
+
+TEST(CompilerOutOfMemoryWhileScanning, AScriptThatLostALineIsRefused) {
+    std::string text;
+    for (int i = 0; i < 300; i++) text += i % 2 ? "off\n" : "on\n";
+    std::vector<uint32_t> reference;
+    size_t scanAllocations;
+    {
+        QuietCompiler c;
+        LetMemoryStream memory;
+        memory.Write(text.data(), static_cast<unsigned>(text.size()));
+        memory.Rewind();
+        c.Attach(&memory);
+        c.ClearLines();
+        {
+            failingalloc::Scope counting;
+            while (c.ScanLine()) {
+            }
+            scanAllocations = failingalloc::Allocations();
+        }
+        c.Compile();
+        ASSERT_FALSE(c.Overflowed());
+        ASSERT_EQ(300u, c.LineCount());
+        for (uint32_t i = 0; i < c.Program().Count(); i++) reference.push_back(c.Program().At(i));
+    }
+    ASSERT_GT(scanAllocations, 0u);  // the line table grows on the way
+    for (size_t n = 0; n < scanAllocations; n++) {
+        SCOPED_TRACE(n);
+        QuietCompiler c;
+        LetMemoryStream memory;
+        std::vector<uint32_t> words = ScanFailingThenCompile(c, memory, text, n);
+        EXPECT_TRUE(c.LinesLost());  // every growth after n fails: the last lines are lost
+        EXPECT_TRUE(c.Overflowed());
+        EXPECT_TRUE(words.empty());
+        // Scanned again with memory back, the same script compiles whole.
+        LetMemoryStream again;
+        EXPECT_EQ(reference, ScanFailingThenCompile(c, again, text, kNoFailure));
+        EXPECT_FALSE(c.Overflowed());
+    }
+}
+
+}  // namespace
