@@ -129,19 +129,38 @@ TEST_F(CompilerOutOfMemory, MemoryGoneForGoodRefusesTheScript) {
     }
 }
 
-// Compiles "on" with c; the program words.
-std::vector<uint32_t> CompileOn(QuietCompiler& c) {
-    LetMemoryStream memory;
-    memory.Write("on\n", 3);
+const size_t kNoFailure = size_t(-1);
+
+// Scans text into c's line store, allocation failFrom and every later one
+// failing while it scans (none with kNoFailure; *scanAllocations, when given,
+// counts the scan's allocations), then compiles with memory back; the
+// program words.
+std::vector<uint32_t> ScanAndCompile(QuietCompiler& c, LetMemoryStream& memory,
+                                     const std::string& text, size_t failFrom,
+                                     size_t* scanAllocations = nullptr) {
+    memory.Write(text.data(), static_cast<unsigned>(text.size()));
     memory.Rewind();
     c.Attach(&memory);
     c.ClearLines();
+    if (failFrom == kNoFailure)
+        failingalloc::Count();
+    else
+        failingalloc::Arm(failFrom, FAIL_FROM_N);
     while (c.ScanLine()) {
     }
+    if (scanAllocations)
+        *scanAllocations = failingalloc::Allocations();
+    failingalloc::Disarm();
     c.Compile();
     std::vector<uint32_t> words;
     for (uint32_t i = 0; i < c.Program().Count(); i++) words.push_back(c.Program().At(i));
     return words;
+}
+
+// Compiles "on" with c; the program words.
+std::vector<uint32_t> CompileOn(QuietCompiler& c) {
+    LetMemoryStream memory;
+    return ScanAndCompile(c, memory, "on\n", kNoFailure);
 }
 
 TEST(CompilerOutOfMemoryAtConstruction, ACompilerBuiltShortOfMemoryRefusesEveryScript) {
@@ -177,69 +196,30 @@ TEST(CompilerOutOfMemoryAtConstruction, ACompilerBuiltShortOfMemoryRefusesEveryS
     }
 }
 
-}  // namespace
-
-namespace {
-
-const size_t kNoFailure = size_t(-1);
-
-// Scans text into c's line store with allocation n and later ones failing
-// (none with kNoFailure), then compiles with memory back.
-std::vector<uint32_t> ScanFailingThenCompile(QuietCompiler& c, LetMemoryStream& memory,
-                                             const std::string& text, size_t n) {
-    memory.Write(text.data(), static_cast<unsigned>(text.size()));
-    memory.Rewind();
-    c.Attach(&memory);
-    c.ClearLines();
-    if (n == kNoFailure) {
-        while (c.ScanLine()) {
-        }
-    } else {
-        failingalloc::Scope failing(n, FAIL_FROM_N);
-        while (c.ScanLine()) {
-        }
-    }
-    c.Compile();
-    std::vector<uint32_t> words;
-    for (uint32_t i = 0; i < c.Program().Count(); i++) words.push_back(c.Program().At(i));
-    return words;
-}
-
 TEST(CompilerOutOfMemoryWhileScanning, AScriptThatLostALineIsRefused) {
     std::string text;
     for (int i = 0; i < 300; i++) text += i % 2 ? "off\n" : "on\n";
     std::vector<uint32_t> reference;
-    size_t scanAllocations;
+    size_t scanAllocations = 0;
     {
         QuietCompiler c;
         LetMemoryStream memory;
-        memory.Write(text.data(), static_cast<unsigned>(text.size()));
-        memory.Rewind();
-        c.Attach(&memory);
-        c.ClearLines();
-        {
-            failingalloc::Scope counting;
-            while (c.ScanLine()) {
-            }
-            scanAllocations = failingalloc::Allocations();
-        }
-        c.Compile();
+        reference = ScanAndCompile(c, memory, text, kNoFailure, &scanAllocations);
         ASSERT_FALSE(c.Overflowed());
         ASSERT_EQ(300u, c.LineCount());
-        for (uint32_t i = 0; i < c.Program().Count(); i++) reference.push_back(c.Program().At(i));
     }
     ASSERT_GT(scanAllocations, 0u);  // the line table grows on the way
     for (size_t n = 0; n < scanAllocations; n++) {
         SCOPED_TRACE(n);
         QuietCompiler c;
         LetMemoryStream memory;
-        std::vector<uint32_t> words = ScanFailingThenCompile(c, memory, text, n);
+        std::vector<uint32_t> words = ScanAndCompile(c, memory, text, n);
         EXPECT_TRUE(c.LinesLost());  // every growth after n fails: the last lines are lost
         EXPECT_TRUE(c.Overflowed());
         EXPECT_TRUE(words.empty());
         // Scanned again with memory back, the same script compiles whole.
         LetMemoryStream again;
-        EXPECT_EQ(reference, ScanFailingThenCompile(c, again, text, kNoFailure));
+        EXPECT_EQ(reference, ScanAndCompile(c, again, text, kNoFailure));
         EXPECT_FALSE(c.Overflowed());
     }
 }
