@@ -1,6 +1,5 @@
 // letbits.h: LetBits, a small bit accumulator (newest bit in bit 0).
-#ifndef LETBITS_H
-#define LETBITS_H
+#pragma once
 
 #include <stdint.h>
 
@@ -34,5 +33,3 @@ public:
     // Drops n bits; with fewer held, count 0 and the deficit becomes -n.
     void Skip(uint32_t n);
 };
-
-#endif

@@ -1,6 +1,8 @@
 // letbuf.cpp: the slot array of non-zero words.
 #include "letbuf.h"
 
+#include "letmemory.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -43,7 +45,7 @@ bool LetBuf::Resize(uint32_t n) {
         LetBuf::Free();
         return true;
     }
-    uint32_t* fresh = (uint32_t*)calloc(n, sizeof(uint32_t));
+    uint32_t* fresh = (uint32_t*)LetAllocZeroed(n, sizeof(uint32_t));
     if (!fresh)
         return false;
     uint32_t keep = n < size ? n : size;

@@ -3,8 +3,7 @@
 // The array is allocated zero-filled. Adding finds the first free slot and
 // grows the array by 4 slots when there is none. Slot operations take
 // indexes below the size; an index out of range is refused.
-#ifndef LETBUF_H
-#define LETBUF_H
+#pragma once
 
 #include <stdint.h>
 
@@ -69,5 +68,3 @@ public:
     // Value of slot i, 0 when out of range.
     uint32_t At(uint32_t i) const { return (data && i < size) ? data[i] : 0; }
 };
-
-#endif

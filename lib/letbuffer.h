@@ -11,13 +11,14 @@
 // and never while the fixed flag is set.
 //
 // Nothing here locks: a buffer belongs to one thread at a time.
-#ifndef LETBUFFER_H
-#define LETBUFFER_H
+#pragma once
 
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <type_traits>
+
+#include "letmemory.h"
 
 // Index answered by searches that find nothing (all bits set).
 const uint32_t kLetNotFound = 0xFFFFFFFFu;
@@ -90,7 +91,7 @@ public:
             return true;
         if (places < count)
             return false;
-        T* fresh = (T*)calloc(places, sizeof(T));
+        T* fresh = (T*)LetAllocZeroed(places, sizeof(T));
         if (!fresh)
             return false;
         if (count)
@@ -121,5 +122,3 @@ public:
         return was;
     }
 };
-
-#endif

@@ -28,11 +28,16 @@ bool LetFileList::OnDropFiles(HDROP drop)
     UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        LetStringW* item = new LetStringW(length + 1);
+        LetStringW* item = new (std::nothrow) LetStringW(length + 1);
+        if (!item || !item->Buffer()) {
+            delete item;  // out of memory: this name is left out
+            continue;
+        }
         UINT got = DragQueryFileW(drop, i, item->Buffer(), length + 1);
         item->SetLength(got);
         // The list's own add: it takes the string over.
-        static_cast<LetList<LetStringW>*>(this)->Add(item);
+        if (static_cast<LetList<LetStringW>*>(this)->Add(item) == kLetNotFound)
+            delete item;
     }
     DragFinish(drop);
     return true;

@@ -11,8 +11,9 @@
 // Every operation is virtual so that a derived list (the scroll list, the pair
 // table, the string list) can take any of them over. Out-of-range indexes are
 // clamped where the operation says so and refused (nothing happens) elsewhere.
-#ifndef LETLIST_H
-#define LETLIST_H
+#pragma once
+
+#include <new>
 
 #include "letbuffer.h"
 
@@ -39,10 +40,14 @@ public:
     // Nothing to do beyond the base state.
     void Init() override { Base::Init(); }
 
-    // Creates a default item, appends it through Add and returns it.
+    // Creates a default item, appends it through Add and returns it; null
+    // when memory ran out for the item or its place (nothing stored).
     virtual T* AddNew() {
-        T* item = new T;
-        Add(item);
+        T* item = new (std::nothrow) T;
+        if (item && Add(item) == kLetNotFound) {
+            delete item;
+            item = nullptr;
+        }
         return item;
     }
 
@@ -243,5 +248,3 @@ protected:
         data[i] = nullptr;
     }
 };
-
-#endif

@@ -66,6 +66,33 @@ private:
 // The process-wide lock that guards the life of the main object.
 extern CriticalLock EngineLock;
 
+// Holds a CriticalLock for a scope. LOCK_WAIT takes it (waiting as long as
+// needed); LOCK_TRY takes it only when it is free at once (Held tells). The
+// end of the scope releases a lock that was taken.
+class LockHold {
+public:
+    enum Mode { LOCK_WAIT, LOCK_TRY };
+    explicit LockHold(CriticalLock& lock, Mode mode = LOCK_WAIT) : lock(lock), held(false) {
+        if (mode == LOCK_TRY) {
+            held = lock.TryLock() != 0;
+        } else {
+            lock.Lock();
+            held = lock.IsInitialised();
+        }
+    }
+    ~LockHold() {
+        if (held)
+            lock.Unlock();
+    }
+    bool Held() const { return held; }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+
+private:
+    CriticalLock& lock;
+    bool held;
+};
+
 // A flag with an owner level: a change succeeds (1) only with a level at
 // least the recorded one, which it then records; otherwise 0.
 class LevelFlag {

@@ -6,8 +6,7 @@
 //   random (4): the random mask bit is set (the pair plays no part)
 // and applies them to a word with a few bitwise operations. LetSuperMask
 // holds sixteen stored masks for the compiler.
-#ifndef LETMASK_H
-#define LETMASK_H
+#pragma once
 
 #include <stdint.h>
 
@@ -103,5 +102,3 @@ public:
     // Stores mask i; i at or above 16 is refused.
     void Set(uint32_t i, uint32_t mask);
 };
-
-#endif

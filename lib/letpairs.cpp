@@ -1,12 +1,16 @@
 // letpairs.cpp: the pair list and the triple array.
 #include "letpairs.h"
 
+#include <new>
+
 LetPairs::LetPairs() : mode(kPairsAscending) {}
 
 LetPairs::~LetPairs() {}
 
 uint32_t LetPairs::Add(uint32_t first, uint32_t second) {
-    LetPair* pair = new LetPair;
+    LetPair* pair = new (std::nothrow) LetPair;
+    if (!pair)
+        return 0;  // out of memory: nothing stored (the count shows it)
     pair->first = first;
     pair->second = second;
     if (Add(pair) == kLetNotFound)

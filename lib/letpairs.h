@@ -1,7 +1,6 @@
 // letpairs.h: the pair tables. LetPairs is a sortable list of heap word pairs;
 // LetEPairs is a value array of word triples with a used mark.
-#ifndef LETPAIRS_H
-#define LETPAIRS_H
+#pragma once
 
 #include "letlist.h"
 
@@ -74,5 +73,3 @@ public:
     LetEPair* At(uint32_t i) { return i < count ? &data[i] : nullptr; }
     const LetEPair* At(uint32_t i) const { return i < count ? &data[i] : nullptr; }
 };
-
-#endif

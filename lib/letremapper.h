@@ -1,8 +1,7 @@
 // letremapper.h: LetBitRemapper moves logical bit i of a word to the physical
 // bit named by table word i (taken modulo 32). An empty table is the
 // identity. Only the first min(width, table size) logical bits are moved.
-#ifndef LETREMAPPER_H
-#define LETREMAPPER_H
+#pragma once
 
 #include "letstorage.h"
 
@@ -37,5 +36,3 @@ private:
     // Number of logical bits moved: min(width, table size, 32).
     uint32_t MappedBits() const;
 };
-
-#endif

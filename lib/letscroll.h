@@ -8,8 +8,7 @@
 // out of the first.
 //
 // Destroying a LetScroll detaches the items it still holds; it deletes none.
-#ifndef LETSCROLL_H
-#define LETSCROLL_H
+#pragma once
 
 #include "letlist.h"
 
@@ -83,5 +82,3 @@ private:
 
     friend class LetScrollItem;
 };
-
-#endif

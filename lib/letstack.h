@@ -3,8 +3,7 @@
 //
 // A push is refused only when the count is already above the limit, so with
 // the limit L the stack holds at most L + 1 words (1001 by default).
-#ifndef LETSTACK_H
-#define LETSTACK_H
+#pragma once
 
 #include "letstorage.h"
 
@@ -50,5 +49,3 @@ public:
     void SetLimit(uint32_t n) { limit = n; }
     uint32_t Cursor() const { return cursor; }
 };
-
-#endif

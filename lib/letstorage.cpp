@@ -1,6 +1,8 @@
 // letstorage.cpp: the word storage with a default value.
 #include "letstorage.h"
 
+#include "letmemory.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -30,7 +32,7 @@ bool LetStorage::Grow() {
         want = kMaxWords;
     if (want <= capacity)
         return false;
-    uint32_t* fresh = (uint32_t*)malloc((size_t)want * sizeof(uint32_t));
+    uint32_t* fresh = (uint32_t*)LetAlloc((size_t)want * sizeof(uint32_t));
     if (!fresh)
         return false;
     if (count)

@@ -5,8 +5,7 @@
 // while below 64, else twice). Growth happens when only one free word is
 // left, so the last word of the array is used only after the next growth.
 // New words hold the default value.
-#ifndef LETSTORAGE_H
-#define LETSTORAGE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -61,5 +60,3 @@ public:
 private:
     uint32_t outOfRange;  // the cell Ref hands out for indexes out of range
 };
-
-#endif

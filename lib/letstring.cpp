@@ -11,6 +11,7 @@
 
 #include "cmnfuncs.h"
 #include "letstringa.h"
+#include "letmemory.h"
 #include "letstringw.h"
 #include "letstrops.h"
 
@@ -29,6 +30,7 @@ void* AllocRetry(size_t n) {
             return p;
         Sleep(kAllocRetryMs);
     }
+    LetNoteAllocationFailure();
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cmnfuncs.h"
+#include "letmemory.h"
 #include "letstrops.h"
 
 namespace {
@@ -18,7 +19,7 @@ const unsigned kIntRoomNarrow = 11;     // "-2147483648"
 const unsigned kIntRoomWide = 24;       // the same in UTF-16 with room to spare
 
 // Room for n bytes: n + 2 bytes, at least 4.
-const letstr::RoomRule kRule = {1, 2, LetStringA::kMaxRoom, malloc};
+const letstr::RoomRule kRule = {1, 2, LetStringA::kMaxRoom, LetAlloc};
 
 typedef letstr::StrOps<LetStringA> Ops;
 
@@ -40,7 +41,7 @@ char* WideToAnsiBuffer(const wchar_t* units, unsigned n, unsigned minRoom, const
     unsigned room = (unsigned)need > minRoom ? (unsigned)need : minRoom;
     if (room > LetStringA::kMaxRoom)
         return nullptr;
-    char* out = static_cast<char*>(malloc(room + 2 < 4 ? 4 : room + 2));
+    char* out = static_cast<char*>(LetAlloc(room + 2 < 4 ? 4 : room + 2));
     if (!out)
         return nullptr;
     int got = 0;

@@ -9,6 +9,7 @@
 #include "cmnfuncs.h"
 #include "letstring.h"
 #include "letstringa.h"
+#include "letmemory.h"
 #include "letstrops.h"
 
 const wchar_t kMissingStringTextW[] = L"Error! If you see this string then programm is buggy! :)";
@@ -22,7 +23,7 @@ const unsigned kIntRoom = 15;           // characters for "%d"
 HINSTANCE g_resourceModule = nullptr;
 
 // Room for n characters: (n + 1) * 2 bytes, at least 4.
-const letstr::RoomRule kRule = {2, 2, LetStringW::kMaxRoom, malloc};
+const letstr::RoomRule kRule = {2, 2, LetStringW::kMaxRoom, LetAlloc};
 
 typedef letstr::StrOps<LetStringW> Ops;
 

@@ -9,6 +9,7 @@
 
 #include "letstring.h"
 #include "letstringa.h"
+#include "letmemory.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool WidenAscii(const unsigned char* p, unsigned n, wchar_t* to) {
 }  // namespace
 
 LetTextStream::LetTextStream()
-    : encoding(0), gather(static_cast<char*>(malloc(kGatherSize))), lastEnd(0), prevEnd(0),
-      stream(nullptr), lineStart(0), lineLength(0) {}
+    : encoding(0), gather(static_cast<char*>(LetAlloc(kGatherSize))), lastEnd(0), prevEnd(0),
+      stream(nullptr), lineStart(0), lineLength(0), linesLost(false) {}
 
 LetTextStream::~LetTextStream() {
     free(gather);
@@ -60,8 +61,10 @@ bool LetTextStream::Attach(LetStream* s) {
 
 void LetTextStream::AddPlace() {
     lines.Grow();
-    if (lines.count >= lines.capacity)
+    if (lines.count >= lines.capacity) {
+        linesLost = true;
         return;
+    }
     StrPlace& p = lines.data[lines.count++];
     p.start = lineStart;
     p.length = lineLength;

@@ -72,7 +72,13 @@ public:
     // The line table.
     unsigned LineCount() const { return lines.count; }
     const StrPlace& Place(unsigned i) const { return lines.data[i]; }
-    void ClearLines() { lines.count = 0; }
+    void ClearLines() {
+        lines.count = 0;
+        linesLost = false;
+    }
+    // True when a line scanned since ClearLines found no room in the line
+    // table (memory ran out): the table then lacks that line.
+    bool LinesLost() const { return linesLost; }
     unsigned Encoding() const { return encoding; }
 
 private:
@@ -89,4 +95,5 @@ protected:
     unsigned lineStart;
     unsigned lineLength;
     LetBuffer<StrPlace> lines;
+    bool linesLost;
 };

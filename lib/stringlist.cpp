@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <new>
+
 #include "cmnfuncs.h"
 
 StringList::~StringList() { StringList::Free(); }
@@ -19,15 +21,26 @@ void StringList::Init() { LetList<LetStringW>::Init(); }
 
 namespace {
 
-// Stores a new string through the list's operation; a string the list
-// could not take is deleted again.
+// Stores a new string of n units through the list's operation. A string
+// that memory ran out for (no object, no buffer or fewer units) is not
+// stored, nor one the list could not take; both answer kLetNotFound.
 template <class Op>
-unsigned Store(LetStringW* s, Op op) {
+unsigned Store(LetStringW* s, unsigned n, Op op) {
+    if (!s)
+        return kLetNotFound;
+    if (s->State() == 0 || s->Length() != n) {
+        delete s;
+        return kLetNotFound;
+    }
     unsigned i = op(s);
     if (i == kLetNotFound)
         delete s;
     return i;
 }
+
+// A copy of s on the heap (null when memory ran out for the object).
+LetStringW* NewCopy(const LetStringW* s) { return new (std::nothrow) LetStringW(s); }
+unsigned LengthOf(const LetStringW* s) { return s ? s->Length() : 0; }
 
 // Units before the terminator, bounded as the string's own measure is: a
 // text without a NUL in its first kSourceBound units, and null, count 0.
@@ -45,8 +58,8 @@ unsigned MeasureText(const wchar_t* text) {
 // at once: the string the text constructor makes, with one allocation
 // instead of two.
 LetStringW* NewString(const wchar_t* text, unsigned n) {
-    LetStringW* s = new LetStringW(n);
-    if (n)
+    LetStringW* s = new (std::nothrow) LetStringW(n);
+    if (s && n && s->State() != 0)
         s->FromUtf16(text, n);
     return s;
 }
@@ -58,27 +71,26 @@ unsigned StringList::Add(const wchar_t* text) { return Add(text, MeasureText(tex
 unsigned StringList::Add(const wchar_t* text, unsigned n) {
     if (!text || n > LetStringW::kMaxRoom)
         n = 0;
-    return Store(NewString(text, n), [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
+    return Store(NewString(text, n), n, [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
 }
 
-unsigned StringList::Add(const LetStringW& s) {
-    return Store(new LetStringW(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
-}
+unsigned StringList::Add(const LetStringW& s) { return Add(&s); }
 
 unsigned StringList::Add(const LetStringW* s) {
-    return Store(new LetStringW(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
+    return Store(NewCopy(s), LengthOf(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
 }
 
 unsigned StringList::InsertAt(unsigned i, const wchar_t* text) {
-    return Store(new LetStringW(text), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
+    unsigned n = MeasureText(text);
+    return Store(NewString(text, n), n,
+                 [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
 }
 
-unsigned StringList::InsertAt(unsigned i, const LetStringW& s) {
-    return Store(new LetStringW(s), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
-}
+unsigned StringList::InsertAt(unsigned i, const LetStringW& s) { return InsertAt(i, &s); }
 
 unsigned StringList::InsertAt(unsigned i, const LetStringW* s) {
-    return Store(new LetStringW(s), [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
+    return Store(NewCopy(s), LengthOf(s),
+                 [this, i](LetStringW* p) { return LetList<LetStringW>::InsertAt(i, p); });
 }
 
 LetStringW* StringList::At(unsigned i) const { return i < count ? data[i] : nullptr; }
@@ -115,19 +127,13 @@ unsigned StringList::FindNoCase(const LetStringW& s) const {
 }
 
 bool StringList::CopyFrom(const StringList& other) {
-    if (&other == this) {
-        unsigned n = count;
-        for (unsigned i = 0; i < n; i++) {
-            if (data[i])
-                Add(*data[i]);
-        }
-        return true;
+    bool whole = true;
+    unsigned n = other.count;  // a list copied onto itself copies its own entries once
+    for (unsigned i = 0; i < n; i++) {
+        if (other.data[i] && Add(*other.data[i]) == kLetNotFound)
+            whole = false;  // out of memory: this entry is missing
     }
-    for (unsigned i = 0; i < other.count; i++) {
-        if (other.data[i])
-            Add(*other.data[i]);
-    }
-    return true;
+    return whole;
 }
 
 void StringList::RemoveDuplicatesNoCase() {

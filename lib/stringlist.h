@@ -3,7 +3,8 @@
 // Every string given to the list is copied into a heap LetStringW that the
 // list owns; clearing or destroying the list deletes them. Holes (null
 // entries left by the LetList operations) read as empty entries that never
-// match a search.
+// match a search. An entry that memory runs out for is not stored: every
+// Add and InsertAt then answers kLetNotFound and the list is unchanged.
 #pragma once
 
 #include "letlist.h"
@@ -41,6 +42,8 @@ public:
     // First entry equal ignoring case by the user's locale; all bits set
     // when none.
     unsigned FindNoCase(const LetStringW& s) const;
+    // Appends a copy of every entry of other (holes are skipped); false when
+    // memory ran out for one of them (the copies made so far stay).
     bool CopyFrom(const StringList& other);
     void RemoveDuplicatesNoCase();
     // Reads 8-bit text lines (CR LF reads as LF); false when the file

@@ -1,6 +1,7 @@
 // parvex's port layer; see parvexport.h.
 #include "parvexport.h"
 
+#include "iolayer.h"
 #include "portlibs.h"
 
 namespace {

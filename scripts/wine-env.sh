@@ -13,4 +13,17 @@ wineserver -p </dev/null >/dev/null 2>&1 &
 # Start Wine's own services now, detached from the caller's output, so that no
 # test program's run leaves them holding a pipe that ctest waits on.
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-wine_env_stop() { wineserver -k >/dev/null 2>&1 || true; }
+# The prefix that reports Windows XP (build/wineprefix-xp): made now when it
+# is missing (build/wine-run-xp.sh makes it and starts its server and
+# services), so that the tests run in it never wait on each other to make
+# it; its server is stopped here as well.
+if [ -x "$build/wine-run-xp.sh" ] && [ ! -f "$build/wineprefix-xp/.lumora-ready" ]; then
+    echo "setup: making the Wine prefix $build/wineprefix-xp (reports Windows XP)"
+    "$build/wine-run-xp.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
+wine_env_stop() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -d "$build/wineprefix-xp" ]; then
+        WINEPREFIX="$build/wineprefix-xp" wineserver -k >/dev/null 2>&1 || true
+    fi
+}

@@ -136,7 +136,8 @@ bool ComPort::ThreadAlive() const
 // or busy, else 0.
 uint32_t ComPort::Init(const RawHostInfo* block, int size)
 {
-    if (!Lock(COM_MUTEX_WAIT_MS))
+    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    if (!hold.Held())
         return 1;
     if (block && size == (int)RAW_HOST_INFO_SIZE) {
         RawHostInfo info;
@@ -152,7 +153,6 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size)
             hostEvent = info.wakeEvent;
         }
     }
-    Unlock();
     return 0;
 }
 
@@ -161,7 +161,8 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size)
 // started.
 uint32_t ComPort::Start()
 {
-    if (!Lock(COM_MUTEX_WAIT_MS)) {
+    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    if (!hold.Held()) {
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
         return 0;
     }
@@ -170,12 +171,10 @@ uint32_t ComPort::Start()
         if (w == WAIT_TIMEOUT) {
             if (!endRequested) {
                 // Still opening or serving, and no close asked of it.
-                Unlock();
                 return 1;
             }
             Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
             Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
-            Unlock();
             return 0;
         }
         CloseHandle(thread);
@@ -201,13 +200,11 @@ uint32_t ComPort::Start()
         SetEvent(settledEvent);
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
         Trace(TRACE_LOG_ERROR, L">RawOpen: _beginthreadex(com_thread) fail %d", (int)h);
-        Unlock();
         return 0;
     }
     thread = (HANDLE)h;
     moduleRef = self;
     ResumeThread(thread);
-    Unlock();
     return 1;
 }
 
@@ -219,11 +216,10 @@ uint32_t ComPort::Stop(uint32_t mode)
         // No mutex: no thread can have been started.
         return mode == COM_STOP_QUERY ? (thread ? 0u : 1u) : 1u;
     }
-    if (!Lock(COM_MUTEX_WAIT_MS))
+    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    if (!hold.Held())
         return mode == COM_STOP_QUERY ? 0u : 1u;  // never "ended" unseen
-    uint32_t r = CloseS(mode);
-    Unlock();
-    return r;
+    return CloseS(mode);
 }
 
 uint32_t ComPort::CloseS(uint32_t mode)
@@ -289,18 +285,17 @@ uint32_t ComPort::SetValue(uint32_t value)
         return COM_SET_NOT_OPEN;
     if (!mutex)
         return COM_SET_NO_MUTEX;
-    if (!Lock(COM_SETVALUE_MUTEX_WAIT_MS)) {
+    MutexHold hold(*this, COM_SETVALUE_MUTEX_WAIT_MS);
+    if (!hold.Held()) {
         InterlockedIncrement(&dropped);
         return COM_SET_ACCEPTED;
     }
     if (WaitForSingleObject(readyEvent, 0) != WAIT_OBJECT_0) {
         CountRefusal();
-        Unlock();
         return COM_SET_BUSY;
     }
     if (requestCode != 0) {
         CountRefusal();
-        Unlock();
         return COM_SET_PENDING;
     }
     InterlockedExchange(&requestValue, (LONG)value);
@@ -312,7 +307,6 @@ uint32_t ComPort::SetValue(uint32_t value)
     if (calls % 100 == 0)
         Trace(TRACE_STATUS, L"COM%d packets: ok=%d nok=%d skips=%d", (int)portNumber, (int)accepted,
               (int)refused, (int)skipped);
-    Unlock();
     return COM_SET_ACCEPTED;
 }
 

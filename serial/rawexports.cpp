@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "comport.h"
-#include "rawblocks.h"
+#include "rawplugin.h"
 
 #define RAW_EXPORT extern "C" uint32_t WINAPI
 

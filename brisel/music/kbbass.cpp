@@ -224,13 +224,12 @@ void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR wor
         return;
     // The main object is read only under the lock, so that it cannot go
     // while the step looks at it; a busy lock skips the frame.
-    if (!EngineLock.TryLock())
+    LockHold hold(EngineLock, LockHold::LOCK_TRY);
+    if (!hold.Held())
         return;
     MusicHost* host = g_MusicHost;
-    if (!host || !host->MusicWanted() || host->KernelStopCount() != 0) {
-        EngineLock.Unlock();
+    if (!host || !host->MusicWanted() || host->KernelStopCount() != 0)
         return;
-    }
     if (st.countdown)
         --st.countdown;
     const uint32_t mode = host->LiveMode() % 4;
@@ -244,10 +243,8 @@ void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR wor
     const bool recording = user > 10;
     bassWaveIn* rec = recording ? reinterpret_cast<bassWaveIn*>(user) : nullptr;
     if ((rec && (!rec->IsRecording() || !g_Bass.loaded)) || !st.bits || !AllocateBuffers(st) ||
-        host->RunningMarker() != kRunningMarker) {
-        EngineLock.Unlock();
+        host->RunningMarker() != kRunningMarker)
         return;
-    }
 
     MusicSettings set = {};
     host->GetMusicSettings(&set);
@@ -268,7 +265,6 @@ void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR wor
         OutputMusicMask(result.word, user);
         st.clearRequest = 0;
     }
-    EngineLock.Unlock();
 }
 
 void OutputMusicMask(uint32_t word, DWORD_PTR user) {

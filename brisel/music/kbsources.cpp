@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <new>
+
 #include "kbbass.h"
 #include "musichost.h"
 #include "playerdata.h"
@@ -11,6 +13,23 @@
 #include "trace.h"
 
 namespace {
+
+// What each player hands over a frame, per channel: its waveform samples,
+// the spectrum bins read of its record, and how often each bin is repeated
+// to fill the line's kLineSamples spectrum values.
+const uint32_t kWinampSamples = 576;       // waveformData[c]
+const uint32_t kWinampSpectrumBins = 512;  // the first 512 of spectrumData[c]'s 576
+const uint32_t kWinampSpectrumRepeat = kLineSamples / kWinampSpectrumBins;
+const uint32_t kAimpSamples = 512;         // waveform[c]
+const uint32_t kAimpSpectrumBins = 256;    // spectrum[c]
+const uint32_t kAimpSpectrumRepeat = kLineSamples / kAimpSpectrumBins;
+const uint32_t kWmpSamples = 1024;         // waveform[c]; the spectrum is its transform
+// The samples GetPeak looks at, whatever the player.
+const uint32_t kPeakSamples = 512;
+static_assert(sizeof(WinampVisModule::waveformData[0]) == kWinampSamples, "Winamp record");
+static_assert(sizeof(AimpVisualData::waveform[0]) == kAimpSamples, "AIMP record");
+static_assert(sizeof(AimpVisualData::spectrum[0]) == kAimpSpectrumBins, "AIMP record");
+static_assert(sizeof(TimedLevel::waveform[0]) == kWmpSamples, "Windows Media Player record");
 
 // Built-in texts of the help lines, used when the string table lacks them.
 const wchar_t* const kHelpTexts[kHelpLines] = {
@@ -160,7 +179,7 @@ void kbSourcePlayer::SetGain(int, double gain) {
 uint32_t kbSourcePlayer::GetPeak(int channel) {
     const int16_t* w = channel ? rightWave : leftWave;
     uint32_t peak = 0;
-    for (uint32_t i = 0; i < 512; ++i) {
+    for (uint32_t i = 0; i < kPeakSamples; ++i) {
         const uint32_t a = static_cast<uint32_t>(w[i] < 0 ? -static_cast<int32_t>(w[i]) : w[i]);
         if (a > peak)
             peak = a;
@@ -219,7 +238,7 @@ void kbSourceWinamp::Stop() {
 
 int kbSourceWinamp::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     WinampVisModule* rec = g_WinampModule;
-    return CopyFirstChannel(buffer, count, 576, rec != nullptr,
+    return CopyFirstChannel(buffer, count, kWinampSamples, rec != nullptr,
                             [rec](uint32_t i) { return rec->waveformData[0][i]; });
 }
 
@@ -227,7 +246,7 @@ uint32_t kbSourceWinamp::GetWaveform(int16_t** left, int16_t** right) {
     WinampVisModule* rec = g_WinampModule;
     if (!rec || !left)
         return 0;
-    return FillWaveform(left, right, 576, [rec](int c, uint32_t i) {
+    return FillWaveform(left, right, kWinampSamples, [rec](int c, uint32_t i) {
         return static_cast<signed char>(rec->waveformData[c][i]);
     });
 }
@@ -237,10 +256,10 @@ uint32_t kbSourceWinamp::GetSpectrum(float** left, float** right) {
     if (!rec || !left)
         return 0;
     float* const out[2] = {leftSpectrum, rightSpectrum};
-    FillSpectrum(left, right, out, 512, 2, [rec](double g, int c, uint32_t i) {
+    FillSpectrum(left, right, out, kWinampSpectrumBins, kWinampSpectrumRepeat, [rec](double g, int c, uint32_t i) {
         return static_cast<float>(g * rec->spectrumData[c][i] / 256 / 8);
     });
-    return 576;
+    return kWinampSamples;
 }
 
 // ---- kbSourceAIMP2 ------------------------------------------------------------
@@ -259,7 +278,7 @@ void kbSourceAIMP2::Stop() {
 
 int kbSourceAIMP2::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     AimpVisualData* rec = g_AimpData;
-    return CopyFirstChannel(buffer, count, 512, rec != nullptr,
+    return CopyFirstChannel(buffer, count, kAimpSamples, rec != nullptr,
                             [rec](uint32_t i) { return rec->waveform[0][i]; });
 }
 
@@ -267,7 +286,7 @@ uint32_t kbSourceAIMP2::GetWaveform(int16_t** left, int16_t** right) {
     AimpVisualData* rec = g_AimpData;
     if (!rec || !left)
         return 0;
-    return FillWaveform(left, right, 512, [rec](int c, uint32_t i) { return rec->waveform[c][i]; });
+    return FillWaveform(left, right, kAimpSamples, [rec](int c, uint32_t i) { return rec->waveform[c][i]; });
 }
 
 uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
@@ -275,17 +294,18 @@ uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
     if (!rec || !left)
         return 0;
     float* const out[2] = {g_AimpSpectrum[0], g_AimpSpectrum[1]};
-    FillSpectrum(left, right, out, 256, 4, [rec](double g, int c, uint32_t i) {
+    FillSpectrum(left, right, out, kAimpSpectrumBins, kAimpSpectrumRepeat, [rec](double g, int c, uint32_t i) {
         return static_cast<float>(g * rec->spectrum[c][i] / 256 * 0.7);
     });
-    return 256;
+    return kAimpSpectrumBins;
 }
 
 // ---- kbSourceWMP --------------------------------------------------------------
 
-kbSourceWMP::kbSourceWMP() : fft(new Fft) {
+kbSourceWMP::kbSourceWMP() : fft(new (std::nothrow) Fft) {
     NamePlayerLine(this, L"Windows Media Player");
-    fft->Init(1024, 1024, 1, 1.0f);
+    if (fft)
+        fft->Init(kWmpSamples, kWmpSamples, 1, 1.0f);
 }
 
 kbSourceWMP::~kbSourceWMP() { delete fft; }
@@ -302,7 +322,7 @@ void kbSourceWMP::Stop() {
 
 int kbSourceWMP::CopySamples(int, int16_t* buffer, uint32_t* count, uint32_t) {
     TimedLevel* rec = g_WmpLevels;
-    return CopyFirstChannel(buffer, count, 1024, rec != nullptr,
+    return CopyFirstChannel(buffer, count, kWmpSamples, rec != nullptr,
                             [rec](uint32_t i) { return rec->waveform[0][i] - 128; });
 }
 
@@ -310,12 +330,12 @@ uint32_t kbSourceWMP::GetWaveform(int16_t** left, int16_t** right) {
     TimedLevel* rec = g_WmpLevels;
     if (!rec || !left)
         return 0;
-    return FillWaveform(left, right, 1024, [rec](int c, uint32_t i) { return rec->waveform[c][i] - 128; });
+    return FillWaveform(left, right, kWmpSamples, [rec](int c, uint32_t i) { return rec->waveform[c][i] - 128; });
 }
 
 uint32_t kbSourceWMP::GetSpectrum(float** left, float** right) {
-    if (!left)
-        return 0;
+    if (!left || !fft)
+        return 0;  // no transform when memory ran out for it
     int16_t* waves[2] = {nullptr, nullptr};
     if (!GetWaveform(&waves[0], right ? &waves[1] : nullptr))
         return 0;
@@ -324,16 +344,16 @@ uint32_t kbSourceWMP::GetSpectrum(float** left, float** right) {
             continue;
         const double g = c ? rightGain : leftGain;
         float* in = g_WmpFftInput[c];
-        for (uint32_t i = 0; i < 1024; ++i)
+        for (uint32_t i = 0; i < kWmpSamples; ++i)
             in[i] = static_cast<float>(waves[c][i] * g / 256 / 110);
         float* out = c ? rightSpectrum : leftSpectrum;
         fft->Transform(in, out);
         out[0] = 0;  // never read; its divisor would be 0
-        for (uint32_t i = 1; i < 1024; ++i)
+        for (uint32_t i = 1; i < kWmpSamples; ++i)
             out[i] = static_cast<float>(out[i] / (i * 3.0 / 200));
         *(c ? right : left) = out;
     }
-    return 1024;
+    return kWmpSamples;
 }
 
 // ---- kbSourceWaveIn -----------------------------------------------------------
@@ -368,8 +388,12 @@ void kbSourceWaveIn::FreeRings() {
 
 int kbSourceWaveIn::Start(int channels) {
     FreeRings();
-    leftRing = new int16_t[kRingCapacity]();
-    rightRing = new int16_t[kRingCapacity]();
+    leftRing = new (std::nothrow) int16_t[kRingCapacity]();
+    rightRing = new (std::nothrow) int16_t[kRingCapacity]();
+    if (!leftRing || !rightRing) {
+        FreeRings();
+        return -1;  // out of memory: as a recording that failed
+    }
     ringCapacity = kRingCapacity;
     writePosition = 0;
     fillCount = 0;
@@ -624,8 +648,9 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
                   r);
             return false;
         }
-        Add(new kbSourceWaveIn(dev, s, src.dwComponentType, src.szName, caps.szPname));
-        added = true;
+        added = AddLine(new (std::nothrow) kbSourceWaveIn(dev, s, src.dwComponentType, src.szName,
+                                                          caps.szPname)) ||
+                added;
     }
     mixerClose(mixer);
     return added;
@@ -640,17 +665,27 @@ bool kbSignalSources::AddWaveInLines() {
 }
 
 void kbSignalSources::BuildLines(uint32_t hostCode) {
-    Add(new kbSourceNoSignal);
+    AddLine(new (std::nothrow) kbSourceNoSignal);
     if (hostCode == 1)
-        Add(new kbSourceWinamp);
+        AddLine(new (std::nothrow) kbSourceWinamp);
     else if (hostCode == 2 || hostCode == 4)
-        Add(new kbSourceAIMP2);
+        AddLine(new (std::nothrow) kbSourceAIMP2);
     else if (hostCode == 3)
-        Add(new kbSourceWMP);
+        AddLine(new (std::nothrow) kbSourceWMP);
     const bool found = AddWaveInLines();
     if ((GetVersion() & 0xFF) >= 6 && !found)
         for (uint32_t i = 0; i < kHelpLines; ++i)
-            Add(new kbSourceNoSignal(i));
+            AddLine(new (std::nothrow) kbSourceNoSignal(i));
+}
+
+bool kbSignalSources::AddLine(kbSignalLine* line) {
+    if (!line)
+        return false;  // out of memory: the line is left out
+    if (Add(line) == kLetNotFound) {
+        delete line;
+        return false;
+    }
+    return true;
 }
 
 uint32_t kbSignalSources::ChooseStartLine(const wchar_t* srcLine, uint32_t hostCode) {

@@ -189,6 +189,9 @@ public:
     int Select(uint32_t index);
     // Appends the lines of the mapper and of every wave-in device.
     bool AddWaveInLines();
+    // Appends a line the list then owns; a null line (memory ran out for
+    // it) or one the list cannot take is left out (and deleted): false.
+    bool AddLine(kbSignalLine* line);
     // Appends the source lines of one device's recording destination.
     bool AddDeviceLines(int32_t device);
     // Builds the list for a host: no-signal line, player line (hosts 1 to

@@ -158,7 +158,7 @@ struct MusicResult {
     GainRequests gain;
 };
 
-// Runs steps 10 to 14 of an analysis step on fetched data: gain, drawing in
+// Runs the second half of an analysis step on fetched data: gain, drawing in
 // the state's mode, level scaling, peak hold and the output word. Returns
 // result->complete. The caller has already applied the mode (st.mode).
 bool MusicCoreStep(MusicState& st, const MusicSettings& set, const MusicFrame& frame,

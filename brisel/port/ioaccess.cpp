@@ -1,5 +1,6 @@
 // The port access layer: IoTable, its emulation, the choice of the output
 // path (InitIO), the remap library and the Windows version checks.
+#include "iolayer.h"
 #include "lptoutput.h"
 
 #include <shlwapi.h>
@@ -37,7 +38,7 @@ HMODULE EngineModule() {
     return self;
 }
 
-// Loads or refreshes the remap library's functions (step 4 of InitIO). The
+// Loads or refreshes the remap library's functions (on every InitIO). The
 // output pair is bound only together: a word remapped on the way out but not
 // unmapped on the way back would make every read-back wrong.
 void BindRemapLibrary() {
@@ -173,7 +174,8 @@ void SetRawLanguageCell(const volatile int32_t* cell) { g_IoLayer.uiLanguage = c
 void SetRawErrorCallback(RawErrorCallbackFn callback) { g_IoLayer.errorCallback = callback; }
 
 uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
-    // 1-2: the output mode from "plugin".
+    // The output mode from "plugin": 0 the port, 1 the raw plug-in with
+    // waiting; any other value keeps the mode as it is.
     RegistryKey key;
     key.Setup(HKEY_CURRENT_USER, keyPath, nullptr, KEY_READ);
     uint32_t plugin = key.Open() ? key.GetDword(L"plugin", 0) : 0;
@@ -184,19 +186,21 @@ uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
     }
     Trace(TRACE_LOG_ERROR, L"Init I/O mode=%d", g_IoTable.outputMode);
 
-    // 4: the optional remap library.
+    // The optional remap library.
     BindRemapLibrary();
 
-    // 5-7: the raw output plug-in.
+    // The raw output plug-in in raw mode; in port mode a loaded plug-in is
+    // stopped and the fallbacks return to the table.
     if (g_IoTable.outputMode != IO_MODE_PORT) return OpenRawOutput(keyPath);
     if (g_IoLayer.rawPlugin) g_IoTable.RAW_Stop(RAW_STOP_CLOSE, 0, 0);
     ResetRawTable();
 
-    // 8: a port library opened before stays in use.
+    // A port library opened before stays in use.
     if (IsWinRing0Open()) return INITIO_WINRING0;
     if (IsInpout32Open()) return INITIO_INPOUT32;
 
-    // 9-10: inpout32 on old 32-bit Windows.
+    // A Windows version above the known ones is refused; inpout32 on old
+    // 32-bit Windows.
     uint32_t major = GetWindowsMajor();
     if (major > WINDOWS_MAJOR_MAX) {
         Trace(TRACE_STATUS_ERROR, L"Bad widows version=%d", major);
@@ -212,7 +216,7 @@ uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
         pending = IOERR_INPOUT32;
     }
 
-    // 11: WinRing0.
+    // WinRing0 everywhere else, and where inpout32 failed.
     if (OpenWinRing0()) return INITIO_WINRING0;
     SetLastError(pending);
     return INITIO_FAILED;

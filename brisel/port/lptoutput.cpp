@@ -2,6 +2,8 @@
 // the raw output plug-in), read-back, status inputs and connector pins.
 #include "lptoutput.h"
 
+#include "iolayer.h"
+
 #include "registrykey.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // inpout32 and the WinRing0 kit loader.
 #include "portlibs.h"
 
-#include "lptoutput.h"
+#include "iolayer.h"
 
 namespace {
 

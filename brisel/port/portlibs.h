@@ -31,11 +31,3 @@ extern const char* const g_WinRing0Exports[WINRING0_EXPORT_COUNT];
 // Puts the emulation back into Inp32/Out32, then closes WinRing0
 // (DeinitializeOls) and frees inpout32. Both handles become null.
 void ClosePortLibraries();
-// Puts the four-byte emulation into the Inp32/Out32 entries.
-void RestoreEmulation();
-
-// GetProcAddress in the type of the function looked up (null when missing).
-template <typename Fn>
-inline Fn LookUpProc(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "iolayer.h"
 #include "portlibs.h"
 #include "tmessager.h"
 #include "tracelog.h"
@@ -131,7 +132,7 @@ void ResetRawTable() {
 bool IsRawPluginStarted() { return g_rawStarted; }
 
 uint32_t OpenRawOutput(const wchar_t* keyPath) {
-    // 1: load.
+    // Load the plug-in unless it is loaded already.
     if (!g_IoLayer.rawPlugin) {
         HMODULE module = LoadLibraryNearModule(L"raw_tarnex.dll",
                                                NEAR_MODULE_OWN_FOLDER | NEAR_MODULE_THEN_SEARCH);
@@ -146,7 +147,8 @@ uint32_t OpenRawOutput(const wchar_t* keyPath) {
         SetLastError(0);
     }
 
-    // 2-3: bind anew when the table no longer holds the bound RAW_Init.
+    // Bind its functions and hand it the host block (RAW_Init) when the table
+    // no longer holds the RAW_Init bound last.
     if (!g_IoLayer.boundRawInit || g_IoLayer.boundRawInit != g_IoTable.RAW_Init) {
         BindRawPlugin(g_IoLayer.rawPlugin);
         RawHostInfo* block = HostBlock();
@@ -168,7 +170,7 @@ uint32_t OpenRawOutput(const wchar_t* keyPath) {
         }
     }
 
-    // 4: start on every call.
+    // Start it on every call.
     if (g_IoTable.RAW_Start(0, 0, 0) == 0) {
         Trace(TRACE_STATUS_ERROR, L"Start raw error");
         SetLastError(IOERR_RAW_START);

@@ -3,7 +3,7 @@
 // branch of InitIO.
 #pragma once
 
-#include "lptoutput.h"
+#include "portaccess.h"
 
 uint32_t WINAPI RawFallbackInit(uint32_t reserved, RawHostInfo* block, uint32_t size,
                                 uint32_t language);

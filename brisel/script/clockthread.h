@@ -7,8 +7,7 @@
 // so the script's width, shift, repetition and remapping apply. It wakes on
 // the kernel's state event like the machine does, and has a stop signal of
 // its own so that stopping the clock never cuts the machine's delay short.
-#ifndef LUMORA_CLOCKTHREAD_H
-#define LUMORA_CLOCKTHREAD_H
+#pragma once
 
 #include <windows.h>
 #include <stdint.h>
@@ -75,5 +74,3 @@ private:
     volatile uint32_t mode;
     HANDLE stopEvent;
 };
-
-#endif // LUMORA_CLOCKTHREAD_H

@@ -5,8 +5,7 @@
 // table gives, written straight to the kernel's port (no transform, no
 // remapping). Nothing in the engine starts it; it is here for scripts and
 // tools that want dimmed outputs.
-#ifndef LUMORA_FASTTHREAD_H
-#define LUMORA_FASTTHREAD_H
+#pragma once
 
 #include <windows.h>
 #include <stdint.h>
@@ -50,5 +49,3 @@ private:
     uint32_t rounds;
     uint32_t cycleLimit;
 };
-
-#endif // LUMORA_FASTTHREAD_H

@@ -6,8 +6,7 @@
 // 0x80000000 | k (text: string 109 + k), compiler codes 0x40000000 | k
 // (text: string 150 + k, see scriptprogram.h). For most codes the argument is
 // a line number with bit 31 set; the receiver formats the low 24 bits.
-#ifndef LUMORA_KERNELSTATUS_H
-#define LUMORA_KERNELSTATUS_H
+#pragma once
 
 #include <windows.h>
 
@@ -80,5 +79,3 @@ const WPARAM CMD_EXIT_PROGRAM = 105;
 const wchar_t* const kFaultText1 = L"Script stack corruption: point 1";
 const wchar_t* const kFaultText2 = L"Script stack corruption: point 2";
 const wchar_t* const kFaultCaption = L"Lumora Debug";
-
-#endif // LUMORA_KERNELSTATUS_H

@@ -172,6 +172,7 @@ LptCompiler::LptCompiler()
       scratch(nullptr),
       scratchSize(0),
       keywordIndex() {
+    const uint32_t failuresBefore = LetAllocationFailures();
     for (uint32_t i = 0; i < kOpcodeCount; i++) {
         keywords.Add(kScriptKeywords[i]);
         LetStringW k(kScriptKeywords[i]);
@@ -186,6 +187,12 @@ LptCompiler::LptCompiler()
     }
     if (tokenizer)
         tokenizer->SetCharClasses(kScriptCharClasses);
+    // A keyword or option table that memory ran out for would misread
+    // scripts: without its tokenizer the compiler refuses every script.
+    if (LetAllocationFailures() != failuresBefore || keywords.Count() != kOpcodeCount) {
+        delete tokenizer;
+        tokenizer = nullptr;
+    }
 }
 
 LptCompiler::~LptCompiler() {
@@ -432,6 +439,9 @@ const LetStringW& LptCompiler::Token(uint32_t i) const { return i < tokenCount ?
 uint32_t LptCompiler::Compile() {
     ClearProgram();
     overflowed = false;
+    const uint32_t failuresBefore = LetAllocationFailures();
+    // A line store that lost a line to a lack of memory holds another script.
+    overflowed = LinesLost();
     line = 0;
     randomPrefixCount = 0;
     unfolding = 0;
@@ -508,11 +518,16 @@ uint32_t LptCompiler::Compile() {
     EmitLine();
     Emit(OpWord(OP_STOP));
 
+    if (!overflowed)
+        ResolveNames();
+    // Memory that ran out on the way for a string, a token or a table the
+    // compiler cannot check itself leaves a program that may differ from the
+    // script: refused like one that is too large.
+    if (LetAllocationFailures() != failuresBefore)
+        overflowed = true;
     if (overflowed) {
         // Refused as a whole: nothing of it may run.
         ClearProgram();
-    } else {
-        ResolveNames();
     }
     program.Seek(0);
     Report(COMPILER_COMPILED, lineCount | 0x80000000u);

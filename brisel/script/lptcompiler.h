@@ -13,10 +13,10 @@
 // linear in the number of names.
 //
 // A script whose program would exceed kProgramMaxWords words is refused as a
-// whole (so is one that memory runs out for): the program is left empty and
-// Overflowed() answers true; the owner must not run it.
-#ifndef LUMORA_LPTCOMPILER_H
-#define LUMORA_LPTCOMPILER_H
+// whole, and so is one that memory runs out for (while compiling, or while
+// its lines were scanned into the line store): the program is left empty
+// and Overflowed() answers true; the owner must not run it.
+#pragma once
 
 #include <stdint.h>
 
@@ -163,5 +163,3 @@ private:
     static const uint32_t kKeywordSlots = 256;   // a power of two above 2 x 83
     uint8_t keywordIndex[kKeywordSlots];         // keyword index + 1, 0 free
 };
-
-#endif // LUMORA_LPTCOMPILER_H

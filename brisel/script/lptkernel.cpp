@@ -105,7 +105,7 @@ void LptKernel::Report(uint32_t code, uint32_t argument) {
 void LptKernel::SetState(uint32_t state) {
     uint32_t old = reportedState;
     if (state == old) return;
-    Trace(33, L"Script.State.Event: %s to %s (%d -> %d)", ReportedStateName(old),
+    Trace(TRACE_LOG, L"Script.State.Event: %s to %s (%d -> %d)", ReportedStateName(old),
           ReportedStateName(state), old, state);
     reportedState = state;
     shell->PostMain(WM_SCRIPT_STATE, kScriptStateTag, state);
@@ -117,14 +117,14 @@ uint32_t LptKernel::Run() {
     SetThreadName(0xFFFFFFFFu, "ScriptKernel");
     alive = 1;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    Trace(35, L"========>KernelThread Started");
+    Trace(TRACE_LOG_ERROR, L"========>KernelThread Started");
     ResetEvent(stateEvent);
     uint32_t result = RunProgram();
     SetEvent(stateEvent);
     alive = 0;
     shell->PostMain(WM_COMMAND, CMD_SHOW, 0);
     ResetEvent(stateEvent);
-    Trace(35, L"-------->KernelThread End on stop");
+    Trace(TRACE_LOG_ERROR, L"-------->KernelThread End on stop");
     return result;
 }
 

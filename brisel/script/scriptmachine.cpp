@@ -42,7 +42,7 @@ uint32_t FrameWord(const LetStack& frames, uint32_t n) {
 
 } // namespace
 
-// Run start, step 1: every register to its start value.
+// The first thing a run does: every register to its start value.
 void LptKernel::ResetRegisters() {
     testFlag = 0;
     nextDelay = 10;

@@ -8,8 +8,7 @@
 // and are plain 32-bit values (they may have bit 31 set too).
 //
 // Nothing else is stored: no header, no length word, no symbol table.
-#ifndef LUMORA_SCRIPTPROGRAM_H
-#define LUMORA_SCRIPTPROGRAM_H
+#pragma once
 
 #include <stdint.h>
 
@@ -223,5 +222,3 @@ enum CompilerStatus {
     COMPILER_COMPILED = 0x40000001,      // "Compiled %d lines", argument lines | 0x80000000
     COMPILER_NOT_PROCESSED = 0x40000002  // "Not processed" (sent by the user interface)
 };
-
-#endif // LUMORA_SCRIPTPROGRAM_H

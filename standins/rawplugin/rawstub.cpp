@@ -22,7 +22,7 @@
 #include <stdint.h>
 #include <wchar.h>
 
-#include "lptoutput.h"
+#include "rawplugin.h"
 
 namespace {
 

@@ -190,9 +190,25 @@ TEST(Spectrogram, DrawsTheColumnAndTheCursor) {
     }
 }
 
+// A peak of 800 held over three steps of level 100, then the fourth falls by
+// (800 - 100) * 10 / position + 5 (position 0 as 1), never below 0.
 TEST(PeakHold, TracksFallsAndReplacesOnlyAbovePosition5) {
-    struct Case { uint32_t pos; bool replaces; };
-    for (Case c : {Case{0, false}, Case{5, false}, Case{6, true}, Case{100, true}, Case{1000, true}}) {
+    struct Case {
+        uint32_t pos;
+        bool replaces;
+        double fallenTo;
+    };
+    const Case cases[] = {
+        {0, false, 0},    // 800 - 7005
+        {5, false, 0},    // 800 - 1405
+        {6, true, 0},     // 800 - 1171.67
+        {14, true, 295},  // 800 - 505
+        {20, true, 445},  // 800 - 355
+        {100, true, 725}, // 800 - 75
+        {1000, true, 788},// 800 - 12
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
         double peak = 0;
         uint32_t fall = 0;
         double level = 800;
@@ -206,11 +222,8 @@ TEST(PeakHold, TracksFallsAndReplacesOnlyAbovePosition5) {
         }
         level = 100;
         MusicPeakHold(&level, &peak, &fall, c.pos);
-        const double k = 10.0 / (c.pos ? c.pos : 1);
-        double expect = 800 - ((800 - 100) * k + 5);
-        EXPECT_NEAR(peak, expect < 0 ? 0 : expect, 1e-9) << c.pos;
-        EXPECT_TRUE(std::isfinite(peak));
-        EXPECT_GE(peak, 0);
+        EXPECT_NEAR(peak, c.fallenTo, 1e-9);
+        EXPECT_NEAR(level, c.replaces ? c.fallenTo : 100, 1e-9);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "simport.h"
+#include "testprefix.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ TEST(PortExports, CheckBeforeAnyUseReportsNotOpen) {
 }
 
 TEST(PortExports, FailedOpenIsKeptUntilRetry) {
+    if (PrefixReportsWindowsXp())
+        GTEST_SKIP() << "on XP inpout32.dll beside the program opens first, so a refusing "
+                        "WinRing0 is never reached";
     Exports& e = Library();
     ASSERT_NE(nullptr, e.check);
     SetEnvironmentVariableW(L"LUMORA_WINRING0_INIT", L"0");  // the driver refuses

@@ -1,9 +1,12 @@
-// The port access layer on a Windows 6.1 prefix: InitIO's choice and errors
-// with WinRing0 missing, incomplete, refusing or working, the Windows version
-// check, LoadLibraryNearModule and the remap library. The program lives in a
-// folder of its own (bin\port_layer) and stages the stand-ins beside itself.
+// The port access layer: InitIO's choice and errors with WinRing0 missing,
+// incomplete, refusing or working, the Windows version check,
+// LoadLibraryNearModule and the remap library. It runs in the default prefix
+// (Windows 6.1) and in the one that reports Windows XP (5.1, where inpout32
+// is tried first; it is never staged here). The program lives in a folder of
+// its own (bin\port_layer) and stages the stand-ins beside itself.
 #include <gtest/gtest.h>
 
+#include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"
@@ -11,6 +14,7 @@
 namespace {
 
 using porttest::OwnFolder;
+using porttest::PrefixReportsXp;
 using porttest::Stage;
 using porttest::Unstage;
 
@@ -54,7 +58,7 @@ TEST_F(PortLayer, PluginValueTwoKeepsTheInitialRawMode) {
 }
 
 TEST_F(PortLayer, ReportsTheWindowsVersionOfThePrefix) {
-    EXPECT_EQ(6u, GetWindowsMajor());
+    EXPECT_EQ(PrefixReportsXp() ? 5u : 6u, GetWindowsMajor());
     EXPECT_EQ(1u, GetWindowsMinor());
     EXPECT_FALSE(IsWow64());
     EXPECT_FALSE(IsNative64());
@@ -83,7 +87,10 @@ TEST_F(PortLayer, OwnFolderOnlyNeverFallsBackToTheSearchPath) {
     FreeLibrary(own);
 }
 
-TEST_F(PortLayer, WinRing0FailuresGiveErrorOne) {
+// Error 1 where inpout32 is not tried; on XP inpout32 is tried first and is
+// missing, which makes it error 2.
+TEST_F(PortLayer, WinRing0FailuresGiveErrorOneOrTwoOnXp) {
+    const uint32_t expected = PrefixReportsXp() ? IOERR_INPOUT32 : IOERR_WINRING0;
     struct Case {
         const wchar_t* staged;  // staged as WinRing0.dll, or null
         bool initFails;
@@ -94,7 +101,7 @@ TEST_F(PortLayer, WinRing0FailuresGiveErrorOne) {
             ASSERT_TRUE(Stage(c.staged, L"WinRing0.dll"));
         }
         SetEnvironmentVariableW(L"LUMORA_WINRING0_INIT", c.initFails ? L"0" : nullptr);
-        EXPECT_EQ(static_cast<uint32_t>(IOERR_WINRING0), InitExpectingFailure());
+        EXPECT_EQ(expected, InitExpectingFailure());
         EXPECT_EQ(nullptr, GetModuleHandleW(L"WinRing0.dll"));  // freed again
         EXPECT_EQ(0u, g_IoTable.outputMode);
         TearDown();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"

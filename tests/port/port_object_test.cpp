@@ -28,10 +28,7 @@ void SetLptAddr(DWORD value) { SetLptAddr(&value, sizeof value, REG_DWORD); }
 
 class PortObject : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        porttest::SetUserDword(kUserKey, L"plugin", 0);
-        ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
-    }
+    static void SetUpTestSuite() { porttest::OpenPortOfThePrefix(kUserKey); }
     static void TearDownTestSuite() { ReleaseIO(); }
 
     void SetUp() override {

@@ -2,14 +2,25 @@
 // libraries into it, registry values and reading log files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "lptoutput.h"
 #include "testfiles.h"
+#include "testprefix.h"
 
 namespace porttest {
+
+inline bool PrefixReportsXp() { return PrefixReportsWindowsXp(); }
+
+// What InitIO opens for a program in bin\, beside which both inpout32.dll
+// and WinRing0.dll lie: inpout32 on XP, WinRing0 on later versions.
+inline uint32_t PortLibraryOfThePrefix() {
+    return PrefixReportsXp() ? INITIO_INPOUT32 : INITIO_WINRING0;
+}
 
 // The folder of the running program, with a trailing backslash.
 inline std::wstring OwnFolder() { return ExeFolder(); }
@@ -47,6 +58,13 @@ inline void SetUserDword(const wchar_t* path, const wchar_t* name, long long val
         RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), sizeof v);
     }
     RegCloseKey(key);
+}
+
+// Port mode ("plugin" 0 under HKCU\key) and the prefix's port library opened,
+// for a test suite's set-up.
+inline void OpenPortOfThePrefix(const wchar_t* key) {
+    SetUserDword(key, L"plugin", 0);
+    ASSERT_EQ(PortLibraryOfThePrefix(), InitIO(0, key));
 }
 
 // The lines of a text file (empty when it does not exist).

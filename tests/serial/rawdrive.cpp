@@ -39,7 +39,7 @@
 #include <wchar.h>
 
 #include "driveio.h"
-#include "rawblocks.h"
+#include "rawplugin.h"
 
 typedef uint32_t(WINAPI* InitFn)(uint32_t, const RawHostInfo*, int, uint32_t);
 typedef uint32_t(WINAPI* Call3Fn)(uint32_t, uint32_t, uint32_t);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "rawblocks.h"
+#include "rawplugin.h"
 #include "tarnexres.h"
 #include "testregistry.h"
 

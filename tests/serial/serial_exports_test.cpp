@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rawblocks.h"
+#include "rawplugin.h"
 #include "testregistry.h"
 
 namespace {

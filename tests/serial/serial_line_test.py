@@ -23,8 +23,10 @@ import tty
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 BIN = os.path.join(BUILD, "bin")
-PREFIX = os.path.join(BUILD, "wineprefix")
-WINE_RUN = os.path.join(BUILD, "wine-run.sh")
+# The default prefix, or the one that reports Windows XP (LUMORA_WINE_XP=1).
+XP = os.environ.get("LUMORA_WINE_XP") == "1"
+PREFIX = os.path.join(BUILD, "wineprefix-xp" if XP else "wineprefix")
+WINE_RUN = os.path.join(BUILD, "wine-run-xp.sh" if XP else "wine-run.sh")
 PRELOAD = os.path.join(BIN, "ptymodem.so")
 KEY = "SOFTWARE\\kelbor\\brisel\\SerialLineTest%d" % os.getpid()
 

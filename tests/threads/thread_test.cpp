@@ -105,6 +105,37 @@ protected:
     PVOID handler = nullptr;
 };
 
+struct BoundedCall {
+    void (*work)(void*);
+    void* arg;
+};
+
+DWORD WINAPI RunBoundedCall(LPVOID p)
+{
+    BoundedCall* c = static_cast<BoundedCall*>(p);
+    c->work(c->arg);
+    delete c;
+    return 0;
+}
+
+// Runs work(arg) on a thread of its own and waits for it at most ms; false
+// when it has not returned by then (the thread is left behind), so that a
+// stop that hangs fails the test instead of hanging the program.
+bool ReturnsWithin(DWORD ms, void (*work)(void*), void* arg)
+{
+    BoundedCall* call = new BoundedCall{work, arg};
+    HANDLE h = CreateThread(nullptr, 0, RunBoundedCall, call, 0, nullptr);
+    if (!h) {
+        delete call;
+        return false;
+    }
+    bool returned = WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
+    CloseHandle(h);
+    return returned;
+}
+
+const DWORD kStopBound = 5000;  // ms; a stop takes a few ms
+
 }  // namespace
 
 TEST(LetThreadTest, RunResultAfterJoin)
@@ -149,10 +180,11 @@ TEST(LetThreadTest, PostMessageBeforeStartGivesZero)
 TEST(LetThreadTest, StopRightAfterStartEndsTheLoop)
 {
     // The first quit finds no message queue; Stop must post it again.
-    LateLoopThread t(150);
+    static LateLoopThread t(150);  // outlives a stop left hanging
     ASSERT_EQ(0u, t.Start());
     EXPECT_FALSE(t.PostMessage(WM_USER, 0, 0));  // no queue yet
-    t.Stop();
+    ASSERT_TRUE(ReturnsWithin(kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
+        << "Stop did not end the loop";
     EXPECT_TRUE(t.sawQuit);
     EXPECT_EQ(42u, t.Result());
     EXPECT_EQ(nullptr, t.Handle());
@@ -160,11 +192,12 @@ TEST(LetThreadTest, StopRightAfterStartEndsTheLoop)
 
 TEST(LetThreadTest, StopOfARunningLoop)
 {
-    LateLoopThread t(0);
+    static LateLoopThread t(0);  // outlives a stop left hanging
     ASSERT_EQ(0u, t.Start());
     Sleep(50);
     EXPECT_TRUE(t.PostMessage(WM_USER, 0, 0));
-    t.Stop();
+    ASSERT_TRUE(ReturnsWithin(kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
+        << "Stop did not end the loop";
     EXPECT_TRUE(t.sawQuit);
 }
 
@@ -172,8 +205,8 @@ TEST(LetThreadTest, DestructorStopsARunningLoop)
 {
     LateLoopThread* t = new LateLoopThread(20);
     ASSERT_EQ(0u, t->Start());
-    delete t;  // must return: the destructor stops the loop
-    SUCCEED();
+    EXPECT_TRUE(ReturnsWithin(kStopBound, [](void* p) { delete static_cast<LateLoopThread*>(p); }, t))
+        << "the destructor did not stop the loop";
 }
 
 TEST(LetThreadTest, CallbackReplacesRun)

@@ -1,20 +1,24 @@
 // The port layer's start state (the four-byte emulation, raw mode with no
 // wait, the fallback functions) and the port object's less used register
-// operations on the simulated port. The start state needs a process in which
-// nothing has opened the layer yet, so this is a program of its own.
+// operations on the simulated port. The start state is taken when the
+// program loads, before any test runs, so the tests run in any order
+// (--gtest_shuffle).
 #include <gtest/gtest.h>
 
+#include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
 #include "simport.h"
 #include "trace.h"
+
+#include <string.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_review";
+const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_registers";
 const uint16_t kBase = 0x3BC;
 
 struct TraceLine {
@@ -36,9 +40,21 @@ bool Traced(uint32_t flags, const wchar_t* format, int number) {
     return false;
 }
 
-// Runs first: no InitIO has happened in this process.
+// The layer as the process loaded it, before any InitIO (the table is
+// initialised statically, so it is whole before this copy is made).
+const IoTable g_startTable = g_IoTable;
+const uint32_t g_startWaitFlag = g_IoLayer.waitFlag;
+
 TEST(PortStartState, EmulationAndFallbacksBeforeAnyOpen) {
-    EXPECT_EQ(static_cast<uint32_t>(IO_MODE_RAW_DEFAULT), g_IoTable.outputMode);
+    EXPECT_EQ(static_cast<uint32_t>(IO_MODE_RAW_DEFAULT), g_startTable.outputMode);
+    EXPECT_EQ(0u, g_startWaitFlag);
+    // Whatever ran before: the emulation (ReleaseIO), the fallbacks and the
+    // start mode make the table the start table again.
+    ReleaseIO();
+    ResetRawTable();
+    g_IoTable.outputMode = g_startTable.outputMode;
+    g_IoLayer.waitFlag = g_startWaitFlag;
+    ASSERT_EQ(0, memcmp(&g_startTable, &g_IoTable, sizeof g_IoTable));
 
     // The emulation keeps four bytes, chosen by port mod 4, low byte only.
     struct Write {
@@ -71,10 +87,7 @@ TEST(PortStartState, EmulationAndFallbacksBeforeAnyOpen) {
 
 class PortRegisters : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        porttest::SetUserDword(kUserKey, L"plugin", 0);
-        ASSERT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
-    }
+    static void SetUpTestSuite() { porttest::OpenPortOfThePrefix(kUserKey); }
     static void TearDownTestSuite() { ReleaseIO(); }
 
     void SetUp() override {
@@ -163,12 +176,12 @@ TEST_F(PortRegisters, WordWritesAndRegisterOffset) {
 TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
     g_traces.clear();
     InstallTraceSink(CaptureTrace);
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
     EXPECT_TRUE(Traced(0x23, L"Init I/O mode=%d", 0));
 
     uint32_t major = GetWindowsMajor();
     g_IoLayer.version.dwMajorVersion = 11;
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));  // still open: no version check
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));  // still open: no version check
     ReleaseIO();
     SetLastError(0);
     EXPECT_EQ(INITIO_FAILED, InitIO(0, kUserKey));
@@ -176,7 +189,7 @@ TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
     EXPECT_TRUE(Traced(0x33, L"Bad widows version=%d", 11));
     g_IoLayer.version.dwMajorVersion = major;
     InstallTraceSink(nullptr);
-    EXPECT_EQ(INITIO_WINRING0, InitIO(0, kUserKey));
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A second look at the statement forms: random statements and prefixes, pin
+// The rarer statement forms: random statements and prefixes, pin
 // lists that end early, time operands with other words between them, and
 // call counts followed by more words.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(StatementsReview, RandomStatementsAndPrefixes) {
+TEST(StatementForms, RandomStatementsAndPrefixes) {
     CheckRows({
         // A second number of 0 writes no second word; both clamp to 32000.
         {"random 5 0", {LN, 1, O(OP_RANDOM), 5}},
@@ -23,7 +23,7 @@ TEST(StatementsReview, RandomStatementsAndPrefixes) {
     });
 }
 
-TEST(StatementsReview, OperandsThatEndEarly) {
+TEST(StatementForms, OperandsThatEndEarly) {
     CheckRows({
         // A non-number ends the pin list; the count still follows the ")".
         {"and (3 x 5) 2", {O(OP_DO), 2, LN, 1, O(OP_AND), 4, O(OP_LOOP)}},

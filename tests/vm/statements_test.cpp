@@ -1,5 +1,5 @@
-// A second look at the machine's statements on the virtual clock: the rules
-// of the rarer statements, conditional calls and jumps, where a run begins,
+// The machine's statements on the virtual clock: the rules of the rarer
+// statements, conditional calls and jumps, where a run begins,
 // and where a random call returns to.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(MachineReview, RarerStatements) {
+TEST(MachineStatements, RarerStatements) {
     RunCases({
         {"ssr and nsr within 4 bits", "count 4\n$9\nssr\nnsr\n",
          {St(EXECUTED, 0), Out(0, 0x99999999), Out(100, 0xDDDDDDDD), Out(200, 0xCCCCCCCC),
@@ -42,7 +42,7 @@ TEST(MachineReview, RarerStatements) {
     });
 }
 
-TEST(MachineReview, WhereTheRunBegins) {
+TEST(MachineStatements, WhereTheRunBegins) {
     RunCases({
         {"onclose comes before start", "label start\n$1\nstop\nlabel onclose\n$2\n",
          {St(EXECUTED, 0), Out(0, 2), Out(0, 2), St(STOPPED, 5 | L_)}},
@@ -57,7 +57,7 @@ TEST(MachineReview, WhereTheRunBegins) {
 
 // Conditional calls and jumps against the test flag: the first output tells
 // whether the target ran (on) or the statement did nothing (off).
-TEST(MachineReview, ConditionsReadTheTestFlag) {
+TEST(MachineStatements, ConditionsReadTheTestFlag) {
     struct Row { const char* statement; bool call; uint32_t flag; bool taken; };
     const Row rows[] = {
         {"callz", true, 0, true},   {"callz", true, 1, false},
@@ -92,7 +92,7 @@ TEST(MachineReview, ConditionsReadTheTestFlag) {
 
 // A random pick among call groups calls only the chosen one and returns to
 // the word after the whole set of groups.
-TEST(MachineReview, RandomCallReturnsAfterTheWholeGroup) {
+TEST(MachineStatements, RandomCallReturnsAfterTheWholeGroup) {
     const char* script =
         "random 1\ncall a b c\ninc 100\nstop\nsub a\ninc 1\nret\nsub b\ninc 2\nret\nsub c\ninc 4\nret\n";
     for (uint32_t seed : {1u, 2u, 3u, 99u}) {
@@ -106,7 +106,7 @@ TEST(MachineReview, RandomCallReturnsAfterTheWholeGroup) {
 
 // Random positions of a pattern take fresh bits at every output; the other
 // positions keep their mode.
-TEST(MachineReview, RandomPositionsChangeOthersKeepTheirMode) {
+TEST(MachineStatements, RandomPositionsChangeOthersKeepTheirMode) {
     VmRun vm;
     ASSERT_EQ(0u, vm.Run("$ -1\nlabel top\n????????????????????\ngoto top\n", 12, 5));
     ASSERT_EQ(12u, vm.Words().size());
@@ -141,7 +141,7 @@ public:
 
 // The pause statement lets its own output pass and stops before the next
 // one until the user continues.
-TEST(MachineReview, PauseStopsBeforeTheFollowingOutput) {
+TEST(MachineStatements, PauseStopsBeforeTheFollowingOutput) {
     LptKernel kernel;
     VirtualClock clock;
     ContinuingShell shell;

@@ -1,6 +1,6 @@
 // Oscilloscope trigger: where the trace starts for hand-made sample blocks.
-// Level factors of the hosts in the bands and columns modes. Band heights
-// against a plain computation of the 28 log-spaced bands.
+// Level factors of the hosts in the bands and columns modes. The heights and
+// bars of the 28 log-spaced bands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -125,27 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"BandsAimpPlayerFilter", kModeBands, 2, false, 1, 0.9 * 0.75 / 1.2}),
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
-// Height of band i of a spectrum, computed step by step from the band rule.
-std::vector<int32_t> PlainBands(const std::vector<float>& spectrum, int32_t H) {
-    std::vector<int32_t> out;
-    int32_t bin = 0;
-    for (int32_t i = 0; i < 28; ++i) {
-        int32_t end = static_cast<int32_t>(pow(2.0, i * 10.0 / 27.0));
-        if (end > 1023)
-            end = 1023;
-        if (end <= bin)
-            end = bin + 1;
-        const int32_t cnt = end + 10 - bin;
-        double sum = 0;
-        for (int32_t b = bin; b < end; ++b)
-            sum += spectrum[b + 1];
-        bin = end;
-        const float v = static_cast<float>(sum / 2 / log10(static_cast<double>(cnt)));
-        int32_t h = static_cast<int32_t>(sqrt(v) * 1.7 * H - 4);
-        out.push_back(h > H ? H : h);
-    }
-    return out;
-}
+// The heights of the 28 bands (H 127) for the spectrum below: bin b holds
+// 0.02 / (1 + b / 16), bin 40 a peak of 0.2, which falls in band 15. The
+// bands are log-spaced (band i ends at bin 2^(i * 10 / 27)), so the low ones
+// are one bin wide and the height climbs where they widen.
+const int32_t kBandHeights[28] = {16, 15, 15, 14, 14, 14, 13, 13, 12, 12, 22, 21, 26, 28,
+                                  27, 63, 27, 28, 28, 28, 27, 27, 26, 26, 25, 25, 24, 24};
 
 TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
     for (int32_t W : {368, 184}) {
@@ -160,9 +145,10 @@ TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
         st.bits = bits.data();
         st.W = W;
         const int32_t H = st.H;
+        ASSERT_EQ(127, H);
         double left = 0, right = 0;
         MusicDrawBands(st, spectrum.data(), nullptr, true, &left, &right);
-        const std::vector<int32_t> h = PlainBands(spectrum, H);
+        const int32_t* h = kBandHeights;
         const int32_t pitch = W / 28, width = static_cast<int32_t>(pitch * 0.9);
         for (int32_t i = 0; i < 28; ++i) {
             SCOPED_TRACE(testing::Message() << "W " << W << " band " << i << " height " << h[i]);
@@ -177,8 +163,8 @@ TEST(Bands, HeightsAndBarsFollowTheLogSpacedBands) {
                 EXPECT_EQ(bits[pitch * i + width], 0);
             }
         }
-        const int32_t level = h[2] + 2 * h[3] + h[4] + h[5] + h[6] + h[7] + h[23];
-        EXPECT_DOUBLE_EQ(left, (level < 0 ? -level : level) * 3.0);
+        // The level: bands 2, 3 (twice), 4 to 7 and 23, times 3.
+        EXPECT_DOUBLE_EQ(left, (15 + 2 * 14 + 14 + 14 + 13 + 13 + 26) * 3.0);
         EXPECT_EQ(right, 0);
     }
 }
