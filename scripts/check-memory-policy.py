@@ -13,7 +13,9 @@ import os
 import re
 import sys
 
-PRODUCT = ["lib", "brisel", "serial", "porttool", "launcher", "debugger"]
+# The debugger is a program of its own, never loaded into another process: it
+# keeps the standard containers, and running out of memory ends only it.
+PRODUCT = ["lib", "brisel", "serial", "porttool", "launcher"]
 PLAIN_NEW = re.compile(r"\bnew\b(?!\s*\(\s*std::nothrow\s*\))\s*[A-Za-z_(]")
 THROWING = re.compile(r"\bstd::(vector|basic_string|string|wstring|map|set|list|deque|"
                       r"unordered_\w+|function|unique_ptr|shared_ptr|make_unique|make_shared)\b")

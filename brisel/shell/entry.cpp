@@ -48,12 +48,10 @@ int Entry(int code, const EntryParams* params) {
 
 }  // namespace
 
+// The product is built without exceptions, so nothing can leave the export
+// but its result.
 extern "C" int __stdcall kbBriselEntry(int code, const EntryParams* params) {
-    try {
-        return Entry(code, params);
-    } catch (...) {
-        return 0;
-    }
+    return Entry(code, params);
 }
 
 int RunEngine(HMODULE module, HMODULE previous, const wchar_t* commandLine, int showCode) {

@@ -110,12 +110,7 @@ unsigned __stdcall SecondThread4Dll(void*) {
     SetThreadName(0xFFFFFFFFu, "SecondThread4Dll");
     if (!g_hInstance)
         return 0;
-    uint32_t code = 0;
-    try {
-        code = CurrentHostPlatform().RunUserInterface(g_Brisel, g_hInstance, nullptr, L"", SW_SHOWNORMAL);
-    } catch (...) {
-        code = 0;
-    }
+    const uint32_t code = CurrentHostPlatform().RunUserInterface(g_Brisel, g_hInstance, nullptr, L"", SW_SHOWNORMAL);
     DrainMessageRing();
     return code;
 }

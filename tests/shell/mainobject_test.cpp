@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <vector>
 
+#include "iolayer.h"
 #include "kernelstatus.h"
 #include "portexports.h"
 #include "shell_fixture.h"
