@@ -58,6 +58,16 @@ public:
     // LoadLocalizedString (id) into buffer; false (buffer unchanged) when
     // the string is missing.
     virtual bool LoadText(uint32_t id, wchar_t* buffer, uint32_t chars) = 0;
+
+    // ---- used by the spectrum window (user-interface thread) ----
+    // The tabs dialog (the window's parent) and the Play page; 0 when none.
+    virtual HWND TabsDialog() { return nullptr; }
+    virtual HWND PlayPage() { return nullptr; }
+    // The stored display mode (Vis).
+    virtual uint32_t SavedMode() { return 0; }
+    // A click chose a display mode: live and stored mode (Vis) become it,
+    // and Vis is saved.
+    virtual void KeepMode(uint32_t mode) {}
 };
 
 // The main object while it lives; null otherwise.

@@ -72,9 +72,9 @@ const WPARAM CMD_SHOW = 32780;
 const WPARAM CMD_HIDE = 32779;
 const WPARAM CMD_EXIT_PROGRAM = 105;
 
-// Debugger commands carried by BRISEL_DEBUG_MSG39.
-const WPARAM DBGCMD_QUIT = 11;
-const WPARAM DBGCMD_LINE = 222;
+// Debugger commands carried by BRISEL_DEBUG_MSG39 (DBGCMD_QUIT, DBGCMD_LINE)
+// and the records of the link: the one header both programs share.
+#include "../shell/debugrecords.h"
 
 // Text and caption of the box that the main window shows for WM_KERNEL_FAULT.
 const wchar_t* const kFaultText1 = L"Script stack corruption: point 1";

@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "localized.h"
+#include "settings.h"
 #include "windowmessages.h"
 
 // ---- the kernel's shell --------------------------------------------------------
@@ -42,8 +43,7 @@ void BriselKernelShell::RestoreLedCount() {
     PostMain(WM_KERNEL_LEDS, saved, 0);
 }
 
-// The LED preview drawer is the kernel's; it shows the bits once it exists.
-void BriselKernelShell::ShowBits(uint32_t) {}
+void BriselKernelShell::ShowBits(uint32_t transformed) { main->ledDrawer.SetBits(transformed); }
 
 // ---- the music subsystem's host --------------------------------------------------
 
@@ -75,8 +75,7 @@ uint32_t BriselMusicHost::WaitOutputReady() { return main->kernel.port.WaitReady
 
 uint32_t BriselMusicHost::RawStop(uint32_t mode) { return CallRawStop(mode); }
 
-// The LED preview drawer is the kernel's; it takes the bits once it exists.
-void BriselMusicHost::SetPreviewBits(uint32_t) {}
+void BriselMusicHost::SetPreviewBits(uint32_t bits) { main->ledDrawer.SetBits(bits); }
 
 volatile uint32_t* BriselMusicHost::MusicTabByScript() { return &main->musicTabByScript; }
 
@@ -102,4 +101,16 @@ bool BriselMusicHost::LoadText(uint32_t id, wchar_t* buffer, uint32_t chars) {
         return false;
     LoadLocalizedString(id, buffer, size);
     return true;
+}
+
+HWND BriselMusicHost::TabsDialog() { return main->kernel.tabsDialog; }
+
+HWND BriselMusicHost::PlayPage() { return main->playPage; }
+
+uint32_t BriselMusicHost::SavedMode() { return main->vis; }
+
+void BriselMusicHost::KeepMode(uint32_t mode) {
+    main->visMode = mode;
+    main->vis = mode;
+    main->sources.SaveSetting(SAVE_VIS, 0);
 }

@@ -15,7 +15,7 @@ kbBrisel* volatile g_Brisel = nullptr;
 volatile uint32_t g_BriselAlive = 0;
 
 kbBrisel::kbBrisel()
-    : sources(), audioOwnerLevel(0), bass(), kernel(),
+    : sources(), audioOwnerLevel(0), bass(), kernel(), ledDrawer(),
       autoGain(1), join(1), mono(1), preview(1), colorIdx(0), form(1), ledCount(12),
       savedLedCount(12), field(0), vis(1), filter(1), easyFilterPos(100), plugin(0),
       langIndex(0), debugMode(0), installId(), runId(), runCounter(0), runningMarker(0),
@@ -57,6 +57,11 @@ int kbBrisel::CloseRequest(int code) {
         ::PostMessageW(window, WM_UNLOAD_PLUGIN, CMD_EXIT_PROGRAM, 0);
     }
     return 0;
+}
+
+const wchar_t* kbBrisel::Text(uint32_t entry) const {
+    const wchar_t* text = entry < TEXT_COUNT ? texts[entry] : nullptr;
+    return text ? text : L"";
 }
 
 uint32_t RequestAudioSource(kbBrisel* main, uint32_t on, uint32_t level) {

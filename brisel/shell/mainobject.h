@@ -19,6 +19,7 @@
 #include "kbbass.h"
 #include "kbsources.h"
 #include "kernelplatform.h"
+#include "ledpreview.h"
 #include "letstringw.h"
 #include "letthread.h"
 #include "lptkernel.h"
@@ -120,6 +121,10 @@ public:
     HWND MusicPage() override;
     void OpenWebPage(uint32_t link) override;
     bool LoadText(uint32_t id, wchar_t* buffer, uint32_t chars) override;
+    HWND TabsDialog() override;
+    HWND PlayPage() override;
+    uint32_t SavedMode() override;
+    void KeepMode(uint32_t mode) override;
 
 private:
     kbBrisel* main;
@@ -145,6 +150,10 @@ public:
     // The host's settings key under HKEY_CURRENT_USER (keyPath); null
     // before the settings load.
     const wchar_t* KeyPath() const { return keyPath; }
+    // Entry `entry` of the text table; "" while the entry is null (before
+    // the localized texts are loaded) and for an entry past the table, so
+    // that a caller never follows a null text.
+    const wchar_t* Text(uint32_t entry) const;
     // The kernel's main window; 0 before the user interface has started.
     HWND MainWindow() const { return kernel.mainWindow; }
 
@@ -153,6 +162,7 @@ public:
     uint32_t audioOwnerLevel;           // holder of the running audio source, 0 none
     kbBass bass;                        // owner of the analysis state
     LptKernel kernel;                   // the script kernel (main window, tabs dialog, debugger handles)
+    kbLedDrawBase ledDrawer;            // the LED preview (its window is the main window's child)
 
     uint32_t autoGain;                  // Auto
     uint32_t join;                      // Join (kept and stored only)

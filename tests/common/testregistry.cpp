@@ -2,8 +2,7 @@
 
 #include <wchar.h>
 
-// Sets one value of the given type under root\path, creating the key.
-static bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
+bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
                         DWORD size)
 {
     HKEY key;
@@ -22,4 +21,14 @@ bool SetRegDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD valu
 bool SetRegString(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* text)
 {
     return SetRegValue(root, path, name, REG_SZ, text, static_cast<DWORD>(2 * (wcslen(text) + 1)));
+}
+
+bool GetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD* type, void* data, DWORD* size)
+{
+    HKEY key;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    const bool ok = RegQueryValueExW(key, name, nullptr, type, static_cast<BYTE*>(data), size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
 }

@@ -1,0 +1,51 @@
+// debuglink.h - the engine's side of the link to the debugger program
+// brisel_dw (the words and records themselves: debugrecords.h).
+//
+// Everything here runs on the engine's user-interface thread, inside the
+// main window procedure or the message loop; the kernel thread only posts.
+// The link state (the started process, the attached frame and view, the
+// in-memory script text, the message numbers) lives in the kernel.
+//
+// Senders of other modules: the kernel posts BRISEL_DEBUG_MSG37 (0, 0) for
+// its debug statements and DBGCMD_LINE to the view; F12 of the message loop
+// posts BRISEL_DEBUG_MSG37 (0, 0) to the main window; F6 and the Play page's
+// Restart call DebuggerSaveRestart; the end of the message loop calls
+// DebuggerQuit.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+class kbBrisel;
+
+// True for the four registered messages of the link (the numbers the
+// kernel registered); false while there is no main object.
+bool IsDebuggerMessage(UINT message);
+
+// The main window's handler of the four registered messages: start or show
+// the debugger (37), attach (38, 40), commands (39). Always 0; the caller
+// then passes the message on to the default window procedure. The menu
+// command "Show Debugger..." calls it with BRISEL_DEBUG_MSG37, 0, 0.
+LRESULT DebuggerLink(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The main window's WM_COPYDATA branch: sender is the message's wParam.
+// 1 for an accepted record, 0 for every refused one (not from the attached
+// view, no view attached, no or malformed data, 65530 bytes or more).
+// Path records of the early kind are answered with ReplyMessage(1) before
+// the script is loaded.
+LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data);
+
+// Takes a new script path: sets the kernel's path and drops the in-memory
+// text; on the Play tab restarts the kernel, on another tab marks the
+// reload as pending and shows "Inactive" / "Not processed". The flag has no
+// effect. Always 0.
+uint32_t LoadScriptFile(const wchar_t* path, uint32_t flag);
+
+// F6 and the Play page's Restart: with a debugger view attached, ask it
+// (DBGCMD_SAVE_RESTART) to send its edited text or ask for a restart;
+// otherwise restart the kernel directly.
+void DebuggerSaveRestart(kbBrisel* main);
+
+// The end of the engine's user interface: DBGCMD_QUIT (0) to the view, if
+// one is attached.
+void DebuggerQuit(kbBrisel* main);
