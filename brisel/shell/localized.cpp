@@ -4,6 +4,7 @@
 #include "localized.h"
 
 #include "globals.h"
+#include "ids_strings.h"
 #include "mainobject.h"
 
 volatile int32_t g_UiLangId = kLangAuto;
@@ -13,9 +14,17 @@ const int32_t g_LanguageTable[LANG_INDEX_COUNT] = {kLangAuto, kLangEnglish, kLan
 
 namespace {
 
-// The string ids of the text table, entry by entry.
-const uint32_t kTextStringIds[TEXT_COUNT] = {233, 252, 170, 109, 110, 111, 112, 113, 114,
-                                             115, 116, 117, 118, 119, 120, 121, 122, 123, 124};
+// The string id of each entry of the text table.
+uint32_t TextStringId(uint32_t entry) {
+    switch (entry) {
+    case TEXT_NEED_FOR_MUSIC: return IDS_NEED_FOR_MUSIC;
+    case TEXT_TAB_BY_SCRIPT: return IDS_TAB_BY_SCRIPT;
+    case TEXT_KERNEL_PREFIX: return IDS_KERNEL_PREFIX;
+    default: return IDS_KERNEL_STATUS_FIRST + (entry - TEXT_KERNEL_STATUS);
+    }
+}
+static_assert(IDS_KERNEL_STATUS_LAST - IDS_KERNEL_STATUS_FIRST + 1 == TEXT_KERNEL_STATUS_COUNT,
+              "one text entry for each kernel status");
 
 HRSRC FindIn(HMODULE module, uint32_t type, uint32_t id, LANGID language) {
     return FindResourceExW(module, MAKEINTRESOURCEW(type), MAKEINTRESOURCEW(id), language);
@@ -91,7 +100,7 @@ void LoadLocalizedMessages(kbBrisel* main) {
     wchar_t buffer[kMessageBufferChars];
     for (uint32_t i = 0; i < TEXT_COUNT; ++i) {
         buffer[0] = L'\0';
-        LoadLocalizedString(kTextStringIds[i], buffer, kMessageBufferChars);
+        LoadLocalizedString(TextStringId(i), buffer, kMessageBufferChars);
         main->textStore[i] = buffer;
         main->texts[i] = main->textStore[i].CStr();
     }

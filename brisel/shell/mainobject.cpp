@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "kernelstatus.h"
+#include "localized.h"
 #include "portexports.h"
 #include "spectrumwindow.h"
 #include "tmessager.h"
@@ -30,6 +31,7 @@ kbBrisel::kbBrisel()
     g_BriselAlive = 0;
     kernel.SetShell(&kernelShell);
     SetEnginePort(&kernel.port);
+    SetRawLanguageCell(&g_UiLangId);
     g_MusicHost = &musicHost;
 }
 

@@ -37,6 +37,9 @@ TEST(LibraryObjects, ALoadBuildsAllAndAnUnloadDestroysThemInReverse) {
         WatchFn watch = reinterpret_cast<WatchFn>(GetProcAddress(probe, "ProbeWatch"));
         ASSERT_TRUE(built && watch);
         EXPECT_EQ(13u, built()) << "round " << round;
+        BuiltFn surface = reinterpret_cast<BuiltFn>(GetProcAddress(probe, "ProbeWmpSurface"));
+        ASSERT_NE(nullptr, surface);
+        EXPECT_EQ(1u, surface()) << "the 257 x 257 surface is made at load";
         g_destroyed.clear();
         watch(Record);
         ASSERT_TRUE(FreeLibrary(probe));

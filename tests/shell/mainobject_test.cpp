@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernelstatus.h"
+#include "portexports.h"
 #include "shell_fixture.h"
 #include "testwindow.h"
 #include "windowmessages.h"
@@ -64,11 +65,16 @@ TEST_F(MainObject, AFreshObject) {
     EXPECT_EQ(0u, main->audioOwnerLevel);
     EXPECT_EQ(nullptr, main->keyPath);
     EXPECT_EQ(0u, IsAudioSourceHeld(main, nullptr));
+    // The raw output plug-in is handed the user-interface language.
+    EXPECT_EQ(&g_UiLangId, g_IoLayer.uiLanguage);
+    // The port exports act on the engine's port object while it lives.
+    EXPECT_EQ(&main->kernel.port, &GetExportPort(false));
     // The kernel reports to the object, the music subsystem finds it.
     EXPECT_EQ(&main->kernelShell, main->kernel.Shell());
     EXPECT_EQ(&main->musicHost, g_MusicHost);
     Destroy();
     EXPECT_EQ(nullptr, g_MusicHost);
+    EXPECT_EQ(&ProcessPort(), &GetExportPort(false));
     EXPECT_EQ(0u, g_BriselAlive);
 }
 

@@ -106,7 +106,7 @@ TEST_F(Settings, EveryHostHasItsKeyAndItsTabDefault) {
         {HOST_AIMP_SECOND, L"SOFTWARE\\kelbor\\brisel\\AIMP", 1},
     };
     for (const auto& h : hosts) {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         Load(h.host);
         EXPECT_STREQ(h.path, main->keyPath) << h.host;
         EXPECT_EQ(h.field, main->field) << h.host;
@@ -156,14 +156,14 @@ TEST_F(Settings, LimitsApplyAtLoad) {
         {L"ColorIdx", 0xFFFFFFFF, &kbBrisel::colorIdx, 0},
     };
     for (const auto& c : cases) {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kAppKey, c.name, c.stored));
         Load(HOST_PROGRAM);
         EXPECT_EQ(c.expected, main->*c.member) << std::string(c.name, c.name + wcslen(c.name)) << " "
                                                << c.stored;
     }
     // Both homes of the LED count, and the visual mode, take the value read.
-    SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+    ClearSettingsKeys();
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kAppKey, L"Leds", 40));
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kAppKey, L"Vis", 2));
     Load(HOST_PROGRAM);
@@ -188,7 +188,7 @@ TEST_F(Settings, AValueOfTheWrongTypeReadsAsItsDefault) {
         {L"Lang", REG_SZ, L"3", 4, &kbBrisel::langIndex, 0},
     };
     for (const auto& c : cases) {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         SetApp(c.name, c.type, c.data, c.bytes);
         Load(HOST_PROGRAM);
         EXPECT_EQ(c.expected, main->*c.member) << std::string(c.name, c.name + wcslen(c.name)) << " type "
@@ -203,7 +203,7 @@ TEST_F(Settings, OnlyLanguageIndexesZeroToThreeAreTaken) {
         {2000, kLangAuto, kLangAuto, 0},
     };
     for (const auto& c : cases) {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kAppKey, L"Lang", c.stored));
         g_UiLangId = c.before;
         Load(HOST_PROGRAM);
@@ -337,7 +337,7 @@ TEST_F(Settings, LanguageAndOutputAreWrittenAtOnce) {
 TEST_F(Settings, SaveAllWithoutACurrentLineStillWritesJoinAndAuto) {
     struct Case { const char* what; bool emptyTitleLine; };
     for (const Case c : {Case{"empty list", false}, Case{"line without title", true}}) {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         Make(HOST_PROGRAM);
         main->keyPath = SettingsKeyPath(HOST_PROGRAM);
         if (c.emptyTitleLine)

@@ -8,25 +8,34 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+#include <wchar.h>
 
 #include "globals.h"
 #include "localized.h"
 #include "mainobject.h"
 
-// The root of the hosts' settings keys.
-const wchar_t kSettingsRoot[] = L"SOFTWARE\\kelbor\\brisel";
 const wchar_t kAppKey[] = L"SOFTWARE\\kelbor\\brisel\\App";
+
+// Deletes the four hosts' settings keys (and nothing else under their
+// parent, where other programs' tests keep keys of their own).
+inline void ClearSettingsKeys() {
+    for (const wchar_t* host : {L"App", L"Winamp", L"AIMP", L"WMP"}) {
+        wchar_t path[64] = L"SOFTWARE\\kelbor\\brisel\\";
+        wcscat(path, host);
+        SHDeleteKeyW(HKEY_CURRENT_USER, path);
+    }
+}
 
 class MainObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_hInstance = GetModuleHandleW(nullptr);
         g_UiLangId = kLangAuto;
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
     }
     void TearDown() override {
         Destroy();
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearSettingsKeys();
         g_UiLangId = kLangAuto;
     }
     // A new main object for the host, without its settings.
