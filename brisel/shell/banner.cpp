@@ -115,6 +115,8 @@ uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE) {
     return 0;
 }
 
+uint32_t OpenOutputAndReport(HMODULE module) { return OpenOutputAndReport(AliveMain(), module); }
+
 void ShowRawError(kbBrisel* main, uint32_t code) {
     if (!main)
         return;

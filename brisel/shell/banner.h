@@ -38,6 +38,8 @@ void PaintBanner(HWND window, kbBrisel* main);
 // Opens the output device (InitIO with the main object's key path) and sets
 // the banner: empty on success, else the reason in light red. Always 0.
 uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE module);
+// The same for the live main object (nothing without one).
+uint32_t OpenOutputAndReport(HMODULE module);
 // The error callback offered to raw output plug-ins: string 300 + code in
 // amber. From a thread other than the main window's it posts the code to
 // the window (WM_RAW_ERROR), which shows it. Always 0.

@@ -21,6 +21,7 @@
 #include "tabs.h"
 #include "tmessager.h"
 #include "trace.h"
+#include "tracelog.h"
 #include "tray.h"
 
 HANDLE g_InstanceSemaphore = nullptr;
@@ -53,6 +54,8 @@ void PublishWindowCell(kbBrisel* main) {
     HWND* cell = main ? &main->ledDrawer.parent : nullptr;
     g_RawHostInfo.windowCell = cell;
     g_RawHostInfo.windowCellContent = cell ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(*cell)) : 0;
+    // From now on the trace sink tells the main window of queued lines.
+    SetTraceUiCell(reinterpret_cast<void* const volatile*>(&g_RawHostInfo.windowCell));
 }
 
 void ClearWindowCell() {

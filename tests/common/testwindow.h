@@ -3,6 +3,9 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
+
+#include <vector>
 
 #include <functional>
 
@@ -23,3 +26,22 @@ LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Handles this thread's messages for ms.
 void PumpFor(DWORD ms);
+
+// The painted pixels of a window's client area, read back after
+// UpdateWindow by a BitBlt from the window's DC into a 32-bit DIB section.
+// Colours are COLORREF values (0x00BBGGRR).
+class WindowPixels {
+public:
+    // Captures window (its client area); width and height 0 when it fails.
+    explicit WindowPixels(HWND window);
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The colour at (x, y) of the client area; 0xFFFFFFFF outside.
+    COLORREF At(int x, int y) const;
+    // How many pixels of the rectangle have the colour.
+    int Count(const RECT& area, COLORREF colour) const;
+
+private:
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
