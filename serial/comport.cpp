@@ -156,27 +156,26 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size)
     return 0;
 }
 
-// Starts the com thread. Non-zero when a com thread runs afterwards (a new
-// one, or an earlier one that is still serving); 0 when none could be
-// started.
+// Starts the com thread. 0 only when creating the thread failed; non-zero
+// otherwise: a new thread runs, an earlier one still serves, an earlier one
+// is still closing (traced; no new one is started: the host waits for the
+// old thread's end before it starts again), or the mutex was busy.
 uint32_t ComPort::Start()
 {
     if (!Lock(COM_MUTEX_WAIT_MS)) {
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
-        return 0;
+        return 1;
     }
     if (thread) {
         DWORD w = WaitForSingleObject(thread, COM_THREAD_START_WAIT_MS);
         if (w == WAIT_TIMEOUT) {
-            if (!endRequested) {
-                // Still opening or serving, and no close asked of it.
-                Unlock();
-                return 1;
+            if (endRequested) {
+                Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
+                Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
             }
-            Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
-            Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
+            // Still opening, serving or closing: that thread runs.
             Unlock();
-            return 0;
+            return 1;
         }
         CloseHandle(thread);
         thread = nullptr;
