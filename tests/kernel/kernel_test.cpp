@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "heapusage.h"
 #include "lptkernel.h"
 #include "quietport.h"
 #include "testfiles.h"
@@ -479,6 +480,37 @@ TEST_F(KernelThread, RestartWithoutAWaitEndsAsALivelock) {
     EXPECT_EQ(0u, ReportsOf(KERNEL_STOPPED));
     EXPECT_LT(ReportsOf(KERNEL_EXECUTED), 100u);
     EXPECT_EQ((uint32_t)REPORTED_STOP, kernel->GetState());
+}
+
+// After a run the kernel keeps no memory of a larger script than the one it
+// ran: the program, the names and the token buffers go, and the next load
+// gives back the last script's text and line table.
+TEST_F(KernelThread, NoMemoryOfALargerScriptStaysAfterARun) {
+    const wchar_t* small = Script("on\noff\n");
+    std::string big(2u << 20, '+');
+    big += "\non\n";
+    const wchar_t* large = Script(big);
+    auto runToEnd = [&](const wchar_t* path) {
+        messages.clear();
+        ASSERT_EQ(0u, kernel->Start(path));
+        ASSERT_TRUE(PumpUntil([&] { return Ended(); }, 60000)) << Trail();
+        kernel->Wait();
+        Pump(20);
+        messages.clear();
+        messages.shrink_to_fit();
+    };
+    runToEnd(small);
+    const uint64_t baseline = HeapBytesInUse();
+    runToEnd(large);
+    const uint64_t afterLarge = HeapBytesInUse();
+    runToEnd(small);
+    const uint64_t afterSmall = HeapBytesInUse();
+    // The large script's text and line table stay until the next load (the
+    // status line shows line texts of reports still in the queue).
+    EXPECT_LT(afterLarge, baseline + 3 * big.size() + (256u << 10))
+        << "baseline " << baseline << ", after the large script " << afterLarge;
+    EXPECT_LT(afterSmall, baseline + (256u << 10))
+        << "baseline " << baseline << ", after the small script again " << afterSmall;
 }
 
 } // namespace
