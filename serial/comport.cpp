@@ -62,7 +62,7 @@ ComPort::ComPort()
     wroteOnce = false;
     completionOwed = false;
     pendingWriteWait = COM_PENDING_WRITE_WAIT_MS;
-    stopState = 2;
+    stopState = STOP_PACKET_NOT_DUE;
     requestCode = 0;
     requestValue = 0;
     pendingClose = 0;
@@ -375,7 +375,7 @@ uint32_t ComPort::RunThread()
     }
     IdleActivity(1);
     WaitCommEventJob(0);
-    stopState = 2;
+    stopState = STOP_PACKET_NOT_DUE;
     currentClose = 0;
     closeState = CLOSE_NONE;
     SetEvent(readyEvent);
@@ -398,7 +398,7 @@ uint32_t ComPort::RunThread()
             bool sentNow = false;
             if (InterlockedExchange(&requestCode, 0) == 1) {
                 if (SendValue((uint32_t)requestValue)) {
-                    stopState = 0;
+                    stopState = STOP_PACKET_DUE;
                     sentNow = true;
                 } else {
                     SetEvent(readyEvent);  // a skipped duplicate is done at once
@@ -427,8 +427,8 @@ uint32_t ComPort::RunThread()
             if (writeState == WRITE_PENDING && !FinishPendingWrite())
                 continue;  // a stale signal: the write is still under way
             completionOwed = false;
-            if (stopState != 0)
-                stopState = 2;
+            if (stopState != STOP_PACKET_DUE)
+                stopState = STOP_PACKET_NOT_DUE;
             if (currentClose == 0) {
                 SetEvent(readyEvent);
                 continue;
@@ -462,17 +462,17 @@ bool ComPort::CloseSteps()
     if (m == COM_STOP_QUIET || m == COM_STOP_QUIET_WAIT)
         closeState = CLOSE_NOW;
     if (closeState == CLOSE_READY) {
-        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 && stopState == 0) {
+        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 && stopState == STOP_PACKET_DUE) {
             WriteComPortThreaded(settings.stop, settings.stopCount, WRITE_STOP);
             if (writeState == WRITE_PENDING) {
                 closeState = CLOSE_STOP_WRITING;
-                stopState = 1;
+                stopState = STOP_PACKET_WRITING;
                 return false;
             }
             // Ended at once: taken here, so its signal must not answer
             // "ready" for a value handed over after this.
             completionOwed = false;
-            stopState = 2;
+            stopState = STOP_PACKET_NOT_DUE;
         }
         closeState = CLOSE_NOW;
     }
