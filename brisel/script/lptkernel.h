@@ -128,7 +128,8 @@ public:
     // wait or step whatever is requested after it, and every control that
     // finds a run still ending (its thread alive after `running` was
     // cleared) first waits for that end, as Terminate with waiting does, so
-    // that no run is revived.
+    // that no run is revived: at most kTerminateRounds growing waits (about
+    // 6.8 s), after which the thread is ended by force.
     //
     // Loads, compiles and starts a run of the script at path (null: the
     // current scriptPath); a StartResult. The run starts in the requested

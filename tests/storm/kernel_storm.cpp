@@ -1,9 +1,10 @@
 // kernel_storm.exe [OPERATIONS] [SEED]
 //
 // A storm of random controls against the real kernel: its thread, the real
-// clock and a recording port, driven from this (the user-interface) thread
-// with short random gaps, on a set of scripts that wait long, loop fast,
-// pause, restart, livelock, fail and leave. After every operation it checks:
+// clock and a counting port, driven from this (the user-interface) thread
+// with short random gaps (none before a third of them), on a set of scripts
+// that wait long, loop fast, pause, restart, livelock, fail and leave. After
+// every operation it checks:
 //
 //   - the messages the kernel posted, as a state machine: every run begins
 //     with a Start's compile report and its "Executed", holds one end report
@@ -299,7 +300,9 @@ int main(int argc, char** argv) {
             g_checker.faults.push_back({op, text});
             kernel->forcedEnd = 0;
         }
-        PumpFor(Random(21));
+        // A third of the operations follow the last one at once.
+        if (Random(3) != 0) PumpFor(Random(21));
+        else Pump();
         if (op % kCountEvery == 0 || op == operations) {
             const long h = HandleCount(), t = ThreadCount();
             if (h > handlesMax) handlesMax = h;
