@@ -169,13 +169,15 @@ uint32_t ComPort::Start()
     if (thread) {
         DWORD w = WaitForSingleObject(thread, COM_THREAD_START_WAIT_MS);
         if (w == WAIT_TIMEOUT) {
-            if (endRequested) {
-                Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
-                Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
+            if (!endRequested) {
+                // Still opening or serving, and no close asked of it.
+                Unlock();
+                return 1;
             }
-            // Still opening, serving or closing: that thread runs.
+            Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
+            Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
             Unlock();
-            return 1;
+            return 1;  // that thread still runs
         }
         CloseHandle(thread);
         thread = nullptr;

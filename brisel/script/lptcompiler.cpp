@@ -145,7 +145,7 @@ LptCompiler::LptCompiler()
     : line(0),
       randomPrefixCount(0),
       unfolding(0),
-      tokenizer(NewTokenizer()),
+      tokenizer(new (std::nothrow) LetTokenizer()),
       tokenCount(0),
       tokens(nullptr),
       tokenCapacity(0),
@@ -167,14 +167,8 @@ LptCompiler::LptCompiler()
         options.Add(o.word);
         optionNumbers.Append(o.number);
     }
-}
-
-// A tokenizer with the script's classes, or null when memory runs out.
-LetTokenizer* LptCompiler::NewTokenizer() {
-    LetTokenizer* t = new (std::nothrow) LetTokenizer();
-    if (t)
-        t->SetCharClasses(kScriptCharClasses);
-    return t;
+    if (tokenizer)
+        tokenizer->SetCharClasses(kScriptCharClasses);
 }
 
 LptCompiler::~LptCompiler() {
@@ -334,9 +328,12 @@ void LptCompiler::ReleaseCompileMemory() {
         scratch = nullptr;
         scratchSize = 0;
     }
-    // A fresh tokenizer: the old one keeps the longest line's buffers.
+    // A fresh tokenizer: the old one keeps the longest line's buffers. Null
+    // when memory runs out: the next compilation then refuses its script.
     delete tokenizer;
-    tokenizer = NewTokenizer();
+    tokenizer = new (std::nothrow) LetTokenizer();
+    if (tokenizer)
+        tokenizer->SetCharClasses(kScriptCharClasses);
 }
 
 // ---------------------------------------------------------------------------
@@ -460,12 +457,14 @@ uint32_t LptCompiler::Compile() {
     EmitLine();
     Emit(OpWord(OP_STOP));
 
-    if (!overflowed)
-        ResolveNames();
     if (overflowed) {
         // Refused as a whole: nothing of it may run.
         ClearProgram();
+    } else {
+        ResolveNames();
     }
+    if (overflowed)
+        ClearProgram();  // resolving ran out of memory
     ReleaseCompileMemory();
     program.Seek(0);
     Report(COMPILER_COMPILED, lineCount | 0x80000000u);

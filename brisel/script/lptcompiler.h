@@ -127,7 +127,6 @@ private:
 
     // Releases the names, their tables and the token buffers.
     void ReleaseCompileMemory();
-    static LetTokenizer* NewTokenizer();
     // Lower-cases the current line: ASCII directly, anything else through
     // the system's lower-casing.
     void LowerLine();

@@ -151,9 +151,8 @@ uint32_t LptKernel::LoadScript() {
             return 3;
         }
     }
-    // The last script's text goes first, its line table with its room.
     scriptBytes.Reset();
-    lines.Free();
+    ClearLines();
     if (memoryScript) scriptBytes.Write(memoryScript, memoryScriptLength);
     else scriptBytes.Load(file);
     scriptBytes.Rewind();
@@ -184,6 +183,8 @@ uint32_t LptKernel::Start(const wchar_t* path) {
     }
     last = scriptPath;
 
+    // The last script's line table goes with its room (ClearLines keeps it).
+    lines.Free();
     uint32_t loaded = LoadScript();
     if (loaded != 0) {
         running = 0;

@@ -196,8 +196,6 @@ public:
     volatile uint32_t livelock;
     LocalFileTime wallTarget;
     LocalFileTime lastOutputTime;
-    // 1 from a successful Start until the end of the run or Terminate (the
-    // thread base's own flag is LetThread::IsRunning).
     volatile uint32_t running;
     volatile uint32_t requestedState;
     volatile int32_t shift;

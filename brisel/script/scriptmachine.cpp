@@ -54,7 +54,7 @@ void RequestUnlessTerminating(volatile uint32_t& requested, uint32_t state) {
 
 } // namespace
 
-// The run start (and cmd restart): every register to its start value.
+// Run start, step 1: every register to its start value.
 void LptKernel::ResetRegisters() {
     testFlag = 0;
     nextDelay = 10;
