@@ -180,8 +180,8 @@ bool NameIndex::Build() {
 }
 
 uint32_t NameIndex::Find(const wchar_t* text, uint32_t n) const {
-    if (count == 0)
-        return kNotFound;
+    if (count == 0 || (!sorted && !heads))
+        return kNotFound;  // nothing added, or not built
     Entry probe;
     probe.hash = Hash(text, n);
     probe.text = text;
