@@ -14,7 +14,7 @@ static const char OFF_SIGNATURE[LETTHREAD_SIGNATURE_SIZE] = {
 static const DWORD STOP_REPOST_MS = 20;
 
 LetThread::LetThread()
-    : name(nullptr), result(0), error(0), running(false), handle(nullptr),
+    : name(nullptr), result(0), error(0), threadRunning(false), handle(nullptr),
       threadId(0), creatorId(0), callback(nullptr), stopRequest(false)
 {
     memcpy(signature, LIVE_SIGNATURE, LETTHREAD_SIGNATURE_SIZE);
@@ -25,7 +25,7 @@ LetThread::LetThread()
 LetThread::~LetThread()
 {
     memcpy(signature, OFF_SIGNATURE, LETTHREAD_SIGNATURE_SIZE);
-    if (running) {
+    if (threadRunning) {
         Stop();
     } else if (handle) {
         CloseHandle(handle);
@@ -43,13 +43,13 @@ uint32_t LetThread::Run()
 // never create two threads.
 uint32_t LetThread::Start()
 {
-    if (running)
+    if (threadRunning)
         return 2;
-    running = true;
+    threadRunning = true;
     unsigned id = 0;
     uintptr_t created = _beginthreadex(nullptr, 0, &LetThread::ThreadProc, this, 0, &id);
     if (!created) {
-        running = false;
+        threadRunning = false;
         return 1;
     }
     if (handle)
@@ -69,14 +69,14 @@ unsigned __stdcall LetThread::ThreadProc(void* object)
         if (self) {
             self->result = 0xFFFFFFFFu;
             self->error = 1;
-            self->running = false;
+            self->threadRunning = false;
         }
         return 0xFFFFFFFFu;
     }
-    self->running = true;
+    self->threadRunning = true;
     uint32_t value = self->callback ? self->callback(self) : self->Run();
     self->result = value;
-    self->running = false;
+    self->threadRunning = false;
     return value;
 }
 
@@ -87,7 +87,7 @@ bool LetThread::IsValid() const
 
 BOOL LetThread::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!running || !threadId)
+    if (!threadRunning || !threadId)
         return FALSE;
     return PostThreadMessageW(threadId, msg, wParam, lParam);
 }
@@ -137,7 +137,7 @@ void LetThread::SetCallback(LetThreadCallback function)
 
 uint32_t LetThread::RunToEnd()
 {
-    if (running)
+    if (threadRunning)
         return 2;
     if (Start() != 0)
         return 1;

@@ -61,7 +61,7 @@ public:
     const char* Name() const { return name; }
     uint32_t Result() const { return result; }
     uint32_t Error() const { return error; }
-    bool IsRunning() const { return running; }
+    bool IsRunning() const { return threadRunning; }
     HANDLE Handle() const { return handle; }
     DWORD ThreadId() const { return threadId; }
     DWORD CreatorId() const { return creatorId; }
@@ -70,7 +70,8 @@ protected:
     const char* name;
     uint32_t result;
     uint32_t error;
-    volatile bool running;
+    // The thread body runs (or a start is under way).
+    volatile bool threadRunning;
     HANDLE handle;
     DWORD threadId;
     DWORD creatorId;

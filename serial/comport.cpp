@@ -62,7 +62,7 @@ ComPort::ComPort()
     wroteOnce = false;
     completionOwed = false;
     pendingWriteWait = COM_PENDING_WRITE_WAIT_MS;
-    stopState = 2;
+    stopState = STOP_PACKET_NOT_DUE;
     requestCode = 0;
     requestValue = 0;
     pendingClose = 0;
@@ -156,15 +156,16 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size)
     return 0;
 }
 
-// Starts the com thread. Non-zero when a com thread runs afterwards (a new
-// one, or an earlier one that is still serving); 0 when none could be
-// started.
+// Starts the com thread. 0 only when creating the thread failed; non-zero
+// otherwise: a new thread runs, an earlier one still serves, an earlier one
+// is still closing (traced; no new one is started: the host waits for the
+// old thread's end before it starts again), or the mutex was busy.
 uint32_t ComPort::Start()
 {
     MutexHold hold(*this, COM_MUTEX_WAIT_MS);
     if (!hold.Held()) {
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
-        return 0;
+        return 1;
     }
     if (thread) {
         DWORD w = WaitForSingleObject(thread, COM_THREAD_START_WAIT_MS);
@@ -175,7 +176,7 @@ uint32_t ComPort::Start()
             }
             Trace(TRACE_STATUS_ERROR, L"Can't create connection: Previus connection not closed.");
             Trace(TRACE_LOG_ERROR, L">RawOpen: WaitForSingleObject(com_thread) fail %d", (int)w);
-            return 0;
+            return 1;  // that thread still runs
         }
         CloseHandle(thread);
         thread = nullptr;
@@ -370,7 +371,7 @@ uint32_t ComPort::RunThread()
     }
     IdleActivity(1);
     WaitCommEventJob(0);
-    stopState = 2;
+    stopState = STOP_PACKET_NOT_DUE;
     currentClose = 0;
     closeState = CLOSE_NONE;
     SetEvent(readyEvent);
@@ -393,7 +394,7 @@ uint32_t ComPort::RunThread()
             bool sentNow = false;
             if (InterlockedExchange(&requestCode, 0) == 1) {
                 if (SendValue((uint32_t)requestValue)) {
-                    stopState = 0;
+                    stopState = STOP_PACKET_DUE;
                     sentNow = true;
                 } else {
                     SetEvent(readyEvent);  // a skipped duplicate is done at once
@@ -422,8 +423,8 @@ uint32_t ComPort::RunThread()
             if (writeState == WRITE_PENDING && !FinishPendingWrite())
                 continue;  // a stale signal: the write is still under way
             completionOwed = false;
-            if (stopState != 0)
-                stopState = 2;
+            if (stopState != STOP_PACKET_DUE)
+                stopState = STOP_PACKET_NOT_DUE;
             if (currentClose == 0) {
                 SetEvent(readyEvent);
                 continue;
@@ -457,17 +458,17 @@ bool ComPort::CloseSteps()
     if (m == COM_STOP_QUIET || m == COM_STOP_QUIET_WAIT)
         closeState = CLOSE_NOW;
     if (closeState == CLOSE_READY) {
-        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 && stopState == 0) {
+        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 && stopState == STOP_PACKET_DUE) {
             WriteComPortThreaded(settings.stop, settings.stopCount, WRITE_STOP);
             if (writeState == WRITE_PENDING) {
                 closeState = CLOSE_STOP_WRITING;
-                stopState = 1;
+                stopState = STOP_PACKET_WRITING;
                 return false;
             }
             // Ended at once: taken here, so its signal must not answer
             // "ready" for a value handed over after this.
             completionOwed = false;
-            stopState = 2;
+            stopState = STOP_PACKET_NOT_DUE;
         }
         closeState = CLOSE_NOW;
     }

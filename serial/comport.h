@@ -84,6 +84,12 @@ public:
 private:
     enum WriteKind { WRITE_VALUE = 0, WRITE_STOP = 1 };
     enum WriteState { WRITE_IDLE = 0, WRITE_BUSY = 1, WRITE_PENDING = 2 };
+    // Whether a stop packet is due: one is after a value packet went out.
+    enum StopPacketState : uint32_t {
+        STOP_PACKET_DUE = 0,      // a value went out since the last stop packet
+        STOP_PACKET_WRITING = 1,  // the stop packet's write is in progress
+        STOP_PACKET_NOT_DUE = 2,  // after the thread start and after a stop packet
+    };
     enum CloseState {
         CLOSE_NONE = 0,
         CLOSE_AFTER_WRITE = 1,
@@ -171,8 +177,7 @@ private:
     bool completionOwed;           // a write was issued whose end the loop has not yet taken
     uint32_t pendingWriteWait;
 
-    // stop packet: 0 = due (a value went out since the last one)
-    uint32_t stopState;
+    uint32_t stopState;            // StopPacketState
 
     // shared with the exports
     volatile LONG requestCode;     // 1 = send

@@ -29,7 +29,8 @@ RAW_EXPORT RAW_Info(int what, uint32_t, uint32_t)
     return (what == 0 || what == 1) ? 1u : 0u;
 }
 
-// Starts the com thread; non-zero when one runs, 0 when none could start.
+// Starts the com thread; non-zero when one runs (also an older one that is
+// still closing, and when the mutex was busy), 0 when creating it failed.
 RAW_EXPORT RAW_Start(uint32_t, uint32_t, uint32_t)
 {
     return TheComPort().Start();

@@ -3,13 +3,15 @@
 // Prints, for a 1 MiB and an 8 MiB script of mixed statements, the compile
 // time in MB/s and lines/s, and the time to compile and resolve a script of
 // 100,000 labels and 100,000 references to them (and of twice as many, to
-// show that the time grows linearly). Each figure is the best of kRuns runs,
+// show that the time grows linearly), and the same for names crafted to
+// collide in the low bits of FNV-1a. Each figure is the best of kRuns runs,
 // so that a busy machine disturbs it less. Asserts nothing.
 #include <windows.h>
 #include <stdio.h>
 
 #include <string>
 
+#include "collidingnames.h"
 #include "letstack.h"
 #include "letstream.h"
 #include "lptcompiler.h"
@@ -134,6 +136,18 @@ void NameResolution(unsigned labels) {
            labels, labels, t.words, t.seconds, t.compileSeconds);
 }
 
+// Labels whose decorated names share the low 20 bits of FNV-1a, each used
+// by one goto: the names a hostile script would choose.
+void CraftedNames(unsigned labels) {
+    std::string text;
+    for (const std::string& n : CollidingNames(labels, 20))
+        text += n + ":\r\non\r\n" + "goto " + n + "\r\n";
+    Timing t = CompileText(text);
+    printf("crafted colliding names %u labels and %u references (%u words): scan + compile %.3f s, "
+           "compile alone %.3f s\n",
+           labels, labels, t.words, t.seconds, t.compileSeconds);
+}
+
 } // namespace
 
 int main() {
@@ -142,5 +156,8 @@ int main() {
     NameResolution(100000);
     // Twice the names in about twice the time: the lookup is linear.
     NameResolution(200000);
+    CraftedNames(25000);
+    CraftedNames(100000);
+    CraftedNames(200000);
     return 0;
 }

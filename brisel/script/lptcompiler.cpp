@@ -6,6 +6,7 @@
 
 #include "cmnfuncs.h"
 #include "lettokenizer.h"
+#include "nameindex.h"
 
 namespace {
 
@@ -126,21 +127,6 @@ uint32_t HashUnits(const wchar_t* p, uint32_t n) {
 
 uint32_t HashName(const LetStringW& s) { return HashUnits(s.CStr(), s.Length()); }
 
-// True when the string holds exactly the n units at p.
-bool SameUnits(const LetStringW& a, const wchar_t* p, uint32_t n) {
-    if (a.Length() != n)
-        return false;
-    if (n == 0)
-        return true;
-    const wchar_t* u = a.CStr();
-    for (uint32_t i = 0; i < n; i++) {
-        if (u[i] != p[i])
-            return false;
-    }
-    return true;
-}
-
-
 // True when the string holds exactly the terminated text.
 bool SameText(const LetStringW& a, const wchar_t* text) {
     uint32_t n = a.Length();
@@ -166,9 +152,6 @@ LptCompiler::LptCompiler()
       lastDoWord(0),
       haveLastDo(false),
       overflowed(false),
-      index(nullptr),
-      indexSize(0),
-      indexUsed(0),
       scratch(nullptr),
       scratchSize(0),
       keywordIndex() {
@@ -199,11 +182,10 @@ LptCompiler::~LptCompiler() {
     ClearProgram();
     delete tokenizer;
     delete[] tokens;
-    delete[] index;
     delete[] scratch;
 }
 
-// Empties the program, the pair tables, the name lists and the name index.
+// Empties the program, the pair tables and the name lists.
 void LptCompiler::ClearProgram() {
     program.Clear();
     program.Seek(0);
@@ -212,11 +194,6 @@ void LptCompiler::ClearProgram() {
     definedNames.Free();
     referencedNames.Free();
     targetWords.Clear();
-    referencedHashes.Clear();
-    delete[] index;
-    index = nullptr;
-    indexSize = 0;
-    indexUsed = 0;
     haveLastDo = false;
 }
 
@@ -248,29 +225,6 @@ bool LptCompiler::EmitOp(uint32_t op, uint32_t operand) { return Emit2(OpWord(op
 // ---------------------------------------------------------------------------
 // Names
 // ---------------------------------------------------------------------------
-
-// Index of the first definition of the decorated name (n units at text), or
-// kNotFound.
-uint32_t LptCompiler::FindDefinition(const wchar_t* text, uint32_t n, uint32_t hash) const {
-    const NameSlot* s = FindSlot(text, n, hash);
-    return s ? s->entry - 1 : kNotFound;
-}
-
-const LptCompiler::NameSlot* LptCompiler::FindSlot(const wchar_t* text, uint32_t n, uint32_t hash) const {
-    if (indexSize == 0)
-        return nullptr;
-    uint32_t mask = indexSize - 1;
-    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const NameSlot& s = index[slot];
-        if (s.entry == 0)
-            return nullptr;
-        if (s.hash != hash)
-            continue;
-        const LetStringW* name = definedNames.At(s.entry - 1);
-        if (name && SameUnits(*name, text, n))
-            return &s;
-    }
-}
 
 // The decorated name prefix + name + "_" in scratch, terminated; its length,
 // or kNotFound when memory runs out.
@@ -304,27 +258,6 @@ uint32_t LptCompiler::AddName(StringList& list, uint32_t n) {
     return i;
 }
 
-// Doubles the index (at least 64 slots) and reinserts every entry.
-void LptCompiler::IndexGrow() {
-    uint32_t newSize = indexSize ? indexSize * 2 : 64;
-    NameSlot* slots = new (std::nothrow) NameSlot[newSize]();
-    if (!slots)
-        return;
-    uint32_t mask = newSize - 1;
-    for (uint32_t i = 0; i < indexSize; i++) {
-        const NameSlot& s = index[i];
-        if (s.entry == 0)
-            continue;
-        uint32_t slot = s.hash & mask;
-        while (slots[slot].entry != 0)
-            slot = (slot + 1) & mask;
-        slots[slot] = s;
-    }
-    delete[] index;
-    index = slots;
-    indexSize = newSize;
-}
-
 // Defines prefix name "_" at the next word to be written. A name defined
 // again keeps its first definition.
 void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
@@ -334,29 +267,9 @@ void LptCompiler::Define(const wchar_t* prefix, const LetStringW& name) {
         overflowed = true;  // out of memory
         return;
     }
-    uint32_t address = Here();
-    definitions.Add(nameIndex, address);
-    if (definitions.Count() != nameIndex + 1) {
-        overflowed = true;
-        return;
-    }
-    uint32_t hash = HashUnits(scratch, n);
-    if (FindDefinition(scratch, n, hash) != kNotFound)
-        return;
-    if ((indexUsed + 1) * 2 > indexSize)
-        IndexGrow();
-    if (indexSize == 0 || (indexUsed + 1) * 2 > indexSize) {
-        overflowed = true;  // out of memory: the name would be lost
-        return;
-    }
-    uint32_t mask = indexSize - 1;
-    uint32_t slot = hash & mask;
-    while (index[slot].entry != 0)
-        slot = (slot + 1) & mask;
-    index[slot].entry = nameIndex + 1;
-    index[slot].hash = hash;
-    index[slot].address = address;
-    indexUsed++;
+    definitions.Add(nameIndex, Here());
+    if (definitions.Count() != nameIndex + 1)
+        overflowed = true;  // out of memory
 }
 
 // Writes a target word: the index of a new referenced-name entry for
@@ -373,8 +286,7 @@ bool LptCompiler::EmitTarget(const wchar_t* prefix, const LetStringW& name) {
     }
     if (!Emit(nameIndex))
         return false;
-    if (referencedHashes.Append(HashUnits(scratch, n)) != nameIndex ||
-        targetWords.Append(at) == LetStorage::kNoIndex) {
+    if (targetWords.Append(at) == LetStorage::kNoIndex) {
         overflowed = true;
         return false;
     }
@@ -382,16 +294,53 @@ bool LptCompiler::EmitTarget(const wchar_t* prefix, const LetStringW& name) {
 }
 
 // Every target word becomes the address of its name's first definition, or
-// kNoTarget. No other word is touched.
+// kNoTarget. No other word is touched. Out of memory refuses the script.
 void LptCompiler::ResolveNames() {
-    for (uint32_t i = 0; i < targetWords.Count(); i++) {
-        uint32_t at = targetWords.At(i);
-        uint32_t& word = program.Ref(at);
-        const LetStringW* name = referencedNames.At(word);
-        const NameSlot* def = name ? FindSlot(name->CStr(), name->Length(), referencedHashes.At(word)) : nullptr;
-        // The slot keeps the address stored with the first definition.
-        word = def ? def->address : kNoTarget;
+    NameIndex index;
+    const uint32_t defined = definitions.Count();
+    bool ok = index.Reserve(defined);
+    for (uint32_t i = 0; ok && i < defined; i++) {
+        const LetStringW* name = definedNames.At(i);
+        const LetPair* def = definitions.GetAt(i);
+        if (name && def)
+            index.Add(name->Length() ? name->CStr() : L"", name->Length(), def->second);
     }
+    if (!ok || !index.Build()) {
+        overflowed = true;
+        return;
+    }
+    for (uint32_t i = 0; i < targetWords.Count(); i++) {
+        uint32_t& word = program.Ref(targetWords.At(i));
+        const LetStringW* name = referencedNames.At(word);
+        uint32_t address = name ? index.Find(name->Length() ? name->CStr() : L"", name->Length())
+                                : NameIndex::kNotFound;
+        word = address == NameIndex::kNotFound ? kNoTarget : address;
+    }
+}
+
+// What only compiling needs goes once the program is made: the names and
+// their tables, and the token buffers, which one long line can make large.
+void LptCompiler::ReleaseCompileMemory() {
+    definitions.Clear(true);
+    sparePairs.Clear(true);
+    definedNames.Free();
+    referencedNames.Free();
+    targetWords.Clear();
+    delete[] tokens;
+    tokens = nullptr;
+    tokenCapacity = 0;
+    tokenCount = 0;
+    if (scratchSize > kKeptScratch) {
+        delete[] scratch;
+        scratch = nullptr;
+        scratchSize = 0;
+    }
+    // A fresh tokenizer: the old one keeps the longest line's buffers. Null
+    // when memory runs out: the next compilation then refuses its script.
+    delete tokenizer;
+    tokenizer = new (std::nothrow) LetTokenizer();
+    if (tokenizer)
+        tokenizer->SetCharClasses(kScriptCharClasses);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,6 +478,9 @@ uint32_t LptCompiler::Compile() {
         // Refused as a whole: nothing of it may run.
         ClearProgram();
     }
+    if (overflowed)
+        ClearProgram();  // resolving ran out of memory
+    ReleaseCompileMemory();
     program.Seek(0);
     Report(COMPILER_COMPILED, lineCount | 0x80000000u);
     return 0;

@@ -9,8 +9,10 @@
 // call target word first holds the index of its name in referencedNames; once
 // all lines are compiled, exactly those words (their positions are kept in
 // targetWords) are resolved to the address of the first definition of the
-// name, or kNoTarget. Lookup goes through a hash index, so resolution is
-// linear in the number of names.
+// name, or kNoTarget. Lookup goes through a keyed hash index (nameindex.h),
+// so resolution is linear in the number of names whatever the names are.
+// What only compiling needs (names, tables, token buffers) is released once
+// the program is made; the program stays until ClearProgram.
 //
 // A script whose program would exceed kProgramMaxWords words is refused as a
 // whole, and so is one that memory runs out for (while compiling, or while
@@ -51,8 +53,8 @@ public:
     // then empty).
     bool Overflowed() const { return overflowed; }
 
-    // Empties the program, both pair tables, both name lists and the name
-    // index.
+    // Empties the program (releasing its words), both pair tables and both
+    // name lists.
     void ClearProgram();
 
     ScriptProgram& Program() { return program; }
@@ -123,24 +125,11 @@ private:
     // Opcode of a keyword through keywordIndex, or all bits set.
     uint32_t FindKeyword(const LetStringW& token) const;
 
-    // Hash index over definedNames: first definition wins. hash is
-    // HashUnits of the n units at text.
-    uint32_t FindDefinition(const wchar_t* text, uint32_t n, uint32_t hash) const;
-    void IndexGrow();
+    // Releases the names, their tables and the token buffers.
+    void ReleaseCompileMemory();
     // Lower-cases the current line: ASCII directly, anything else through
     // the system's lower-casing.
     void LowerLine();
-
-    // One slot of the name index: definition index + 1 (0 free), the hash
-    // of its name, so that probing and growing read no name, and the
-    // definition's address, so that resolving reads no pair.
-    struct NameSlot {
-        uint32_t entry;
-        uint32_t hash;
-        uint32_t address;
-    };
-    // The slot of the first definition of the name, or null.
-    const NameSlot* FindSlot(const wchar_t* text, uint32_t n, uint32_t hash) const;
 
     LetTokenizer* tokenizer;     // owned; the tokenizer of the current line
     StringList keywords;         // kScriptKeywords, in opcode order
@@ -151,15 +140,12 @@ private:
     uint32_t tokenCapacity;
     LetStringW noToken;          // empty; Token() past the end
     LetStorage targetWords;      // position of every jump or call target word
-    LetStorage referencedHashes; // hash of each referenced name, same index
     uint32_t lastDoWord;         // position of the last (do n) opcode word
     bool haveLastDo;
     bool overflowed;
-    NameSlot* index;             // owned hash slots
-    uint32_t indexSize;          // slots, a power of two (0: none)
-    uint32_t indexUsed;
     wchar_t* scratch;            // owned; the decorated name being made
     uint32_t scratchSize;        // units of scratch
+    static const uint32_t kKeptScratch = 256;    // scratch units kept after a compile
     static const uint32_t kKeywordSlots = 256;   // a power of two above 2 x 83
     uint8_t keywordIndex[kKeywordSlots];         // keyword index + 1, 0 free
 };

@@ -65,10 +65,9 @@ LptKernel::LptKernel()
 }
 
 LptKernel::~LptKernel() {
-    if (running) Terminate(1);
-    // A run that ended by itself may still be in its end steps, which use
-    // the members destroyed below.
-    if (Handle() && IsRunning()) WaitThreadEnd(10000);
+    // Also a run that ended by itself may still be in its end steps, which
+    // use the members destroyed below.
+    Terminate(1);
     clock_.Stop();
     ClearMemoryScript();
     if (debuggerProcess.hProcess) CloseHandle(debuggerProcess.hProcess);
@@ -179,9 +178,13 @@ uint32_t LptKernel::LoadScript() {
 }
 
 uint32_t LptKernel::Start(const wchar_t* path) {
-    if (running) return 0;
-    // A run that ended by itself may still be in its bounded end steps.
-    if (Handle() && IsRunning()) WaitThreadEnd(5000);
+    if (running) return START_OK;
+    // A run still ending is waited for, not revived; the state a control
+    // asked for survives the wait, a terminate left by an idle Stop does not.
+    const uint32_t asked = requestedState;
+    FinishEndingRun();
+    if (ThreadLive()) return START_THREAD_LIVES;
+    requestedState = asked == STATE_TERMINATE ? (uint32_t)STATE_RUN : asked;
     running = 1;
     if (path) scriptPath = path;
     LetStringW& last = LastScriptPath();
@@ -191,6 +194,8 @@ uint32_t LptKernel::Start(const wchar_t* path) {
     }
     last = scriptPath;
 
+    // The last script's line table goes with its room (ClearLines keeps it).
+    lines.Free();
     uint32_t loaded = LoadScript();
     if (loaded != 0) {
         running = 0;
@@ -202,13 +207,13 @@ uint32_t LptKernel::Start(const wchar_t* path) {
     if (LineCount() == 0) {
         Report(KERNEL_COMPILER_ERROR, 0);
         running = 0;
-        return 4;
+        return START_NO_PROGRAM;
     }
     Compile();
     if (Overflowed()) {
         Report(KERNEL_COMPILER_ERROR, 0);
         running = 0;
-        return 4;
+        return START_NO_PROGRAM;
     }
     ResetEvent(stateEvent);
     if (io->WaitReady() != 0) Report(KERNEL_WAIT_DEVICE, 0);
@@ -216,7 +221,10 @@ uint32_t LptKernel::Start(const wchar_t* path) {
     clock_.SetDefaultTimings();
     forcedEnd = 0;
     uint32_t started = LetThread::Start();
-    if (started != 0) running = 0;
+    if (started != 0) {
+        running = 0;
+        ClearProgram();
+    }
     return started;
 }
 
@@ -224,8 +232,9 @@ uint32_t LptKernel::Start(const wchar_t* path) {
 
 uint32_t LptKernel::Continue() {
     if (reloadPending) Restart();
+    FinishEndingRun();
     requestedState = STATE_RUN;
-    if (alive && reportedState != REPORTED_STOP) {
+    if (alive && running && reportedState != REPORTED_STOP) {
         if (reportedState == REPORTED_PAUSE) SetEvent(stateEvent);
     } else {
         Start(nullptr);
@@ -233,29 +242,20 @@ uint32_t LptKernel::Continue() {
     return reportedState;
 }
 
-uint32_t LptKernel::Step() {
+uint32_t LptKernel::RequestState(uint32_t state) {
     if (reloadPending) Restart();
-    requestedState = STATE_STEP;
-    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
+    FinishEndingRun();
+    requestedState = state;
+    if (alive && running && reportedState != REPORTED_STOP) SetEvent(stateEvent);
     else Start(nullptr);
     return reportedState;
 }
 
-uint32_t LptKernel::TraceLines() {
-    if (reloadPending) Restart();
-    requestedState = STATE_TRACE;
-    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
-    else Start(nullptr);
-    return reportedState;
-}
+uint32_t LptKernel::Step() { return RequestState(STATE_STEP); }
 
-uint32_t LptKernel::Pause() {
-    if (reloadPending) Restart();
-    requestedState = STATE_BREAK;
-    if (alive && reportedState != REPORTED_STOP) SetEvent(stateEvent);
-    else Start(nullptr);
-    return reportedState;
-}
+uint32_t LptKernel::TraceLines() { return RequestState(STATE_TRACE); }
+
+uint32_t LptKernel::Pause() { return RequestState(STATE_BREAK); }
 
 uint32_t LptKernel::Stop() {
     requestedState = STATE_TERMINATE;
@@ -283,7 +283,7 @@ uint32_t LptKernel::RequestStop() {
 }
 
 void LptKernel::Break() {
-    if (!alive) return;
+    if (!alive || !running) return;
     requestedState = STATE_BREAK;
     SetEvent(stateEvent);
 }
@@ -314,40 +314,54 @@ void LptKernel::FinishAfterForcedEnd() {
     }
     musicByScript = 0;
     alive = 0;
-    LetThread::running = false;
+    threadRunning = false;
     SetState(REPORTED_STOP);
     requestedState = STATE_RUN;
     io->RawStop(1);
 }
 
-uint32_t LptKernel::Terminate(uint32_t wait) {
-    if (!running) return 0;
+void LptKernel::EndThread() {
+    HANDLE h = Handle();
     stopCount = stopCount + 1;
     requestedState = STATE_TERMINATE;
     SetEvent(stateEvent);
-    if (wait) {
-        HANDLE h = Handle();
-        if (h) {
-            uint32_t ms = 50;
-            for (uint32_t round = 1;; ++round) {
-                if (WaitThreadEnd(ms)) break;
-                if (round >= kTerminateRounds) {
-                    TerminateThread(h, 0xDEAD);
-                    WaitForSingleObject(h, INFINITE);
-                    forcedEnd = 1;
-                    FinishAfterForcedEnd();
-                    break;
-                }
-                requestedState = STATE_TERMINATE;
-                SetEvent(stateEvent);
-                ::Sleep(1);
-                ms += 50;
-            }
+    if (!h) return;
+    uint32_t ms = 50;
+    for (uint32_t round = 1;; ++round) {
+        if (WaitThreadEnd(ms)) return;
+        if (round >= kTerminateRounds) {
+            TerminateThread(h, 0xDEAD);
+            WaitForSingleObject(h, INFINITE);
+            forcedEnd = 1;
+            FinishAfterForcedEnd();
+            return;
         }
+        requestedState = STATE_TERMINATE;
+        SetEvent(stateEvent);
+        ::Sleep(1);
+        ms += 50;
+    }
+}
+
+void LptKernel::FinishEndingRun() {
+    if (running || !ThreadLive()) return;
+    EndThread();
+    ResetEvent(stateEvent);
+}
+
+uint32_t LptKernel::Terminate(uint32_t wait) {
+    if (!running && !ThreadLive()) return 0;
+    if (wait) {
+        EndThread();
         ClearProgram();
+        ResetEvent(stateEvent);
+    } else {
+        // The event stays signalled: the thread sees it at its next wait.
+        stopCount = stopCount + 1;
+        requestedState = STATE_TERMINATE;
+        SetEvent(stateEvent);
     }
     running = 0;
-    ResetEvent(stateEvent);
     shell->RestoreLedCount();
     return 0;
 }

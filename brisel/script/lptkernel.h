@@ -45,6 +45,24 @@ const uint32_t kDeviceWaitTries = 1000;
 // Waits of Terminate before the thread is ended by force.
 const uint32_t kTerminateRounds = 16;
 
+// Modes of the output step (LptKernel::Tick).
+enum TickMode : uint32_t {
+    TICK_OUTPUT = 0,     // delay, state handling, output
+    TICK_TRANSFORM = 1,  // only recompute transformed and remapped
+    TICK_WAIT = 2        // delay and state handling, no output
+};
+
+// Results of LptKernel::Start.
+enum StartResult : uint32_t {
+    START_OK = 0,          // the run started, or one runs already (nothing done)
+    START_NO_FILE = 1,     // the file cannot be opened (status 1)
+    START_NO_THREAD = 1,   // the kernel thread could not be created
+    START_TOO_SMALL = 2,   // the file is empty (status 2)
+    START_THREAD_LIVES = 2,// an earlier kernel thread could not be ended
+    START_TOO_LARGE = 3,   // the file has more than kScriptMaxBytes bytes (status 3)
+    START_NO_PROGRAM = 4   // no line, or the compiler refused the script (status 5)
+};
+
 // The port adapter of the product: the kernel's own LptOutput and the raw
 // output plug-in host.
 class LptOutputPort : public KernelPort {
@@ -105,6 +123,18 @@ public:
     WindowShell& DefaultShell() { return ownShell; }
 
     // --- control (user-interface thread) ---
+    //
+    // A terminate request is never lost: once made, the run ends at its next
+    // wait or step whatever is requested after it, and every control that
+    // finds a run still ending (its thread alive after `running` was
+    // cleared) first waits for that end, as Terminate with waiting does, so
+    // that no run is revived: at most kTerminateRounds growing waits (about
+    // 6.8 s), after which the thread is ended by force.
+    //
+    // Loads, compiles and starts a run of the script at path (null: the
+    // current scriptPath); a StartResult. The run starts in the requested
+    // state a control set before calling (step, trace, break), else in run,
+    // whatever a request to an idle kernel left.
     uint32_t Start(const wchar_t* path);
     uint32_t Continue();
     uint32_t Play() { return Continue(); }
@@ -115,6 +145,10 @@ public:
     uint32_t Restart();
     uint32_t GetState() const { return reportedState; }
     uint32_t RequestStop();
+    // Ends the run: the terminate request and the state event; with wait, it
+    // waits for the thread (kTerminateRounds growing waits, then a forced
+    // end) and empties the program. Without wait the event stays signalled
+    // for the thread to see. Returns 0.
     uint32_t Terminate(uint32_t wait);
     void Break();
 
@@ -210,8 +244,18 @@ private:
     bool DoOption(bool* restart, bool* endRun);
     void TraceStop(uint32_t line);
     void SetWidthRegisters(uint32_t m);
-    void WaitDevice();
+    // True when the device wait had to wait.
+    bool WaitDevice();
     void FinishAfterForcedEnd();
+    // The kernel thread exists and has not ended.
+    bool ThreadLive() const { return LetThread::IsRunning(); }
+    // Waits for a run that is ending (thread alive, `running` cleared).
+    void FinishEndingRun();
+    // Makes the terminate request and waits for the thread to end (forced
+    // after kTerminateRounds waits).
+    void EndThread();
+    // Step, TraceLines, Pause: request the state, wake or start the kernel.
+    uint32_t RequestState(uint32_t state);
     // Waits up to ms for the kernel thread to end, handling sent messages.
     bool WaitThreadEnd(uint32_t ms);
     uint32_t LoadScript();

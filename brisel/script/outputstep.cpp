@@ -7,10 +7,11 @@
 // time-outs. Every wait ends early when the state event is signalled.
 #include "lptkernel.h"
 
-// One output step. mode 0: delay, state handling, output; mode 1: only
-// recompute transformed and remapped; mode 2: delay and state handling.
+// One output step in a TickMode: TICK_OUTPUT delay, state handling, output;
+// TICK_TRANSFORM only recompute transformed and remapped; TICK_WAIT delay and
+// state handling.
 void LptKernel::Tick(uint32_t mode) {
-    if (mode == 1) {
+    if (mode == TICK_TRANSFORM) {
         value = value & widthMask;
         transformed = Transform(value);
         uint32_t target = remapped;
@@ -165,6 +166,13 @@ uint32_t LptKernel::WaitEvent(uint32_t timeout) {
         return 10;
     default:
         ResetEvent(stateEvent);
+        // A terminate request signalled between the read above and the reset
+        // would be lost with it: look again, and keep the event set for it.
+        if (requestedState == STATE_TERMINATE) {
+            SetEvent(stateEvent);
+            stopCount = stopCount + 1;
+            return 10;
+        }
         return 0;
     }
 }

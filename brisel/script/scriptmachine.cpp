@@ -40,6 +40,18 @@ uint32_t FrameWord(const LetStack& frames, uint32_t n) {
     return frames.At(count - 1 - n);
 }
 
+// Sets the requested state from the kernel thread unless a terminate request
+// stands: the control side may write one at any moment, and it must not be
+// lost.
+void RequestUnlessTerminating(volatile uint32_t& requested, uint32_t state) {
+    volatile LONG* cell = reinterpret_cast<volatile LONG*>(&requested);
+    for (;;) {
+        LONG seen = *cell;
+        if (seen == (LONG)STATE_TERMINATE || InterlockedCompareExchange(cell, (LONG)state, seen) == seen)
+            return;
+    }
+}
+
 } // namespace
 
 // The first thing a run does: every register to its start value.
@@ -67,30 +79,38 @@ void LptKernel::ResetRegisters() {
     nextDelay = defaultDelay;
     noDelay = 0;
     shift = 0;
+    randomBudget = 0;
     stackOverflow = false;
     lastOpcode = OP_NOP;
     wallTarget = clock->Now();
 }
 
 // Waits up to kDeviceWaitTries tries for the output device (a raw output
-// plug-in may be busy); reports the countdown every 100 tries.
-void LptKernel::WaitDevice() {
+// plug-in may be busy); reports the countdown every 100 tries. True when it
+// had to wait (the first try waits 0 ms).
+bool LptKernel::WaitDevice() {
     for (uint32_t left = kDeviceWaitTries; left > 0; --left) {
-        uint32_t ms = left == kDeviceWaitTries ? 0 : 10;
-        if (clock->Wait(stateEvent, ms) == WAIT_OBJECT_0) return;
-        if (stopCount != 0) return;
-        if (io->WaitRaw() == 0) return;
+        const bool first = left == kDeviceWaitTries;
+        if (clock->Wait(stateEvent, first ? 0 : 10) == WAIT_OBJECT_0) return !first;
+        if (stopCount != 0) return !first;
+        if (io->WaitRaw() == 0) return !first;
         if (left % 100 == 0) Report(KERNEL_WAIT_DEVICE, left / 100);
     }
+    return true;
 }
 
 // Runs the program from word 0 until it ends; returns 0.
 uint32_t LptKernel::RunProgram() {
     bool livelocked = false;
+    bool restarted = false;
     periodHeld = 0;
     for (;;) {
+        // A restart is not a wait: the instructions since the last wait go
+        // on counting, so a script that restarts without waiting livelocks.
+        const uint32_t sinceWait = livelock;
         srand(clock->RandomSeed());
         ResetRegisters();
+        if (restarted) livelock = sinceWait;
         LetStack frames;
         if (!periodHeld) {
             clock->BeginPeriod();
@@ -101,10 +121,11 @@ uint32_t LptKernel::RunProgram() {
         wallTarget = lastOutputTime;
         if (requestedState == STATE_RUN) SetState(REPORTED_PLAY);
         else if (requestedState == STATE_BREAK) SetState(REPORTED_PAUSE);
-        WaitDevice();
+        if (WaitDevice()) livelock = 0;
         Report(KERNEL_EXECUTED, 0);
         RunEnd end = MainLoop(frames);
-        if (end == END_RESTART) continue;
+        restarted = end == END_RESTART;
+        if (restarted) continue;
         livelocked = end == END_LIVELOCK;
         break;
     }
@@ -128,6 +149,8 @@ void LptKernel::EndOfRun(bool livelocked, bool closeProgram) {
     io->WaitReady();
     io->RawStop(1);
     io->WaitReady();
+    // The program is not run again: the next run compiles anew.
+    ClearProgram();
     if (closeProgram && shell->HasMainWindow()) shell->PostMain(WM_COMMAND, CMD_EXIT_PROGRAM, 0);
 }
 
@@ -137,7 +160,7 @@ void LptKernel::Fault(uint32_t point) {
     shell->PostMain(WM_KERNEL_FAULT, point, 0);
     noDelay = 0;
     nextDelay = 0;
-    Tick(0);
+    Tick(TICK_OUTPUT);
 }
 
 // Pushes a three-word frame; a refused push ends the run with status 12.
@@ -271,7 +294,7 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
         break;
     }
     case OPT_REMAP: {
-        Tick(1);
+        Tick(TICK_TRANSFORM);
         uint32_t c = program.Fetch(1);
         if (c > 32) break;
         remapper.Clear();
@@ -279,7 +302,7 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
         break;
     }
     case OPT_COUNT: {
-        Tick(1);
+        Tick(TICK_TRANSFORM);
         uint32_t n = program.Fetch(1);
         if (n >= 1 && n <= 32) SetWidthRegisters(n);
         break;
@@ -377,67 +400,67 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         const uint32_t m = widthMask;
         switch (op) {
         case OP_NOP:
-            Tick(2);
+            Tick(TICK_WAIT);
             break;
         case OP_ROL:
             value = RotateLeft(value, 1 % w, w, m);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_ROR:
             value = RotateLeft(value, (w - 1) % w, w, m);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_LSL:
         case OP_ASL:
             value = (value * 2) & m;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_LSR:
             value = (value & m) >> 1;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_SSL: {
             uint32_t old = value;
             value = RotateLeft(old, 1 % w, w, m) | old;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_SSR: {
             uint32_t old = value;
             value = RotateLeft(old, (w - 1) % w, w, m) | old;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_NSL: {
             uint32_t old = value;
             value = RotateLeft(old, 1 % w, w, m) & old;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_NSR: {
             uint32_t old = value;
             value = RotateLeft(old, (w - 1) % w, w, m) & old;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_ASR: {
             uint32_t v = value & m;
             uint32_t top = v & (1u << (w - 1));
             value = (v >> 1) | top;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_ON:
             value = 0xFFFFFFFFu;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_OFF:
             value = 0;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_NOT:
             value = ~value;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_DO:
         case OP_DOQ: {
@@ -465,20 +488,20 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             break;
         case OP_INC:
             value = value + program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_DEC:
             value = value - program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_MUL:
             value = value * program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_DIV: {
             uint32_t d = program.Fetch(1);
             if (d != 0) value = value / d;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_SPEED:
@@ -490,41 +513,41 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             uint32_t k = program.Fetch(1);
             uint32_t d = (k & 0xFFFF) % w;
             value = RotateLeft(value, d, w, m);
-            if (k < kRolsNoOutput) Tick(0);
+            if (k < kRolsNoOutput) Tick(TICK_OUTPUT);
             break;
         }
         case OP_AND:
             value = value & program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_OR:
             value = value | program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_XOR:
         case OP_EOR:
         case OP_INV:
             value = value ^ program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_SET:
             value = program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_CLR:
             value = value & ~program.Fetch(1);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_RND:
             value = ApplyMaskRandom(value, 0xFFFFFFFFu, 0, program.Fetch(1));
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_MSK: {
             uint32_t a = program.Fetch(1);
             uint32_t b = program.Fetch(1);
             uint32_t r = program.Fetch(1);
             value = ApplyMaskRandom(value, a, b, r);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_JUMP: case OP_JMP: case OP_JEQ: case OP_JNE:
@@ -568,7 +591,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         case OP_EXIT:
             noDelay = 0;
             nextDelay = 0;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             return END_NORMAL;
         case OP_UNREP:
             if (repeatCounter != 0) repeatCounter = 1;
@@ -585,9 +608,9 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             if (op == OP_STEP) shell->PostMain(debugMsg37, 0, 0);
             noDelay = 0;
             nextDelay = 1;
-            requestedState = STATE_STEP;
+            RequestUnlessTerminating(requestedState, STATE_STEP);
             SetEvent(stateEvent);
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         case OP_LINE: {
             uint32_t line = program.Fetch(1);
@@ -614,7 +637,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         case OP_DELAY:
             nextDelay = ClampDelay(program.Fetch(1));
             noDelay = 0;
-            Tick(2);
+            Tick(TICK_WAIT);
             nextDelay = 0;
             noDelay = noDelay + 1;
             break;
@@ -638,7 +661,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             if (n == 0 || n > 32) break;
             if (op == OP_LEDS) shell->SetRunLedCount(n);
             else mm = n;
-            Tick(1);
+            Tick(TICK_TRANSFORM);
             if (mm >= 1 && mm <= 32) SetWidthRegisters(mm);
             break;
         }
@@ -647,7 +670,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             int32_t n = (int32_t)program.Fetch(1);
             int32_t s = mode == 0 ? n : (int32_t)((uint32_t)shift + (uint32_t)n);
             shift = s % (int32_t)w;
-            Tick(0);
+            Tick(TICK_OUTPUT);
             break;
         }
         case OP_TEST: {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "heapusage.h"
 #include "lptkernel.h"
 #include "quietport.h"
 #include "testfiles.h"
@@ -126,6 +127,12 @@ protected:
     size_t CountOf(UINT msg, WPARAM w, LPARAM l) const {
         size_t n = 0;
         for (const Posted& p : messages) n += p.msg == msg && p.w == w && p.l == l;
+        return n;
+    }
+    // Reports of one code, whatever their argument.
+    size_t ReportsOf(uint32_t code) const {
+        size_t n = 0;
+        for (const Posted& p : messages) n += p.msg == WM_KERNEL_REPORT && p.w == code;
         return n;
     }
     bool Ended() const { return Has(WM_COMMAND, CMD_SHOW, 0); }
@@ -403,6 +410,107 @@ TEST_F(KernelThread, TerminatePutsTheLedCountBack) {
     EXPECT_TRUE(Has(WM_KERNEL_LEDS, 8, 0)) << Trail();
     EXPECT_TRUE(Has(WM_KERNEL_LEDS, 12, 0)) << Trail();
     EXPECT_EQ(12u, kernel->DefaultShell().ledCount);
+}
+
+// A request that finds nothing to end must not end the next run: Stop on an
+// idle kernel, then Start, runs the whole script.
+TEST_F(KernelThread, StopOnAnIdleKernelLeavesTheNextRunWhole) {
+    kernel->Stop();
+    ASSERT_EQ(0u, kernel->Start(Script("on\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ", Trail());
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0, 0}), port.Words());
+}
+
+// Terminate without waiting, then Continue, while the run waits out a long
+// delay: the old run ends (its one stop report), Continue waits for that
+// end and starts the script afresh on a new thread.
+TEST_F(KernelThread, ContinueAfterTerminateWithoutWaitStartsAfresh) {
+    ASSERT_EQ(0u, kernel->Start(Script("on\nsleep 1800000\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    Pump(50);
+    kernel->Terminate(0);
+    kernel->Continue();
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; })) << Trail();
+    EXPECT_EQ("R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 "
+              "R40000001:80000003 R80000000:0 S1 R80000000:0 ",
+              Trail());
+    EXPECT_EQ(1u, kernel->running);
+    EXPECT_EQ(0u, kernel->forcedEnd);
+    // Stop now ends the new run and waits for it.
+    kernel->Stop();
+    EXPECT_EQ(0u, kernel->alive);
+    Pump(20);
+    EXPECT_EQ(2u, CountOf(WM_COMMAND, CMD_SHOW, 0)) << Trail();
+    EXPECT_EQ(2u, ReportsOf(KERNEL_STOPPED)) << Trail();
+}
+
+// Terminate without waiting right after Start, then Pause: the first run
+// ends at its start whatever Pause asks, and Pause starts a new run that
+// breaks before its first output.
+TEST_F(KernelThread, PauseAfterStartAndTerminateWithoutWaitBreaksANewRun) {
+    for (int round = 0; round < 5; ++round) {
+        messages.clear();
+        ASSERT_EQ(0u, kernel->Start(Script("sleep 10000\non\noff\n")));
+        kernel->Terminate(0);
+        kernel->Pause();
+        ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+        Pump(50);
+        EXPECT_EQ(1u, ReportsOf(KERNEL_STOPPED)) << "the first run's end, once: " << Trail();
+        EXPECT_EQ(1u, CountOf(WM_COMMAND, CMD_SHOW, 0)) << Trail();
+        EXPECT_EQ(2u, ReportsOf(COMPILER_COMPILED)) << Trail();
+        EXPECT_EQ(0u, port.Count());
+        EXPECT_EQ((uint32_t)REPORTED_PAUSE, kernel->GetState());
+        EXPECT_EQ(1u, kernel->running);
+        kernel->Stop();
+        EXPECT_EQ(0u, kernel->forcedEnd);
+        EXPECT_EQ(0u, kernel->alive);
+        Pump(30);  // the second run's end reports, before the next round
+    }
+}
+
+// cmd restart without a wait between runs: the instructions go on counting
+// across the restart, so the run ends as a livelock does, after a bounded
+// number of run starts.
+TEST_F(KernelThread, RestartWithoutAWaitEndsAsALivelock) {
+    ASSERT_EQ(0u, kernel->Start(Script("cmd restart\n")));
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << ReportsOf(KERNEL_EXECUTED) << " reports";
+    // Found in the prologue of the fifteenth run start, before line 1.
+    EXPECT_EQ(1u, CountOf(WM_KERNEL_REPORT, KERNEL_LIVELOCK, 0x80000000)) << Trail();
+    EXPECT_EQ(0u, ReportsOf(KERNEL_STOPPED));
+    EXPECT_LT(ReportsOf(KERNEL_EXECUTED), 100u);
+    EXPECT_EQ((uint32_t)REPORTED_STOP, kernel->GetState());
+}
+
+// After a run the kernel keeps no memory of a larger script than the one it
+// ran: the program, the names and the token buffers go, and the next load
+// gives back the last script's text and line table.
+TEST_F(KernelThread, NoMemoryOfALargerScriptStaysAfterARun) {
+    const wchar_t* small = Script("on\noff\n");
+    std::string big(2u << 20, '+');
+    big += "\non\n";
+    const wchar_t* large = Script(big);
+    auto runToEnd = [&](const wchar_t* path) {
+        messages.clear();
+        ASSERT_EQ(0u, kernel->Start(path));
+        ASSERT_TRUE(PumpUntil([&] { return Ended(); }, 60000)) << Trail();
+        kernel->Wait();
+        Pump(20);
+        messages.clear();
+        messages.shrink_to_fit();
+    };
+    runToEnd(small);
+    const uint64_t baseline = HeapBytesInUse();
+    runToEnd(large);
+    const uint64_t afterLarge = HeapBytesInUse();
+    runToEnd(small);
+    const uint64_t afterSmall = HeapBytesInUse();
+    // The large script's text and line table stay until the next load (the
+    // status line shows line texts of reports still in the queue).
+    EXPECT_LT(afterLarge, baseline + 3 * big.size() + (256u << 10))
+        << "baseline " << baseline << ", after the large script " << afterLarge;
+    EXPECT_LT(afterSmall, baseline + (256u << 10))
+        << "baseline " << baseline << ", after the small script again " << afterSmall;
 }
 
 } // namespace

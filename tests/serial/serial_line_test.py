@@ -425,6 +425,25 @@ def case_pending_write_then_stop():
     expect(r.step("join").startswith("join 1"), r.steps)
 
 
+def case_start_while_closing():
+    # stop:0 while the value's write is still pending (a full queue) keeps the
+    # com thread closing; a start at once finds it running: non-zero, with the
+    # trace that the old connection is not closed, and no second thread. Once
+    # the old one has closed, a start opens the port again.
+    steps = config(port="20", databytes=1, dataonstop="7") + [
+        "init", "start", "ready", "sync", "send:1", "stop:0", "start", "sync", "join",
+        "start", "send:2", "ready", "stop:2", "join"]
+    r, data, line = with_line(20, steps, on_sync=[fill_output, lambda l: l.resume_reading()])
+    starts = [s for s in r.steps if s.startswith("start")]
+    expect(starts == ["start 1"] * 3, r.steps)
+    expect(r.traced("Can't create connection: Previus connection not closed."), r.traces)
+    filler = b"\x55" * line.filled
+    expect(data.startswith(filler), "filler lost")
+    expect(data[len(filler):] == byte_packet(1, 1) + b"\x07" + byte_packet(2, 1), data[len(filler):].hex(" "))
+    expect([s for s in r.steps if s.startswith("join")][0].startswith("join 1"), r.steps)
+    expect(r.step("set 2") == "set 2 0", r.steps)
+
+
 def case_close_while_opening_and_restart():
     steps = config(port="23", databytes=2) + [
         "init", "start", "stop:0", "join", "dw:databytes=1", "start", "send:5", "ready",

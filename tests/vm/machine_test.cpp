@@ -184,6 +184,31 @@ TEST(Machine, RandomBudgetPicksAndRunsOut) {
     }
 }
 
+// The random budget belongs to one run: neither cmd restart nor a new Start
+// inherits it, so a fresh run takes the first name of goto a b.
+TEST(Machine, EveryRunStartsWithoutARandomBudget) {
+    const char* restarting =
+        "label start\ngoto a b\nlabel a\non\nrandom 1000\ncmd restart\nlabel b\noff\ncmd restart\n";
+    for (uint32_t seed : {1u, 2u, 7u}) {
+        VmRun vm;
+        ASSERT_EQ(0u, vm.Run(restarting, 200, seed));
+        std::vector<VmEvent> ev = vm.RunEvents();
+        EXPECT_GE(vm.Words().size(), 5u) << Describe(ev);
+        EXPECT_EQ(std::vector<uint32_t>(vm.Words().size(), 0xFFFFFFFFu), vm.Words()) << "seed " << seed;
+        // No wait between the runs: the restarts end as a livelock.
+        ASSERT_FALSE(ev.empty());
+        EXPECT_EQ((uint32_t)KERNEL_LIVELOCK, ev.back().a) << Describe(ev);
+    }
+    const char* picking = "goto a b\nlabel a\non\nstop\nlabel b\noff\n";
+    for (uint32_t seed : {1u, 2u, 7u}) {
+        VmRun vm;
+        ASSERT_EQ(0u, vm.Run("random 1000\non\n", 200, seed));
+        vm.port.words.clear();
+        ASSERT_EQ(0u, vm.Run(picking, 200, seed));
+        EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF}), vm.Words()) << "seed " << seed;
+    }
+}
+
 TEST(Machine, RandomZeroStopsPicking) {
     VmRun vm;
     ASSERT_EQ(0u, vm.Run("random 5\nrandom 0\ngoto a b c\nlabel a\n$1\nlabel b\n$2\nlabel c\n$4\n", 10, 3));

@@ -54,6 +54,17 @@ TEST(Scriptrun, LimitsStopAnEndlessScript) {
     EXPECT_EQ(outputs.out, ms.out);
 }
 
+TEST(Scriptrun, TheTimeLimitCountsFromTheRunStart) {
+    // The first output would come after a minute: a limit of one second
+    // ends the run before it.
+    ScriptFile f("late", "delay 60000\nlabel a\non\noff\ngoto a\n");
+    RunResult r = RunScriptrun(L"--max-ms 1000 " + f.Arg());
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ("status 40000001 80000005\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
+              "status 80000006 80000001\n",
+              r.out);
+}
+
 TEST(Scriptrun, TheSeedMakesRandomRunsRepeatable) {
     ScriptFile f("random", "random 32000\nlabel top\n????\ngoto top\n");
     RunResult a = RunScriptrun(L"--seed 42 --max-outputs 20 " + f.Arg());

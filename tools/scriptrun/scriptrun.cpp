@@ -10,7 +10,8 @@
 // statement is continued at once. With --real-time it runs on the kernel
 // thread and the real clock and writes to the port (the simulated port under
 // Wine), and the times have three decimals. The run ends at the end of the
-// script or at a limit (then it is stopped as by the Stop button).
+// script or at a limit (then it is stopped as by the Stop button); --max-ms
+// counts from the start of the run, not from the first output.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,7 +72,7 @@ public:
                 haveFirst = true;
             }
             uint64_t ms = now - first;
-            if (opt.maxMs && ms > opt.maxMs) {
+            if (opt.maxMs && now > opt.maxMs) {
                 StopKernel();
                 return;
             }
@@ -107,8 +108,6 @@ public:
         kernel->requestedState = STATE_TERMINATE;
         SetEvent(kernel->stateEvent);
     }
-    bool HaveFirst() const { return haveFirst; }
-    uint64_t First() const { return first; }
 
 private:
     LptKernel* kernel;
@@ -131,7 +130,8 @@ struct IdleContext {
 };
 
 // The virtual user: continues a machine stopped by pause or step, and stops
-// it once the time limit has passed.
+// it once the time limit has passed since the run started (the virtual clock
+// starts with the run).
 void OnIdle(void* context, uint32_t) {
     IdleContext* c = static_cast<IdleContext*>(context);
     uint32_t rs = c->kernel->requestedState;
@@ -139,7 +139,7 @@ void OnIdle(void* context, uint32_t) {
         c->kernel->requestedState = STATE_RUN;
         SetEvent(c->kernel->stateEvent);
     }
-    if (c->maxMs && c->port->HaveFirst() && c->vclock->ElapsedMs() - c->port->First() > c->maxMs) {
+    if (c->maxMs && c->vclock->ElapsedMs() > c->maxMs) {
         c->port->StopKernel();
     }
 }
@@ -207,15 +207,14 @@ int wmain(int argc, wchar_t** argv) {
     kernel.SetShell(&shell);
     kernel.SetPortIo(&port);
 
+    const DWORD t0 = GetTickCount();
     uint32_t started = kernel.Start(opt.file);
     if (started != 0) return 1;
 
     if (opt.realTime && opt.maxMs) {
-        // Stop the run once the limit has passed since the first output.
-        DWORD t0 = GetTickCount();
+        // Stop the run once the limit has passed since it started.
         while (WaitForSingleObject(kernel.Handle(), 10) == WAIT_TIMEOUT) {
-            if (!port.HaveFirst()) t0 = GetTickCount();
-            else if (GetTickCount() - t0 > opt.maxMs) {
+            if (GetTickCount() - t0 > opt.maxMs) {
                 kernel.Stop();
                 break;
             }
