@@ -172,14 +172,6 @@ void Pump() {
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
 }
 
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        Pump();
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
-
 // Open handles of the process, counted by asking after every handle value
 // (GetProcessHandleCount answers 0 under Wine).
 long HandleCount() {
