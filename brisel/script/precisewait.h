@@ -1,0 +1,71 @@
+// precisewait.h - how a wait ends on its target time rather than merely
+// after it.
+//
+// The platform's timed waits only count whole milliseconds and end late by
+// an overshoot of their own (a fraction of a millisecond up to a timer tick,
+// more on a loaded machine). WaitPlanner decides each step of one wait from
+// the time still remaining: a timed wait on the state event while a whole
+// millisecond or more remains beyond the overshoot learned so far, then a
+// short spin on the monotonic clock for the rest. Spinning is bounded to the
+// last kSpinWindow and happens only when the process may run on more than
+// one processor; on one processor the last part is another timed wait, so
+// the user interface keeps its processor (the output may then come late, or
+// up to kEarlyTolerance early).
+//
+// The planner is pure (no clock, no waits) and belongs to one waiting
+// thread at a time; SystemClock::WaitUntil runs it.
+#ifndef LUMORA_PRECISEWAIT_H
+#define LUMORA_PRECISEWAIT_H
+
+#include <stdint.h>
+
+// Monotonic time and spans in 100-ns units, like file times.
+const int64_t kTicksPerMs = 10000;
+// Spinning happens only while less than this remains.
+const int64_t kSpinWindow = kTicksPerMs;
+// Without spinning, a wait this close to its target ends at once.
+const int64_t kEarlyTolerance = kTicksPerMs / 20;
+// Overshoot assumed before the first timed wait has been measured, and the
+// largest one ever allowed for (a platform that overshoots more simply ends
+// some waits late).
+const int64_t kOvershootStart = kTicksPerMs / 2;
+const int64_t kOvershootMax = 2 * kTicksPerMs;
+// Timed waits remembered for learning the overshoot.
+const int kOvershootSamples = 16;
+
+class WaitPlanner {
+public:
+    enum Kind {
+        DONE,   // the target is reached (or, without spinning, close enough)
+        TIMED,  // wait on the event for ms milliseconds, then ask again
+        SPIN    // spin on the monotonic clock until the target
+    };
+    struct Step {
+        Kind kind;
+        uint32_t ms;  // TIMED only
+    };
+
+    // canSpin: the process may run on more than one processor.
+    explicit WaitPlanner(bool canSpin);
+
+    // The next step with remaining ticks to the target (0 or less: passed).
+    Step Next(int64_t remaining) const;
+    // A timed wait of ms that ran out took `took` ticks; its overshoot
+    // (took - ms) joins the samples.
+    void Learn(uint32_t ms, int64_t took);
+    // The overshoot allowed for: the second largest of the remembered
+    // samples (about the 90th percentile), clamped to 0..kOvershootMax.
+    int64_t Allowance() const { return allowance; }
+    bool CanSpin() const { return canSpin; }
+
+private:
+    void Recompute();
+
+    bool canSpin;
+    int64_t samples[kOvershootSamples];
+    int count;
+    int next;
+    int64_t allowance;
+};
+
+#endif // LUMORA_PRECISEWAIT_H
