@@ -1,5 +1,5 @@
-// timing_bench.exe [--quick] [--idle-only] [--busy-only]: how exactly the
-// kernel thread keeps time.
+// timing_bench.exe [--quick] [--idle-only] [--busy-only] [--one-processor]:
+// how exactly the kernel thread keeps time.
 //
 // Runs scripts on the real kernel thread and clock, writing to the port
 // object over the simulated port, and measures from the port's own write
@@ -68,8 +68,13 @@ class CountingPort : public KernelPort {
 public:
     explicit CountingPort(LptOutput* p) : inner(p) {}
     void Write(uint32_t word) override {
+        double start = Now();
         inner.Write(word);
         lastMs = Now();
+        if (keep) {
+            calls.push_back(start);
+            durations.push_back(lastMs - start);
+        }
         count = count + 1;
     }
     uint32_t WaitRaw() override { return inner.WaitRaw(); }
@@ -82,6 +87,11 @@ public:
     void RawStop(uint32_t m) override { inner.RawStop(m); }
     volatile LONG count = 0;
     volatile double lastMs = 0;
+    // While keep is set: when each write was called and how long it took
+    // (ms). Only the kernel thread appends; the main thread reads after a run.
+    std::vector<double> calls;
+    std::vector<double> durations;
+    volatile bool keep = false;
 private:
     LptOutputPort inner;
 };
@@ -158,12 +168,43 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+// The figures of n intervals of d ms from times in ms (the first n + 1).
+struct Figures {
+    double median = 0, p99 = 0, max = 0, earliest = 0, drift = 0;
+};
+
+Figures IntervalFigures(const std::vector<double>& t, unsigned d, unsigned n) {
+    Figures f;
+    std::vector<double> err;
+    f.earliest = 1e9;
+    for (size_t i = 1; i < t.size() && i <= n; ++i) {
+        double e = t[i] - t[i - 1] - d;
+        err.push_back(fabs(e));
+        f.earliest = std::min(f.earliest, e);
+    }
+    if (err.empty()) f.earliest = 0;
+    f.median = Percentile(err, 0.5);
+    f.p99 = Percentile(err, 0.99);
+    f.max = Percentile(err, 1.0);
+    f.drift = t.size() > n ? t[n] - t[0] - (double)n * d : 0;
+    return f;
+}
+
+void PrintRow(unsigned d, unsigned n, const Figures& f, const char* last) {
+    printf("  %6u %4u %8.3f %8.3f %8.3f %+9.3f %+9.3f %7s\n", d, n, f.median, f.p99, f.max,
+           f.earliest, f.drift, last);
+}
+
 void Intervals(Bench& b) {
     const unsigned delays[] = {1, 5, 10, 50, 100, 500, 800, 801, 1000, 2500};
-    printf("  sleeps d: |interval - d| in ms (median p99 max), earliest interval - d in ms,\n"
-           "  drift after N outputs in ms, kernel thread CPU in %% of one core\n");
+    const size_t count = sizeof delays / sizeof delays[0];
+    printf("  sleeps d, from the port's log: |interval - d| in ms (median p99 max), earliest\n"
+           "  interval - d in ms, drift after N outputs in ms, kernel thread CPU in %% of one core\n");
     printf("  %6s %4s %8s %8s %8s %9s %9s %7s\n", "d", "N", "median", "p99", "max", "earliest",
            "drift", "cpu");
+    std::vector<Figures> atCall;
+    std::vector<unsigned> ns;
+    std::vector<double> durations;
     for (unsigned d : delays) {
         unsigned n = std::max(8u, std::min(100u, 3000u / d));
         if (g_quick) n = std::max(4u, n / 4);
@@ -171,22 +212,26 @@ void Intervals(Bench& b) {
         snprintf(text, sizeof text, "count 12\nsleeps %u\nlabel a\nnot\ngoto a\n", d);
         b.Write(text);
         b.NewLog();
+        b.port.calls.clear();
+        b.port.keep = true;
         double cpu = b.RunOutputs((LONG)n + 1);
+        b.port.keep = false;
         std::vector<double> t = b.LogTimes();
-        std::vector<double> err;
-        double earliest = 1e9;
-        for (size_t i = 1; i < t.size() && i <= n; ++i) {
-            double e = (t[i] - t[i - 1]) / 1000.0 - d;
-            err.push_back(fabs(e));
-            earliest = std::min(earliest, e);
-        }
-        double drift = t.size() > n ? (t[n] - t[0]) / 1000.0 - (double)n * d : 0;
+        for (double& x : t) x /= 1000.0;
         char cpuText[16] = "?";
         if (cpu >= 0) snprintf(cpuText, sizeof cpuText, "%.1f%%", cpu);
-        printf("  %6u %4u %8.3f %8.3f %8.3f %+9.3f %+9.3f %7s\n", d, n, Percentile(err, 0.5),
-               Percentile(err, 0.99), Percentile(err, 1.0), earliest, drift, cpuText);
+        PrintRow(d, n, IntervalFigures(t, d, n), cpuText);
         fflush(stdout);
+        atCall.push_back(IntervalFigures(b.port.calls, d, n));
+        ns.push_back(n);
+        durations.insert(durations.end(), b.port.durations.begin(), b.port.durations.end());
+        b.port.durations.clear();
     }
+    printf("  the same runs at the port call (when the kernel handed each word to the port):\n");
+    for (size_t i = 0; i < count; ++i) PrintRow(delays[i], ns[i], atCall[i], "");
+    printf("  one output word to the simulated port (its log included): %.3f ms median, %.3f ms p99, "
+           "%.3f ms max\n", Percentile(durations, 0.5), Percentile(durations, 0.99),
+           Percentile(durations, 1.0));
 }
 
 void RepBurst(Bench& b) {
@@ -277,6 +322,13 @@ int main(int argc, char** argv) {
         if (strcmp(argv[i], "--quick") == 0) g_quick = true;
         if (strcmp(argv[i], "--idle-only") == 0) busy = false;
         if (strcmp(argv[i], "--busy-only") == 0) idle = false;
+        // Hold the process to one processor (before the clock is made), to
+        // see the waits of a one-processor PC: no spinning.
+        if (strcmp(argv[i], "--one-processor") == 0) {
+            DWORD_PTR process = 0, system = 0;
+            if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+                SetProcessAffinityMask(GetCurrentProcess(), process & (~process + 1));
+        }
     }
     InitIO(0, nullptr);
     {

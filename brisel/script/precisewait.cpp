@@ -10,9 +10,22 @@ const int64_t kLongestTimedMs = 0x7FFFFFFF;
 
 }  // namespace
 
-WaitPlanner::WaitPlanner(bool canSpin)
-    : canSpin(canSpin), count(0), next(0), allowance(kOvershootStart) {
-    for (int i = 0; i < kOvershootSamples; ++i) samples[i] = 0;
+WaitPlanner::WaitPlanner(bool canSpin) : canSpin(canSpin) {
+    for (Class& c : classes) {
+        for (int64_t& s : c.samples) s = 0;
+        c.count = 0;
+        c.next = 0;
+        c.allowance = kOvershootStart;
+    }
+}
+
+int WaitPlanner::ClassOf(uint32_t ms) {
+    int k = 0;
+    while (ms > 1 && k < kOvershootClasses - 1) {
+        ms >>= 1;
+        ++k;
+    }
+    return k;
 }
 
 WaitPlanner::Step WaitPlanner::Next(int64_t remaining) const {
@@ -26,7 +39,8 @@ WaitPlanner::Step WaitPlanner::Next(int64_t remaining) const {
     // Whole milliseconds that end before the target even with the usual
     // overshoot; at least one, so that a wait too short for the allowance
     // still sleeps (and ends a little late) instead of spinning longer.
-    int64_t ms = (remaining - allowance) / kTicksPerMs;
+    int64_t whole = std::min(remaining / kTicksPerMs, kLongestTimedMs);
+    int64_t ms = (remaining - Allowance((uint32_t)whole)) / kTicksPerMs;
     if (ms < 1) ms = 1;
     if (ms > kLongestTimedMs) ms = kLongestTimedMs;
     step.kind = TIMED;
@@ -35,16 +49,17 @@ WaitPlanner::Step WaitPlanner::Next(int64_t remaining) const {
 }
 
 void WaitPlanner::Learn(uint32_t ms, int64_t took) {
-    samples[next] = took - (int64_t)ms * kTicksPerMs;
-    next = (next + 1) % kOvershootSamples;
-    if (count < kOvershootSamples) ++count;
-    Recompute();
+    Class& c = classes[ClassOf(ms)];
+    c.samples[c.next] = took - (int64_t)ms * kTicksPerMs;
+    c.next = (c.next + 1) % kOvershootSamples;
+    if (c.count < kOvershootSamples) ++c.count;
+    Recompute(c);
 }
 
-void WaitPlanner::Recompute() {
+void WaitPlanner::Recompute(Class& c) {
     int64_t sorted[kOvershootSamples];
-    std::copy(samples, samples + count, sorted);
-    std::sort(sorted, sorted + count);
-    int64_t a = count >= 2 ? sorted[count - 2] : sorted[0];
-    allowance = std::min(std::max(a, (int64_t)0), kOvershootMax);
+    std::copy(c.samples, c.samples + c.count, sorted);
+    std::sort(sorted, sorted + c.count);
+    int64_t a = c.count >= 2 ? sorted[c.count - 2] : sorted[0];
+    c.allowance = std::min(std::max(a, (int64_t)0), kOvershootMax);
 }

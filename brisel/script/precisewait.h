@@ -30,8 +30,11 @@ const int64_t kEarlyTolerance = kTicksPerMs / 20;
 // some waits late).
 const int64_t kOvershootStart = kTicksPerMs / 2;
 const int64_t kOvershootMax = 2 * kTicksPerMs;
-// Timed waits remembered for learning the overshoot.
+// Timed waits remembered for learning the overshoot, for each class of
+// wait length (1 ms, 2-3 ms, 4-7 ms, ... 1024 ms and longer): a timer's
+// overshoot grows with the length of the wait on some platforms.
 const int kOvershootSamples = 16;
+const int kOvershootClasses = 11;
 
 class WaitPlanner {
 public:
@@ -51,21 +54,26 @@ public:
     // The next step with remaining ticks to the target (0 or less: passed).
     Step Next(int64_t remaining) const;
     // A timed wait of ms that ran out took `took` ticks; its overshoot
-    // (took - ms) joins the samples.
+    // (took - ms) joins the samples of its class.
     void Learn(uint32_t ms, int64_t took);
-    // The overshoot allowed for: the second largest of the remembered
-    // samples (about the 90th percentile), clamped to 0..kOvershootMax.
-    int64_t Allowance() const { return allowance; }
+    // The overshoot allowed for in a timed wait of ms: the second largest
+    // of its class's samples (about the 90th percentile), clamped to
+    // 0..kOvershootMax; kOvershootStart before the class has any.
+    int64_t Allowance(uint32_t ms) const { return classes[ClassOf(ms)].allowance; }
     bool CanSpin() const { return canSpin; }
 
 private:
-    void Recompute();
+    struct Class {
+        int64_t samples[kOvershootSamples];
+        int count;
+        int next;
+        int64_t allowance;
+    };
+    static int ClassOf(uint32_t ms);
+    static void Recompute(Class& c);
 
     bool canSpin;
-    int64_t samples[kOvershootSamples];
-    int count;
-    int next;
-    int64_t allowance;
+    Class classes[kOvershootClasses];
 };
 
 #endif // LUMORA_PRECISEWAIT_H

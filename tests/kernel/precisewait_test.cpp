@@ -78,16 +78,26 @@ TEST(WaitPlanner, LearnsTheOvershootAsTheSecondLargestOfTheLast16) {
     for (const LearnCase& c : cases) {
         WaitPlanner p(true);
         for (int64_t o : c.overshoots) p.Learn(1, MS + o);
-        EXPECT_EQ(c.allowance, p.Allowance()) << c.name;
+        EXPECT_EQ(c.allowance, p.Allowance(1)) << c.name;
     }
 }
 
-TEST(WaitPlanner, TheLearnedAllowanceShortensTheTimedWait) {
+// Waits of 8 to 15 ms share a class; a 500-ms wait learns on its own.
+TEST(WaitPlanner, TheLearnedAllowanceShortensTheTimedWaitOfItsClass) {
     WaitPlanner p(true);
     EXPECT_EQ(9u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.5 ms
     for (int i = 0; i < 4; ++i) p.Learn(9, 9 * MS + 150);
-    EXPECT_EQ(150, p.Allowance());
+    EXPECT_EQ(150, p.Allowance(8));
+    EXPECT_EQ(150, p.Allowance(15));
     EXPECT_EQ(10u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.015 ms
+    EXPECT_EQ(kOvershootStart, p.Allowance(7));
+    EXPECT_EQ(kOvershootStart, p.Allowance(16));
+    EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.5 ms
+    for (int i = 0; i < 4; ++i) p.Learn(499, 499 * MS + 9000);
+    EXPECT_EQ(9000, p.Allowance(500));
+    EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.9 ms
+    EXPECT_EQ(498u, p.Next(4998 * MS / 10).ms);  // 499.8 ms - 0.9 ms
+    EXPECT_EQ(kOvershootStart, p.Allowance(0xFFFFFFFEu));
 }
 
 // --- the real clock ---------------------------------------------------------
@@ -151,6 +161,31 @@ TEST(SystemClockWaitUntil, TheEventEndsAWaitAnHourAway) {
     EXPECT_EQ((DWORD)WAIT_OBJECT_0, c->WaitUntil(e.h, c->Ticks() + 3600000 * MS));
     WaitForSingleObject(t, INFINITE);
     CloseHandle(t);
+}
+
+// A process held to one processor gets a clock that never spins (the user
+// interface keeps that processor) and still does not end a wait more than
+// the tolerance early.
+TEST(SystemClockWaitUntil, OnOneProcessorItNeverSpins) {
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    DWORD_PTR one = process & (~process + 1);  // the lowest processor allowed
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), one));
+    {
+        SystemClock c;
+        EXPECT_FALSE(c.CanSpin());
+        Event e;
+        for (int64_t ahead : {3 * MS / 10, 2 * MS, 5 * MS}) {
+            MonoTime target = c.Ticks() + ahead;
+            EXPECT_EQ((DWORD)WAIT_TIMEOUT, c.WaitUntil(e.h, target));
+            EXPECT_GE((int64_t)(c.Ticks() - target), -kEarlyTolerance) << "ahead " << ahead;
+        }
+    }
+    SetProcessAffinityMask(GetCurrentProcess(), process);
+    if ((process & (process - 1)) != 0) {
+        SystemClock several;
+        EXPECT_TRUE(several.CanSpin());
+    }
 }
 
 }  // namespace
