@@ -166,8 +166,8 @@ public:
     volatile uint32_t livelock;
     LocalFileTime wallTarget;
     LocalFileTime lastOutputTime;
-    // The end of the last output step on the monotonic clock: every delay
-    // is measured from it.
+    // When the last output step wrote its output (its last act), on the
+    // monotonic clock: every delay is measured from it.
     MonoTime lastOutputTick;
     volatile uint32_t running;
     volatile uint32_t requestedState;

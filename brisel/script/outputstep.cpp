@@ -2,12 +2,12 @@
 // requested run state, and the transform of the value into the port word.
 //
 // Delays run on the monotonic clock and end on their target time, so they
-// neither drift nor stretch when the local clock is set: a delay of up to
-// kWallDelayMs is measured from the end of the previous output step, a
-// longer one from the previous output, in kWallSliceMs slices. A wait for a
-// time of day follows the local clock in the same slices, so that it still
-// ends at that local time when the clock is set meanwhile. Every wait ends
-// early when the state event is signalled.
+// neither drift nor stretch when the local clock is set. Each is measured
+// from the moment the previous output step wrote its output (the step's
+// last act); one above kWallDelayMs waits in kWallSliceMs slices first. A
+// wait for a time of day follows the local clock in the same slices, so
+// that it still ends at that local time when the clock is set meanwhile.
+// Every wait ends early when the state event is signalled.
 #include "lptkernel.h"
 
 // One output step. mode 0: delay, state handling, output; mode 1: only
