@@ -58,8 +58,6 @@ void VirtualClock::AdvanceTicks(uint64_t ticks) {
     mono = end;
 }
 
-void VirtualClock::JumpLocal(int64_t ms) { now = (LocalFileTime)((int64_t)now + SignedTicks(ms)); }
-
 void VirtualClock::JumpLocalAt(uint64_t atMs, int64_t ms) {
     Jump j = {monoStart + atMs * kTicksPerMs, SignedTicks(ms)};
     std::vector<Jump>::iterator at = jumps.begin();

@@ -4,8 +4,8 @@
 // state event does not cut short advances the clock by t, a wait until a
 // monotonic target advances it to that target. The local clock normally
 // moves with the monotonic one; a test can make it jump (a user setting the
-// clock, a time sync, a daylight-saving change), at once or at a given
-// moment in the middle of a wait, while the monotonic clock runs on. Used by
+// clock, a time sync, a daylight-saving change) at a given moment, also in
+// the middle of a wait, while the monotonic clock runs on. Used by
 // scriptrun and the tests to run a script in no time with exact timestamps.
 #ifndef LUMORA_VIRTUALCLOCK_H
 #define LUMORA_VIRTUALCLOCK_H
@@ -38,10 +38,9 @@ public:
     // Both clocks move on by ms (local jumps due on the way happen).
     void Advance(uint32_t ms) { AdvanceTicks((uint64_t)ms * kTicksPerMs); }
     void AdvanceTicks(uint64_t ticks);
-    // The local clock jumps by ms (negative: set back) now, or when the
-    // monotonic clock has run atMs since the start, also in the middle of
-    // a wait. The monotonic clock does not move.
-    void JumpLocal(int64_t ms);
+    // The local clock jumps by ms (negative: set back) when the monotonic
+    // clock has run atMs since the start, also in the middle of a wait. The
+    // monotonic clock does not move.
     void JumpLocalAt(uint64_t atMs, int64_t ms);
     // Milliseconds since the clock started, on the monotonic clock (local
     // jumps do not count).
