@@ -57,9 +57,6 @@ void WaitPlanner::Learn(uint32_t ms, int64_t took) {
 }
 
 void WaitPlanner::Recompute(Class& c) {
-    int64_t sorted[kOvershootSamples];
-    std::copy(c.samples, c.samples + c.count, sorted);
-    std::sort(sorted, sorted + c.count);
-    int64_t a = c.count >= 2 ? sorted[c.count - 2] : sorted[0];
+    int64_t a = *std::max_element(c.samples, c.samples + c.count) + kOvershootMargin;
     c.allowance = std::min(std::max(a, (int64_t)0), kOvershootMax);
 }

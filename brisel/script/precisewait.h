@@ -30,6 +30,8 @@ const int64_t kEarlyTolerance = kTicksPerMs / 20;
 // some waits late).
 const int64_t kOvershootStart = kTicksPerMs / 2;
 const int64_t kOvershootMax = 2 * kTicksPerMs;
+// Added to the largest overshoot seen, for the one not seen yet.
+const int64_t kOvershootMargin = kTicksPerMs / 20;
 // Timed waits remembered for learning the overshoot, for each class of
 // wait length (1 ms, 2-3 ms, 4-7 ms, ... 1024 ms and longer): a timer's
 // overshoot grows with the length of the wait on some platforms.
@@ -56,9 +58,9 @@ public:
     // A timed wait of ms that ran out took `took` ticks; its overshoot
     // (took - ms) joins the samples of its class.
     void Learn(uint32_t ms, int64_t took);
-    // The overshoot allowed for in a timed wait of ms: the second largest
-    // of its class's samples (about the 90th percentile), clamped to
-    // 0..kOvershootMax; kOvershootStart before the class has any.
+    // The overshoot allowed for in a timed wait of ms: the largest of its
+    // class's samples plus kOvershootMargin, clamped to 0..kOvershootMax;
+    // kOvershootStart before the class has any.
     int64_t Allowance(uint32_t ms) const { return classes[ClassOf(ms)].allowance; }
     bool CanSpin() const { return canSpin; }
 

@@ -61,19 +61,21 @@ struct LearnCase {
     int64_t allowance;
 };
 
-TEST(WaitPlanner, LearnsTheOvershootAsTheSecondLargestOfTheLast16) {
+TEST(WaitPlanner, AllowsForTheLargestOvershootOfTheLast16) {
+    const int64_t M = kOvershootMargin;
     std::vector<int64_t> rising;
     for (int i = 1; i <= 16; ++i) rising.push_back(i * 100);
     std::vector<int64_t> oldLarge(16, 5000);
     for (int i = 0; i < 16; ++i) oldLarge.push_back(1000);
     const std::vector<LearnCase> cases = {
         {"nothing learned", {}, kOvershootStart},
-        {"one sample", {1300}, 1300},
-        {"rising samples: the second largest", rising, 1500},
-        {"one outlier is ignored", {200, 30 * MS, 300, 250}, 300},
-        {"two outliers: clamped", {200, 30 * MS, 300, 40 * MS}, kOvershootMax},
+        {"one sample", {1300}, 1300 + M},
+        {"rising samples: the largest", rising, 1600 + M},
+        {"the limit itself", {kOvershootMax - M}, kOvershootMax},
+        {"one past the limit is clamped", {kOvershootMax - M + 1}, kOvershootMax},
+        {"an outlier is clamped", {200, 30 * MS, 300, 250}, kOvershootMax},
         {"waits that end early allow nothing", {-3000, -2000, -4000}, 0},
-        {"old samples are forgotten", oldLarge, 1000},
+        {"old samples are forgotten", oldLarge, 1000 + M},
     };
     for (const LearnCase& c : cases) {
         WaitPlanner p(true);
@@ -84,19 +86,20 @@ TEST(WaitPlanner, LearnsTheOvershootAsTheSecondLargestOfTheLast16) {
 
 // Waits of 8 to 15 ms share a class; a 500-ms wait learns on its own.
 TEST(WaitPlanner, TheLearnedAllowanceShortensTheTimedWaitOfItsClass) {
+    const int64_t M = kOvershootMargin;
     WaitPlanner p(true);
     EXPECT_EQ(9u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.5 ms
     for (int i = 0; i < 4; ++i) p.Learn(9, 9 * MS + 150);
-    EXPECT_EQ(150, p.Allowance(8));
-    EXPECT_EQ(150, p.Allowance(15));
-    EXPECT_EQ(10u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.015 ms
+    EXPECT_EQ(150 + M, p.Allowance(8));
+    EXPECT_EQ(150 + M, p.Allowance(15));
+    EXPECT_EQ(10u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.065 ms
     EXPECT_EQ(kOvershootStart, p.Allowance(7));
     EXPECT_EQ(kOvershootStart, p.Allowance(16));
     EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.5 ms
     for (int i = 0; i < 4; ++i) p.Learn(499, 499 * MS + 9000);
-    EXPECT_EQ(9000, p.Allowance(500));
-    EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.9 ms
-    EXPECT_EQ(498u, p.Next(4998 * MS / 10).ms);  // 499.8 ms - 0.9 ms
+    EXPECT_EQ(9000 + M, p.Allowance(500));
+    EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.95 ms
+    EXPECT_EQ(498u, p.Next(4998 * MS / 10).ms);  // 499.8 ms - 0.95 ms
     EXPECT_EQ(kOvershootStart, p.Allowance(0xFFFFFFFEu));
 }
 
