@@ -16,6 +16,74 @@ void SystemTimeOf(LocalFileTime t, SYSTEMTIME* out) {
     if (!FileTimeToSystemTime(&ft, out)) ZeroMemory(out, sizeof(*out));
 }
 
+// True when the process may run on more than one processor.
+static bool SeveralProcessors() {
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        return si.dwNumberOfProcessors > 1;
+    }
+    return (process & (process - 1)) != 0;
+}
+
+SystemClock::SystemClock() : planner(SeveralProcessors()), lastTicks(0), lastMs(0), msBase(0) {
+    InitializeCriticalSection(&lock);
+    if (!QueryPerformanceFrequency(&frequency)) frequency.QuadPart = 0;
+    lastMs = timeGetTime();
+}
+
+SystemClock::~SystemClock() { DeleteCriticalSection(&lock); }
+
+MonoTime SystemClock::Ticks() {
+    EnterCriticalSection(&lock);
+    MonoTime t;
+    LARGE_INTEGER c;
+    if (frequency.QuadPart > 0 && QueryPerformanceCounter(&c)) {
+        uint64_t n = (uint64_t)c.QuadPart;
+        uint64_t f = (uint64_t)frequency.QuadPart;
+        t = n / f * (1000 * kTicksPerMs) + n % f * (1000 * kTicksPerMs) / f;
+    } else {
+        DWORD ms = timeGetTime();
+        msBase += (uint64_t)(DWORD)(ms - lastMs) * kTicksPerMs;
+        lastMs = ms;
+        t = msBase;
+    }
+    // Some old multi-processor machines read slightly different counters
+    // on different processors: never let the clock go back.
+    if (t < lastTicks) t = lastTicks;
+    lastTicks = t;
+    LeaveCriticalSection(&lock);
+    return t;
+}
+
+DWORD SystemClock::WaitUntil(HANDLE event, MonoTime target) {
+    for (;;) {
+        MonoTime start = Ticks();
+        EnterCriticalSection(&lock);
+        WaitPlanner::Step step = planner.Next((int64_t)(target - start));
+        LeaveCriticalSection(&lock);
+        if (step.kind == WaitPlanner::DONE) return WAIT_TIMEOUT;
+        if (step.kind == WaitPlanner::SPIN) {
+            // Less than a millisecond: the state event is looked at again by
+            // the caller's state handling right after.
+            while (Ticks() < target) YieldProcessor();
+            return WAIT_TIMEOUT;
+        }
+        DWORD r = event ? WaitForSingleObject(event, step.ms) : WAIT_FAILED;
+        if (r == WAIT_OBJECT_0) return WAIT_OBJECT_0;
+        if (r != WAIT_TIMEOUT) {
+            // No usable event: sleep instead, and learn nothing from it.
+            ::Sleep(step.ms);
+            continue;
+        }
+        MonoTime took = Ticks() - start;
+        EnterCriticalSection(&lock);
+        planner.Learn(step.ms, (int64_t)took);
+        LeaveCriticalSection(&lock);
+    }
+}
+
 LocalFileTime SystemClock::Now() {
     SYSTEMTIME st;
     GetLocalTime(&st);

@@ -8,17 +8,30 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "precisewait.h"
+
 // Local time as a 64-bit file time: 100-ns units since 1601.
 typedef uint64_t LocalFileTime;
 const uint64_t kFileTimePerMs = 10000;
+// Monotonic time in 100-ns units (kTicksPerMs a millisecond) from an
+// arbitrary start. It never goes back and does not follow the local clock:
+// setting the clock, a time sync or a daylight-saving change leave it alone.
+typedef uint64_t MonoTime;
 
 // Time, waiting and randomness. Waits are always on the kernel's state event
-// (the one event that carries every wake-up) with a time-out in ms.
+// (the one event that carries every wake-up), with a time-out in ms or until
+// a monotonic target.
 class KernelClock {
 public:
     virtual ~KernelClock() {}
     // Now, on the local clock with millisecond resolution.
     virtual LocalFileTime Now() = 0;
+    // Now on the monotonic clock (high resolution).
+    virtual MonoTime Ticks() = 0;
+    // Waits on event until Ticks() reaches target and returns WAIT_TIMEOUT
+    // then (at once when it has passed), or WAIT_OBJECT_0 as soon as the
+    // event is signalled. The wait ends on the target, not merely after it.
+    virtual DWORD WaitUntil(HANDLE event, MonoTime target) = 0;
     // Now as a local calendar time (for the clock display).
     virtual void LocalTime(SYSTEMTIME* out) = 0;
     // Waits on event for at most ms milliseconds; WAIT_OBJECT_0 when the
@@ -38,10 +51,18 @@ public:
     virtual bool JoinThread(HANDLE thread, uint32_t ms) = 0;
 };
 
-// The real clock: GetLocalTime, WaitForSingleObject, timeBeginPeriod.
+// The real clock: GetLocalTime, QueryPerformanceCounter, WaitForSingleObject,
+// timeBeginPeriod. WaitUntil waits on the event until shortly before the
+// target and finishes precisely (WaitPlanner), learning the timer's
+// overshoot as it goes; it spins only in the last fraction of a millisecond
+// and only when the process may run on more than one processor.
 class SystemClock : public KernelClock {
 public:
+    SystemClock();
+    ~SystemClock();
     LocalFileTime Now() override;
+    MonoTime Ticks() override;
+    DWORD WaitUntil(HANDLE event, MonoTime target) override;
     void LocalTime(SYSTEMTIME* out) override;
     DWORD Wait(HANDLE event, uint32_t ms) override;
     DWORD Wait2(HANDLE a, HANDLE b, uint32_t ms) override;
@@ -52,6 +73,16 @@ public:
     bool JoinThread(HANDLE thread, uint32_t ms) override;
     // The process-wide instance.
     static SystemClock* Instance();
+    // Whether WaitUntil may spin (more than one processor for the process).
+    bool CanSpin() const { return planner.CanSpin(); }
+
+private:
+    CRITICAL_SECTION lock;  // guards the planner and the last tick read
+    WaitPlanner planner;
+    LARGE_INTEGER frequency;  // 0 when there is no performance counter
+    MonoTime lastTicks;
+    DWORD lastMs;  // the millisecond counter's previous value (no counter)
+    MonoTime msBase;
 };
 
 // Converts a calendar time to a file time and back.

@@ -45,7 +45,7 @@ LptKernel::LptKernel()
     : testFlag(0), unit(10), speed(10), nextDelay(0), defaultDelay(1000), noDelay(0),
       transformed(0), remapped(0), value(0), repeatCounter(0), repOutputs(0), repNesting(0),
       width(32), widthMask(0xFFFFFFFFu), livelock(0), wallTarget(0), lastOutputTime(0),
-      running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
+      lastOutputTick(0), running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
       hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
       reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
       debuggerView(nullptr), scriptKind(0), memoryScript(nullptr), memoryScriptLength(0),

@@ -36,6 +36,9 @@ const uint32_t kScriptMaxBytes = 0x800000;
 const uint32_t kWallDelayMs = 800;
 // Slice of a wall-clock wait in ms.
 const uint32_t kWallSliceMs = 700;
+// A long wait that finds its target passed by this much (100-ns units, about
+// a millisecond) outputs at once, without state handling.
+const uint64_t kLateTicks = 9999;
 // nextDelay value that means "wait for wallTarget".
 const uint32_t kWaitWallTarget = 0xFFFFFFFFu;
 // Largest time operand the machine takes as a delay.
@@ -166,6 +169,7 @@ public:
     void WriteOutput(uint32_t write);
     uint32_t Transform(uint32_t v) const;
     uint32_t WaitEvent(uint32_t timeout);
+    uint32_t WaitEventUntil(MonoTime target);
     void WaitBreak();
 
     // Text handed over by the debugger, used instead of the file's content
@@ -196,6 +200,9 @@ public:
     volatile uint32_t livelock;
     LocalFileTime wallTarget;
     LocalFileTime lastOutputTime;
+    // When the last output step wrote its output (its last act), on the
+    // monotonic clock: every delay is measured from it.
+    MonoTime lastOutputTick;
     volatile uint32_t running;
     volatile uint32_t requestedState;
     volatile int32_t shift;
@@ -234,6 +241,9 @@ private:
     enum RunEnd { END_NORMAL, END_LIVELOCK, END_RESTART };
 
     void ResetRegisters();
+    bool WaitDelay();
+    bool WaitTimeOfDay();
+    uint32_t WokenBy();
     RunEnd MainLoop(LetStack& frames);
     void EndOfRun(bool livelocked, bool closeProgram);
     void Fault(uint32_t point);

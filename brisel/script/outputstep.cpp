@@ -1,10 +1,13 @@
 // outputstep.cpp - the output step: the delay before every output, the
 // requested run state, and the transform of the value into the port word.
 //
-// Delays are measured from the end of the previous output step. Delays above
-// kWallDelayMs run on the local wall clock in kWallSliceMs slices so that
-// long delays and wait statements do not drift; shorter ones are single
-// time-outs. Every wait ends early when the state event is signalled.
+// Delays run on the monotonic clock and end on their target time, so they
+// neither drift nor stretch when the local clock is set. Each is measured
+// from the moment the previous output step wrote its output (the step's
+// last act); one above kWallDelayMs waits in kWallSliceMs slices first. A
+// wait for a time of day follows the local clock in the same slices, so
+// that it still ends at that local time when the clock is set meanwhile.
+// Every wait ends early when the state event is signalled.
 #include "lptkernel.h"
 
 // One output step in a TickMode: TICK_OUTPUT delay, state handling, output;
@@ -38,32 +41,7 @@ void LptKernel::Tick(uint32_t mode) {
         if (nextDelay == 0 || noDelay != 0) {
             handleState = false;
         } else if (rs != STATE_STEP) {
-            bool waitDone = false;
-            if (nextDelay > kWallDelayMs && nextDelay < kWaitWallTarget) {
-                wallTarget = lastOutputTime + (uint64_t)nextDelay * kFileTimePerMs;
-                nextDelay = kWaitWallTarget;
-            }
-            if (nextDelay == kWaitWallTarget) {
-                for (;;) {
-                    LocalFileTime now = clock->Now();
-                    lastOutputTime = now;
-                    if (now + (uint64_t)kWallDelayMs * kFileTimePerMs < wallTarget) {
-                        if (WaitEvent(kWallSliceMs) != 0) {
-                            waitDone = true;
-                            break;
-                        }
-                        continue;
-                    }
-                    if (now >= wallTarget + 9999) {
-                        handleState = false;
-                        waitDone = true;
-                    } else {
-                        nextDelay = (uint32_t)((wallTarget - now) / kFileTimePerMs);
-                    }
-                    break;
-                }
-            }
-            if (!waitDone && nextDelay != 0) WaitEvent(nextDelay);
+            handleState = WaitDelay();
         }
     }
 
@@ -73,6 +51,7 @@ void LptKernel::Tick(uint32_t mode) {
             if (rs == STATE_TERMINATE) {
                 stopCount = stopCount + 1;
                 lastOutputTime = clock->Now();
+                lastOutputTick = clock->Ticks();
                 nextDelay = defaultDelay;
                 noDelay = 0;
                 return;
@@ -104,10 +83,58 @@ void LptKernel::Tick(uint32_t mode) {
     }
     lastDebugMode = debugNow;
 
+    // The next delay counts from the moment this step writes its output
+    // (its last act), so the write's own cost does not add to every interval.
+    lastOutputTick = clock->Ticks();
     if (mode == 0) WriteOutput(1);
     lastOutputTime = clock->Now();
     nextDelay = defaultDelay;
     noDelay = 0;
+}
+
+// The delay before an output (nextDelay not 0). False when a long delay or a
+// wait for a time of day found its target passed by a millisecond or more:
+// the output then follows at once, without state handling.
+bool LptKernel::WaitDelay() {
+    if (nextDelay == kWaitWallTarget) return WaitTimeOfDay();
+    MonoTime target = lastOutputTick + (MonoTime)nextDelay * kTicksPerMs;
+    if (nextDelay <= kWallDelayMs) {
+        WaitEventUntil(target);
+        return true;
+    }
+    const MonoTime window = (MonoTime)kWallDelayMs * kTicksPerMs;
+    for (;;) {
+        MonoTime now = clock->Ticks();
+        lastOutputTime = clock->Now();
+        if (now + window < target) {
+            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0) return true;
+            continue;
+        }
+        if (now >= target + kLateTicks) return false;
+        WaitEventUntil(target);
+        return true;
+    }
+}
+
+// Waits for wallTarget on the local clock: slices while it is far, then the
+// last stretch on the monotonic clock. The local clock is read after every
+// slice, so a clock set forward past the target ends the wait at once and
+// one set back makes it wait for the time of day again.
+bool LptKernel::WaitTimeOfDay() {
+    const LocalFileTime window = (LocalFileTime)kWallDelayMs * kFileTimePerMs;
+    for (;;) {
+        LocalFileTime now = clock->Now();
+        lastOutputTime = now;
+        if (now + window < wallTarget) {
+            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0) return true;
+            continue;
+        }
+        if (now >= wallTarget + kLateTicks) return false;
+        if (WaitEventUntil(clock->Ticks() + (wallTarget - now)) != 0 || stopCount != 0) return true;
+        // Set back by more than the last stretch while it ran: wait again.
+        if (clock->Now() + window < wallTarget) continue;
+        return true;
+    }
 }
 
 // transformed and remapped from value; with write, the port word is written
@@ -151,6 +178,11 @@ uint32_t LptKernel::Transform(uint32_t v) const {
 uint32_t LptKernel::WaitEvent(uint32_t timeout) {
     livelock = 0;
     if (clock->Wait(stateEvent, timeout) != WAIT_OBJECT_0) return 0;
+    return WokenBy();
+}
+
+// The result of a wait that the state event ended, by the requested state.
+uint32_t LptKernel::WokenBy() {
     switch (requestedState) {
     case STATE_STEP:
         ResetEvent(stateEvent);
@@ -175,6 +207,13 @@ uint32_t LptKernel::WaitEvent(uint32_t timeout) {
         }
         return 0;
     }
+}
+
+// As WaitEvent, until the monotonic target instead of for a time-out.
+uint32_t LptKernel::WaitEventUntil(MonoTime target) {
+    livelock = 0;
+    if (clock->WaitUntil(stateEvent, target) != WAIT_OBJECT_0) return 0;
+    return WokenBy();
 }
 
 // Stopped for step or break: waits in 100-ms slices until the control side

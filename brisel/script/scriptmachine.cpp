@@ -118,6 +118,7 @@ uint32_t LptKernel::RunProgram() {
         }
         if (requestedState == STATE_TERMINATE) break;
         lastOutputTime = clock->Now();
+        lastOutputTick = clock->Ticks();
         wallTarget = lastOutputTime;
         if (requestedState == STATE_RUN) SetState(REPORTED_PLAY);
         else if (requestedState == STATE_BREAK) SetState(REPORTED_PAUSE);

@@ -131,9 +131,12 @@ uint32_t SimPortWriteCount() { return static_cast<uint32_t>(Space()->writeCount)
 
 void SimPortWrite(uint16_t port, uint8_t value) {
     SimSpace* space = Space();
-    bool locked = g_logMutex && WaitForSingleObject(g_logMutex, 1000) != WAIT_FAILED;
+    // The time of a write is when the program made it, as on a real port,
+    // not when the log's lock came free (a loaded Wine server can hold that
+    // back by milliseconds).
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
+    bool locked = g_logMutex && WaitForSingleObject(g_logMutex, 1000) != WAIT_FAILED;
     if (space->started == 0) {
         space->firstWrite = now;
         InterlockedExchange(&space->started, 1);

@@ -308,6 +308,10 @@ TEST_F(KernelThread, ControlWhileRunning) {
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; }));
     kernel->Step();
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 3; }));
+    // Stopped again before the off (not yet at its line word, where a trace
+    // request would stop first).
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000004) == 2; }))
+        << Trail();
     // Trace passes the waiting output and stops at the next line word.
     kernel->TraceLines();
     ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000005); })) << Trail();
