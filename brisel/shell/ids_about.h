@@ -9,5 +9,3 @@
 #define IDC_ABOUT_MAKER 1065     /* link 2: the maker's web site */
 #define IDC_ABOUT_MAIL 1066      /* link 100: the feedback mail */
 
-/* "About" */
-#define IDS_ABOUT 251

@@ -11,5 +11,3 @@
 #define IDC_PLAY_STATUS 1007   /* the three status lines */
 #define IDC_PLAY_KEYS 1056     /* key help */
 
-/* "Script file: " */
-#define IDS_SCRIPT_FILE 172

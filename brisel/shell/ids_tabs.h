@@ -8,5 +8,3 @@
 #define IDC_TABS_HIDE 1003     /* check box "Hide" */
 #define IDC_TABS_UNUSED 1007   /* hidden static */
 
-/* Captions of tabs 0..4 (Play, Music, Manual, Pins, Settings). */
-#define IDS_TAB_FIRST 235

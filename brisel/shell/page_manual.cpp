@@ -1,0 +1,111 @@
+// The Manual page and its keyboard picture.
+#include "page_manual.h"
+
+#include <windowsx.h>
+
+#include "globals.h"
+#include "mainobject.h"
+#include "pagehost.h"
+#include "settings.h"
+
+namespace {
+
+uint32_t g_ManualWord = 0;
+HotZoneTable g_HotZones;
+// On: the picture shows the output numbers (154), off: the key names (155).
+bool g_OutputPicture = false;
+
+void WriteWord(kbBrisel* main) {
+    main->kernel.port.Write(g_ManualWord);
+    ShowOnPreview(g_ManualWord);
+}
+
+}  // namespace
+
+uint32_t KeyToOutputBits(uint32_t key, uint32_t& word, uint32_t width, uint32_t message) {
+    kbBrisel* main = LiveMain();
+    KeyMode mode = {0, 0};
+    if (main) {
+        mode.arrowsLike1234 = main->arrowsLike1234;
+        mode.latch = main->arrowsPushOff;
+    }
+    return KeyToOutputBitsWith(key, word, width, message, mode);
+}
+
+uint32_t ManualWord() { return g_ManualWord; }
+
+INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    kbBrisel* main = LiveMain();
+    if (!main)
+        return 0;
+    switch (message) {
+    case WM_INITDIALOG: {
+        CheckDlgButton(window, IDC_MANUAL_ARROWS, main->arrowsLike1234 ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_MANUAL_LATCH, main->arrowsPushOff ? BST_CHECKED : BST_UNCHECKED);
+        g_ManualWord = main->arrowsLike1234 ? 0 : 1;
+        main->manualActive = 1;
+        WriteWord(main);
+        SetFocus(window);
+        FillKeyboardZones(g_HotZones);
+        HWND picture = GetDlgItem(window, IDC_MANUAL_KEYBOARD);
+        if (picture)
+            main->keyboardImageProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyboardImageProc)));
+        return FALSE;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN: {
+        uint32_t word = g_ManualWord;
+        if (KeyToOutputBits(static_cast<uint32_t>(wParam), word, main->ledCount, message) == KEY_NOT_MAPPED)
+            return 0;
+        g_ManualWord = word;
+        WriteWord(main);
+        return 1;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) != 0)
+            return 0;
+        if (LOWORD(wParam) == IDC_MANUAL_ARROWS) {
+            main->arrowsLike1234 = IsDlgButtonChecked(window, IDC_MANUAL_ARROWS) == BST_CHECKED;
+            SaveSetting(main, SAVE_ARROWS_LIKE_1234);
+        } else if (LOWORD(wParam) == IDC_MANUAL_LATCH) {
+            main->arrowsPushOff = IsDlgButtonChecked(window, IDC_MANUAL_LATCH) == BST_CHECKED;
+            SaveSetting(main, SAVE_ARROWS_PUSH_OFF);
+        }
+        return 0;
+    case WM_DESTROY:
+        main->manualActive = 0;
+        g_ManualWord = 0;
+        g_HotZones.Clear();
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    kbBrisel* main = LiveMain();
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: {
+        const uint32_t key = g_HotZones.KeyAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (key)
+            ManualPageProc(nullptr, message == WM_LBUTTONUP ? WM_KEYUP : WM_KEYDOWN, key, 0);
+        break;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        g_OutputPicture = !g_OutputPicture;
+        HANDLE picture = LoadImageW(g_hInstance,
+                                    MAKEINTRESOURCEW(g_OutputPicture ? IDB_KEYBOARD_OUTPUTS : IDB_KEYBOARD_KEYS),
+                                    IMAGE_BITMAP, 0, 0, LR_SHARED | LR_DEFAULTSIZE);
+        if (picture)
+            SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        break;
+    }
+    }
+    WNDPROC own = main ? main->keyboardImageProc : nullptr;
+    return own ? CallWindowProcW(own, window, message, wParam, lParam)
+               : DefWindowProcW(window, message, wParam, lParam);
+}
