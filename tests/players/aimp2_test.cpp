@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ protected:
             plugin->table->Deinitialize(plugin);
         host.Unload();
         SHDeleteKeyW(HKEY_CURRENT_USER, kAimpKey);
+    }
+
+    // Initialize, then the engine's main window.
+    void StartEngine(AimpPluginObject* object) {
+        ASSERT_EQ(1, object->table->Initialize(object));
+        ASSERT_NE(nullptr, WaitForEngineWindow());
     }
 
     // The colour of row i (0 the bottom) of the left ladder of a 150 x 60
@@ -147,11 +154,12 @@ TEST_F(Aimp2Player, RenderBeforeResizePaintsNothing) {
 TEST_F(Aimp2Player, InitializeAndDeinitialize) {
     AimpPluginObject* second = host.Query();
     const AimpPluginTable& t = *plugin->table;
-    EXPECT_EQ(1, t.Initialize(plugin));
+    ASSERT_NO_FATAL_FAILURE(StartEngine(plugin));
     EXPECT_EQ(0, t.Initialize(second));
     EXPECT_EQ(0, t.Deinitialize(plugin));
+    EXPECT_EQ(nullptr, WaitForEngineWindow(0));
     EXPECT_EQ(1, t.Deinitialize(second));
-    EXPECT_EQ(1, t.Initialize(second));
+    ASSERT_NO_FATAL_FAILURE(StartEngine(second));
     EXPECT_EQ(0, t.Deinitialize(second));
     // Clicks without an engine do nothing.
     t.DisplayClick(plugin, 10, 10);
@@ -173,65 +181,6 @@ TEST_F(Aimp2Player, SmallDisplayWithoutEngine) {
                            {143, 9, kLit, "right ladder, row 11"},
                            {5, 53, kBlack, "row 0's edge"},
                            {56, 53, kGray, "past row 0's end"},
-                       });
-}
-
-// With the engine the small display shows the picture's frame 1 and the
-// window-state mark (window shown) below it.
-TEST_F(Aimp2Player, SmallDisplayWithEngine) {
-    ASSERT_EQ(1, plugin->table->Initialize(plugin));
-    host.SetBass(255, 255, 255, 255);
-    host.Render(plugin, 150, 60);
-    ExpectPixels(host, {
-                           {2, 2, kGray, "background"},
-                           {42, 5, kPanel, "picture"},
-                           {46, 18, kGreen, "picture, segment 1"},
-                           {51, 18, kGreen, "picture, segment 2"},
-                           {56, 18, kGroove, "picture, segment 3 (frame 1 has two)"},
-                           {73, 51, kGreen, "mark: window shown"},
-                           {69, 43, kPanel, "mark"},
-                           {10, 53, kLit, "left ladder, row 0"},
-                           {140, 53, kLit, "right ladder, row 0"},
-                       });
-}
-
-// Each frame stays for about 130 renders; frame 11 is followed by frame 1.
-TEST_F(Aimp2Player, PictureFramesAdvance) {
-    ASSERT_EQ(1, plugin->table->Initialize(plugin));
-    std::vector<int> segments;  // lit segments of the frame shown, at some renders
-    const int renders[] = {1, 129, 130, 259, 260, 1429, 1430};
-    int done = 0;
-    for (int target : renders) {
-        while (done < target) {
-            host.Render(plugin, 150, 60);
-            ++done;
-        }
-        int lit = 0;
-        for (int s = 0; s < 12; ++s) {
-            const COLORREF c = host.Pixel(40 + 6 + 5 * s, 18);
-            lit += c == kGreen || c == kRed;
-        }
-        segments.push_back(lit);
-    }
-    EXPECT_EQ((std::vector<int>{2, 2, 3, 3, 4, 12, 2}), segments);
-}
-
-// The large display is black and shows only the ladders.
-TEST_F(Aimp2Player, LargeDisplay) {
-    ASSERT_EQ(1, plugin->table->Initialize(plugin));
-    host.SetBass(255, 255, 255, 255);
-    host.Render(plugin, 640, 480);
-    ExpectPixels(host, {
-                           {320, 240, kBlack, "between the ladders"},
-                           {290, 230, kBlack, "no picture"},
-                           {319, 262, kBlack, "no mark"},
-                           {10, 470, kLit, "left ladder, row 0"},
-                           {630, 470, kLit, "right ladder, row 0"},
-                           {281, 470, kLit, "left ladder, row 0's end"},
-                           {284, 470, kBlack, "past row 0"},
-                           {10, 20, kLit, "left ladder, row 11"},
-                           {50, 20, kLit, "left ladder, row 11's end"},
-                           {53, 20, kBlack, "past row 11"},
                        });
 }
 
@@ -268,20 +217,177 @@ TEST_F(Aimp2Player, RenderWithoutData) {
     EXPECT_EQ(Hex(kDark), Hex(SmallRow(0)));
 }
 
+// ---- with the engine: one for the whole suite -------------------------------
+
+class Aimp2Engine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StagedLibrary() = StagePlayerFolder(L"PlugIns");
+        SHDeleteKeyW(HKEY_CURRENT_USER, kAimpKey);
+        s_aimp = new Aimp2Host;
+        if (StagedLibrary().empty() || !s_aimp->Load(StagedLibrary()))
+            return;
+        s_plugin = s_aimp->Query();
+        if (s_plugin && s_plugin->table->Initialize(s_plugin) == 1)
+            s_window = WaitForEngineWindow();
+    }
+    static void TearDownTestSuite() {
+        if (s_plugin)
+            s_plugin->table->Deinitialize(s_plugin);
+        delete s_aimp;
+        s_aimp = nullptr;
+        s_plugin = nullptr;
+        s_window = nullptr;
+        SHDeleteKeyW(HKEY_CURRENT_USER, kAimpKey);
+    }
+    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine"; }
+
+    // Lit segments of the picture's frame in a 150 x 60 display (frame k
+    // has k + 1).
+    static int FrameSegments() {
+        int lit = 0;
+        for (int s = 0; s < 12; ++s) {
+            const COLORREF c = s_aimp->Pixel(40 + 6 + 5 * s, 18);
+            lit += c == kGreen || c == kRed;
+        }
+        return lit;
+    }
+
+    static Aimp2Host* s_aimp;
+    static AimpPluginObject* s_plugin;
+    static HWND s_window;
+};
+
+Aimp2Host* Aimp2Engine::s_aimp = nullptr;
+AimpPluginObject* Aimp2Engine::s_plugin = nullptr;
+HWND Aimp2Engine::s_window = nullptr;
+
+// The small display shows a frame of the picture with the window-state
+// mark (window shown) below it.
+TEST_F(Aimp2Engine, SmallDisplay) {
+    s_aimp->SetBass(255, 255, 255, 255);
+    s_aimp->Render(s_plugin, 150, 60);
+    ExpectPixels(*s_aimp, {
+                              {2, 2, kGray, "background"},
+                              {42, 5, kPanel, "picture"},
+                              {46, 18, kGreen, "picture, segment 1"},
+                              {51, 18, kGreen, "picture, segment 2"},
+                              {73, 51, kGreen, "mark: window shown"},
+                              {69, 43, kPanel, "mark"},
+                              {10, 53, kLit, "left ladder, row 0"},
+                              {140, 53, kLit, "right ladder, row 0"},
+                          });
+}
+
+// Each frame stays for 130 renders (the first one after the load for
+// 129); frames 1 to 11 in turn, then 1 again.
+TEST_F(Aimp2Engine, PictureFramesAdvance) {
+    s_aimp->Render(s_plugin, 150, 60);
+    int shown = FrameSegments();
+    std::vector<int> frames, lengths;
+    for (int renders = 1, since = 0; renders < 12 * 131 && frames.size() < 12; ++renders) {
+        s_aimp->Render(s_plugin, 150, 60);
+        ++since;
+        const int now = FrameSegments();
+        if (now != shown) {
+            frames.push_back(now);
+            lengths.push_back(since);
+            shown = now;
+            since = 0;
+        }
+    }
+    ASSERT_EQ(12u, frames.size());
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i - 1] == 12 ? 2 : frames[i - 1] + 1, frames[i]) << i;
+        EXPECT_EQ(130, lengths[i]) << i;
+    }
+}
+
+// The large display is black and shows only the ladders.
+TEST_F(Aimp2Engine, LargeDisplay) {
+    s_aimp->SetBass(255, 255, 255, 255);
+    s_aimp->Render(s_plugin, 640, 480);
+    ExpectPixels(*s_aimp, {
+                              {320, 240, kBlack, "between the ladders"},
+                              {290, 230, kBlack, "no picture"},
+                              {319, 262, kBlack, "no mark"},
+                              {10, 470, kLit, "left ladder, row 0"},
+                              {630, 470, kLit, "right ladder, row 0"},
+                              {281, 470, kLit, "left ladder, row 0's end"},
+                              {284, 470, kBlack, "past row 0"},
+                              {10, 20, kLit, "left ladder, row 11"},
+                              {50, 20, kLit, "left ladder, row 11's end"},
+                              {53, 20, kBlack, "past row 11"},
+                          });
+}
+
 // Too narrow for ladders or picture: only the background. Just too narrow
 // for the ladders: the picture alone.
-TEST_F(Aimp2Player, NarrowDisplays) {
-    ASSERT_EQ(1, plugin->table->Initialize(plugin));
-    host.SetBass(255, 255, 255, 255);
-    host.Render(plugin, 29, 60);
+TEST_F(Aimp2Engine, NarrowDisplays) {
+    s_aimp->SetBass(255, 255, 255, 255);
+    s_aimp->Render(s_plugin, 29, 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 29; ++x)
-            ASSERT_EQ(Hex(kGray), Hex(host.Pixel(x, y))) << x << "," << y;
-    host.Render(plugin, 80, 60);
-    ExpectPixels(host, {
-                           {6, 53, kGray, "no ladder"},
-                           {5 + 6, 18, kGreen, "picture, segment 1"},
-                       });
+            ASSERT_EQ(Hex(kGray), Hex(s_aimp->Pixel(x, y))) << x << "," << y;
+    s_aimp->Render(s_plugin, 80, 60);
+    ExpectPixels(*s_aimp, {
+                              {6, 53, kGray, "no ladder"},
+                              {5 + 6, 18, kGreen, "picture, segment 1"},
+                          });
+}
+
+bool WaitVisible(HWND window, bool visible) {
+    for (int i = 0; i < 250 && (IsWindowVisible(window) != FALSE) != visible; ++i)
+        Sleep(20);
+    return (IsWindowVisible(window) != FALSE) == visible;
+}
+
+// A click on the display hides the shown main window, the mark follows,
+// and the next click shows it again.
+TEST_F(Aimp2Engine, ClickHidesAndShowsTheMainWindow) {
+    ASSERT_TRUE(WaitVisible(s_window, true));
+    s_plugin->table->DisplayClick(s_plugin, 75, 30);
+    EXPECT_TRUE(WaitVisible(s_window, false));
+    s_aimp->Render(s_plugin, 150, 60);
+    EXPECT_EQ(Hex(kGroove), Hex(s_aimp->Pixel(73, 51))) << "mark: window hidden";
+    s_plugin->table->DisplayClick(s_plugin, 75, 30);
+    EXPECT_TRUE(WaitVisible(s_window, true));
+    s_aimp->Render(s_plugin, 150, 60);
+    EXPECT_EQ(Hex(kGreen), Hex(s_aimp->Pixel(73, 51))) << "mark: window shown";
+}
+
+// The player's sound reaches the port through the music analysis while the
+// AIMP line runs: a loud beat lights outputs (within the 12 LEDs), and
+// silence puts them out again.
+TEST_F(Aimp2Engine, MusicReachesThePort) {
+    std::vector<unsigned> loud, quiet;
+    for (int frame = 0; frame < 200; ++frame) {
+        AimpVisualData& d = s_aimp->Data();
+        const bool beat = frame % 8 < 4;
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < 256; ++i)
+                d.spectrum[c][i] = beat && i < 64 ? 230 : 20;
+            for (int i = 0; i < 512; ++i)
+                d.waveform[c][i] = static_cast<signed char>(beat ? ((i / 8) % 2 ? 120 : -120) : 0);
+        }
+        s_aimp->Render(s_plugin, 150, 60);
+        loud.push_back(PortOutputs());
+        Sleep(10);
+    }
+    memset(&s_aimp->Data(), 0, sizeof(AimpVisualData));
+    for (int frame = 0; frame < 200; ++frame) {
+        s_aimp->Render(s_plugin, 150, 60);
+        quiet.push_back(PortOutputs());
+        Sleep(10);
+    }
+    unsigned lit = 0, beyond = 0;
+    for (unsigned w : loud) {
+        lit |= w;
+        beyond |= w & ~0xFFFu;
+    }
+    EXPECT_NE(0u, lit) << "no output lit by the music";
+    EXPECT_EQ(0u, beyond);
+    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
 }
 
 }  // namespace

@@ -33,6 +33,35 @@ std::wstring StagePlayerFolder(const wchar_t* plugins) {
     return dll;
 }
 
+namespace {
+
+BOOL CALLBACK FindEngineWindow(HWND window, LPARAM found) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (pid != GetCurrentProcessId() || lstrcmpW(name, L"BRISEL_PLUGIN") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForEngineWindow(unsigned waitMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND found = nullptr;
+        EnumWindows(FindEngineWindow, reinterpret_cast<LPARAM>(&found));
+        if (found || GetTickCount() - start >= waitMs)
+            return found;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(20);
+    }
+}
+
 unsigned PortOutputs() {
     DWORD base = 888, type = 0, size = sizeof base;
     if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base, &size) ||

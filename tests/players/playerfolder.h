@@ -6,6 +6,8 @@
 // libraries of bin are not found by accident.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // Copies the libraries from bin (the folder above the program's) into the
@@ -13,6 +15,11 @@
 // makes the program's folder the current one. The full path of the staged
 // vis_brisel.dll; empty when a copy failed.
 std::wstring StagePlayerFolder(const wchar_t* plugins);
+
+// The engine's main window in this process (class "BRISEL_PLUGIN"), waited
+// for up to waitMs while the calling thread handles its messages; null when
+// none appeared.
+HWND WaitForEngineWindow(unsigned waitMs = 20000);
 
 // The simulated port's 12 output bits at the engine's base address (HKLM
 // Software\Qeltor\LPT_port "addr", 888 when not set): the data register
