@@ -380,12 +380,13 @@ TEST_F(Aimp2Engine, MusicReachesThePort) {
         quiet.push_back(PortOutputs());
         Sleep(10);
     }
-    unsigned lit = 0, beyond = 0;
+    unsigned beyond = 0;
+    size_t litFrames = 0;
     for (unsigned w : loud) {
-        lit |= w;
+        litFrames += w != 0;
         beyond |= w & ~0xFFFu;
     }
-    EXPECT_NE(0u, lit) << "no output lit by the music";
+    EXPECT_GT(litFrames, loud.size() / 2) << "the music lights too few frames";
     EXPECT_EQ(0u, beyond);
     EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
 }

@@ -298,19 +298,92 @@ TEST_F(WinampPlayer, ConfigShowsTheAboutBoxOnce) {
 // ---- the engine module ----------------------------------------------------
 
 // Init creates the engine for the player's window; a second Init while it
-// lives fails; a Render while the Winamp line is not the running source
-// analyses nothing and reports success; Quit destroys the engine, so that
-// the next Init succeeds again.
+// lives fails; Quit destroys it (its window goes), a second Quit finds
+// none, and the next Init succeeds again.
 TEST_F(WinampPlayer, EngineModuleLifecycle) {
-    EXPECT_EQ(0, host.Init(0));
+    ASSERT_EQ(0, host.Init(0));
+    ASSERT_NE(nullptr, WaitForEngineWindow());
     EXPECT_EQ(1, host.Init(0));
-    std::vector<int> results;
-    RenderBass(0, {255, 255}, &results);
-    EXPECT_EQ(std::vector<int>(2, 0), results);
     host.Quit(0);
-    host.Quit(0);  // without an engine: nothing
-    EXPECT_EQ(0, host.Init(0));
+    EXPECT_EQ(nullptr, WaitForEngineWindow(0));
     host.Quit(0);
+    ASSERT_EQ(0, host.Init(0));
+    EXPECT_NE(nullptr, WaitForEngineWindow());
+    host.Quit(0);
+}
+
+// One engine for the suite, on the player's window.
+class WinampEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StagedLibrary() = StagePlayerFolder(L"Plugins");
+        SHDeleteKeyW(HKEY_CURRENT_USER, kWinampKey);
+        SetRegDword(HKEY_CURRENT_USER, kWinampKey, L"plugin", 0);
+        s_player = new WinampHost;
+        if (!StagedLibrary().empty() && s_player->Load(StagedLibrary()) && s_player->Init(0) == 0)
+            s_window = WaitForEngineWindow();
+    }
+    static void TearDownTestSuite() {
+        if (s_window)
+            s_player->Quit(0);
+        delete s_player;
+        s_player = nullptr;
+        s_window = nullptr;
+        SHDeleteKeyW(HKEY_CURRENT_USER, kWinampKey);
+    }
+    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine"; }
+
+    static WinampHost* s_player;
+    static HWND s_window;
+};
+
+WinampHost* WinampEngine::s_player = nullptr;
+HWND WinampEngine::s_window = nullptr;
+
+// The player's sound reaches the port through the music analysis: a loud
+// beat rendered every 25 ms lights outputs (within the 12 LEDs), and
+// silence puts them out again.
+TEST_F(WinampEngine, MusicReachesThePort) {
+    std::vector<unsigned> loud, quiet;
+    s_player->StartRendering(
+        0,
+        [](unsigned frame, WinampVisModule& m) {
+            if (frame >= 400)
+                return false;
+            const bool beat = frame < 200 && frame % 8 < 4;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 576; ++i) {
+                    m.spectrumData[c][i] = beat && i < 100 ? 230 : (frame < 200 ? 20 : 0);
+                    m.waveformData[c][i] = static_cast<unsigned char>(beat ? ((i / 8) % 2 ? 120 : -120) : 0);
+                }
+            return true;
+        },
+        [&loud, &quiet](unsigned frame, int result) { (frame < 200 ? loud : quiet).push_back(PortOutputs()); });
+    ASSERT_TRUE(s_player->WaitRenderingEnds(60000));
+    unsigned beyond = 0;
+    size_t litFrames = 0;
+    for (unsigned w : loud) {
+        litFrames += w != 0;
+        beyond |= w & ~0xFFFu;
+    }
+    EXPECT_GT(litFrames, loud.size() / 2) << "the music lights too few frames";
+    EXPECT_EQ(0u, beyond);
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
+}
+
+// Closing the engine's window hands the request to the player: command
+// 40192 to its window; the engine stays.
+TEST_F(WinampEngine, ClosingTheWindowAsksThePlayer) {
+    PostMessageW(s_window, WM_CLOSE, 0, 0);
+    std::vector<WPARAM> commands;
+    for (int i = 0; i < 100 && commands.empty(); ++i) {
+        WinampHost::Pump(50);
+        commands = s_player->Commands();
+    }
+    EXPECT_EQ(std::vector<WPARAM>{40192}, commands);
+    EXPECT_TRUE(IsWindow(s_window));
+    EXPECT_EQ(1, s_player->Init(0));
 }
 
 }  // namespace
