@@ -4,6 +4,18 @@
 
 #include "testfiles.h"
 
+namespace {
+
+// Removes the test program's folder of test folders when the tests end.
+class TestFolders : public ::testing::Environment {
+public:
+    void TearDown() override { RemoveTree(MakeOwnFolder(L"launcher")); }
+};
+
+::testing::Environment* const g_testFolders = ::testing::AddGlobalTestEnvironment(new TestFolders);
+
+}  // namespace
+
 std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>& files) {
     const std::wstring folder = MakeOwnFolder(L"launcher") + name + L"\\";
     RemoveTree(folder);
