@@ -380,15 +380,7 @@ TEST_F(Aimp2Engine, MusicReachesThePort) {
         quiet.push_back(PortOutputs());
         Sleep(10);
     }
-    unsigned beyond = 0;
-    size_t litFrames = 0;
-    for (unsigned w : loud) {
-        litFrames += w != 0;
-        beyond |= w & ~0xFFFu;
-    }
-    EXPECT_GT(litFrames, loud.size() / 2) << "the music lights too few frames";
-    EXPECT_EQ(0u, beyond);
-    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
+    ExpectMusicOnPort(loud, quiet);
 }
 
 }  // namespace

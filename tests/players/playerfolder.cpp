@@ -1,5 +1,7 @@
 #include "playerfolder.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include "simport.h"
@@ -70,4 +72,17 @@ unsigned PortOutputs() {
     const unsigned data = SimPortRead(static_cast<uint16_t>(base));
     const unsigned control = SimPortRead(static_cast<uint16_t>(base + 2));
     return data | (((control ^ 0x0B) & 0x0F) << 8);
+}
+
+void ExpectMusicOnPort(const std::vector<unsigned>& loud, const std::vector<unsigned>& quiet) {
+    unsigned beyond = 0;
+    size_t litFrames = 0;
+    for (unsigned w : loud) {
+        litFrames += w != 0;
+        beyond |= w & ~0xFFFu;
+    }
+    EXPECT_GT(litFrames, loud.size() / 2) << "the music lights too few renders";
+    EXPECT_EQ(0u, beyond) << "outputs beyond the 12 LEDs";
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
 }

@@ -1,3 +1,6 @@
+// What the stand-in players share: their folder, the simulated port's
+// outputs and the check of the music that reaches them.
+//
 // A player's folder, as a user sets it up: the player program (the test
 // program itself, which lives in a folder of its own below bin), the port
 // library and the audio library beside it, and vis_brisel.dll in the
@@ -9,6 +12,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Copies the libraries from bin (the folder above the program's) into the
 // program's folder and vis_brisel.dll into <program folder>\<plugins>\, and
@@ -26,3 +30,8 @@ HWND WaitForEngineWindow(unsigned waitMs = 20000);
 // and the low four bits of the control register, whose bits 0, 1 and 3 the
 // port inverts.
 unsigned PortOutputs();
+
+// The port's outputs after the renders of a loud beat and of the silence
+// after it: more than half of the loud renders light outputs, none beyond
+// the 12 LEDs, and the silence ends with every output off.
+void ExpectMusicOnPort(const std::vector<unsigned>& loud, const std::vector<unsigned>& quiet);

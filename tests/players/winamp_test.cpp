@@ -360,16 +360,7 @@ TEST_F(WinampEngine, MusicReachesThePort) {
         },
         [&loud, &quiet](unsigned frame, int result) { (frame < 200 ? loud : quiet).push_back(PortOutputs()); });
     ASSERT_TRUE(s_player->WaitRenderingEnds(60000));
-    unsigned beyond = 0;
-    size_t litFrames = 0;
-    for (unsigned w : loud) {
-        litFrames += w != 0;
-        beyond |= w & ~0xFFFu;
-    }
-    EXPECT_GT(litFrames, loud.size() / 2) << "the music lights too few frames";
-    EXPECT_EQ(0u, beyond);
-    ASSERT_FALSE(quiet.empty());
-    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
+    ExpectMusicOnPort(loud, quiet);
 }
 
 // Closing the engine's window hands the request to the player: command
