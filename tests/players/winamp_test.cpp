@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "playerfolder.h"
 #include "simport.h"
+#include "testfiles.h"
+#include "testprocess.h"
 #include "testregistry.h"
 #include "winamphost.h"
 
@@ -210,6 +213,35 @@ TEST_F(WinampPlayer, UnloadReleasesThePortLibraries) {
     EXPECT_NE(nullptr, GetModuleHandleW(L"WinRing0.dll"));  // the layer stays open until the unload
     host.Unload();
     EXPECT_EQ(nullptr, GetModuleHandleW(L"WinRing0.dll"));
+}
+
+// A player that ends while a Background Bass module runs: the library
+// leaves the port library alone, whose own end has come first, and the
+// process ends normally. A player that unloads the library first closes
+// the port library through the library.
+TEST_F(WinampPlayer, ProcessEndLeavesThePortLibraryAlone) {
+    const std::wstring log = TempPath(L"winring0", L".txt");
+    SetEnvironmentVariableW(L"LUMORA_WINRING0_LOG", log.c_str());
+    const struct {
+        const wchar_t* mode;
+        std::string log;
+    } cases[] = {{L"unload", "DeinitializeOls\n"}, {L"exit", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DeleteFileW(log.c_str());
+        const ProgramOutput run = RunProgram(L"\"" + ExeFolder() + L"winamp_exit.exe\" " + c.mode, 30000);
+        EXPECT_EQ(0u, run.exitCode);
+        std::string written;
+        if (FILE* f = _wfopen(log.c_str(), L"rb")) {
+            char buffer[256];
+            size_t n = fread(buffer, 1, sizeof buffer, f);
+            written.assign(buffer, n);
+            fclose(f);
+        }
+        EXPECT_EQ(c.log, written);
+    }
+    SetEnvironmentVariableW(L"LUMORA_WINRING0_LOG", nullptr);
+    DeleteFileW(log.c_str());
 }
 
 // ---- the About box --------------------------------------------------------
