@@ -16,6 +16,7 @@
 #include "letlock.h"
 #include "lifecycle.h"
 #include "playerdata.h"
+#include "testregistry.h"
 #include "winampvis.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 class InProcess : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClearHostSettingsKeys();
         g_hInstance = GetModuleHandleW(nullptr);
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
         platform.returnAtOnce = true;
@@ -36,6 +38,7 @@ protected:
         EngineLock.Free(LOCK_LEVEL_LIBRARY);
         g_WinampSourceMarker = 0;
         g_AimpSourceMarker = 0;
+        ClearHostSettingsKeys();
     }
     FakeHostPlatform platform;
 };

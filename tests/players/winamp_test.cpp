@@ -344,6 +344,41 @@ TEST_F(WinampPlayer, EngineModuleLifecycle) {
     host.Quit(0);
 }
 
+// The visualisation thread renders on while the engine is created and
+// destroyed on the player's thread: every Render returns (0, or 1 while no
+// engine is there), nothing hangs.
+TEST_F(WinampPlayer, RenderingGoesOnWhileTheEngineComesAndGoes) {
+    volatile LONG badResults = 0;
+    host.StartRendering(
+        0,
+        [](unsigned frame, WinampVisModule& m) {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 576; ++i) {
+                    m.spectrumData[c][i] = static_cast<unsigned char>(frame % 4 < 2 && i < 100 ? 230 : 10);
+                    m.waveformData[c][i] = static_cast<unsigned char>((i / 8) % 2 ? 100 : -100);
+                }
+            return true;
+        },
+        [&badResults](unsigned, int result) {
+            if (result != 0 && result != 1)
+                InterlockedIncrement(&badResults);
+        });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(0, host.Init(0));
+        ASSERT_NE(nullptr, WaitForEngineWindow());
+        const unsigned before = host.Rendered();
+        WinampHost::Pump(1000);
+        EXPECT_GT(host.Rendered(), before + 10);
+        host.Quit(0);
+    }
+    const unsigned before = host.Rendered();
+    WinampHost::Pump(500);
+    EXPECT_GT(host.Rendered(), before + 5);
+    host.StopRendering();
+    EXPECT_EQ(0, badResults);
+}
+
 // One engine for the suite, on the player's window.
 class WinampEngine : public ::testing::Test {
 protected:
