@@ -18,7 +18,7 @@ char g_Line12Name[] = "Background Bass 12 Leds Line";
 char g_Line8Name[] = "Background Bass 8 Leds Line";
 char g_Ring12Name[] = "Background Bass 12 Leds Ring";
 
-WinampVisModule MakeModule(char* description, int(__cdecl* init)(WinampVisModule*),
+constexpr WinampVisModule MakeModule(char* description, int(__cdecl* init)(WinampVisModule*),
                            int(__cdecl* render)(WinampVisModule*), void(__cdecl* quit)(WinampVisModule*)) {
     WinampVisModule m = {};
     m.description = description;
