@@ -4,7 +4,10 @@
 // anything; the processor, PCI and memory functions answer 0.
 //
 // LUMORA_WINRING0_INIT=0 in the environment makes InitializeOls fail, as it
-// does when the driver cannot be installed.
+// does when the driver cannot be installed. With LUMORA_WINRING0_LOG set,
+// every DeinitializeOls appends a line to that file: "DeinitializeOls", or
+// "DeinitializeOls after detach" when it comes after the library has been
+// told that the process ends (the real driver's handle is gone by then).
 #include <windows.h>
 
 #include "simport.h"
@@ -12,6 +15,20 @@
 namespace {
 
 volatile LONG g_initialised;
+volatile LONG g_detached;
+
+void NoteDeinitialize() {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"LUMORA_WINRING0_LOG", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const char* line = g_detached ? "DeinitializeOls after detach\n" : "DeinitializeOls\n";
+    DWORD written = 0;
+    WriteFile(file, line, lstrlenA(line), &written, nullptr);
+    CloseHandle(file);
+}
 
 }  // namespace
 
@@ -46,7 +63,15 @@ BOOL WINAPI InitializeOls() {
     return TRUE;
 }
 
-void WINAPI DeinitializeOls() { InterlockedExchange(&g_initialised, 0); }
+void WINAPI DeinitializeOls() {
+    NoteDeinitialize();
+    InterlockedExchange(&g_initialised, 0);
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_DETACH) InterlockedExchange(&g_detached, 1);
+    return TRUE;
+}
 
 STUB(IsCpuid, ())
 STUB(IsMsr, ())
