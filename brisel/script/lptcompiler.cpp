@@ -152,6 +152,7 @@ LptCompiler::LptCompiler()
       lastDoWord(0),
       haveLastDo(false),
       overflowed(false),
+      tablesWhole(false),
       scratch(nullptr),
       scratchSize(0),
       keywordIndex() {
@@ -172,10 +173,19 @@ LptCompiler::LptCompiler()
         tokenizer->SetCharClasses(kScriptCharClasses);
     // A keyword or option table that memory ran out for would misread
     // scripts: without its tokenizer the compiler refuses every script.
-    if (LetAllocationFailures() != failuresBefore || keywords.Count() != kOpcodeCount) {
+    tablesWhole = LetAllocationFailures() == failuresBefore && keywords.Count() == kOpcodeCount;
+    if (!tablesWhole) {
         delete tokenizer;
         tokenizer = nullptr;
     }
+}
+
+bool LptCompiler::MakeTokenizer() {
+    delete tokenizer;
+    tokenizer = tablesWhole ? new (std::nothrow) LetTokenizer() : nullptr;
+    if (tokenizer)
+        tokenizer->SetCharClasses(kScriptCharClasses);
+    return tokenizer != nullptr;
 }
 
 LptCompiler::~LptCompiler() {
@@ -335,12 +345,9 @@ void LptCompiler::ReleaseCompileMemory() {
         scratch = nullptr;
         scratchSize = 0;
     }
-    // A fresh tokenizer: the old one keeps the longest line's buffers. Null
-    // when memory runs out: the next compilation then refuses its script.
-    delete tokenizer;
-    tokenizer = new (std::nothrow) LetTokenizer();
-    if (tokenizer)
-        tokenizer->SetCharClasses(kScriptCharClasses);
+    // A fresh tokenizer: the old one keeps the longest line's buffers. When
+    // memory runs out here the next compilation tries again.
+    MakeTokenizer();
 }
 
 // ---------------------------------------------------------------------------
@@ -410,8 +417,8 @@ uint32_t LptCompiler::Compile() {
     Emit(0);
 
     uint32_t lineCount = LineCount();
-    if (!tokenizer)
-        overflowed = true;  // out of memory at construction
+    if (!tokenizer && !MakeTokenizer())
+        overflowed = true;  // out of memory, or tables broken at construction
     for (uint32_t i = 0; i < lineCount && !overflowed; i++) {
         GetLine(*tokenizer, i);
         tokenizer->CutComment();

@@ -143,6 +143,12 @@ private:
     uint32_t lastDoWord;         // position of the last (do n) opcode word
     bool haveLastDo;
     bool overflowed;
+    // The keyword and option tables were built whole; without them every
+    // script is refused.
+    bool tablesWhole;
+    // A tokenizer with the script's character classes; false when memory
+    // ran out (the compiler then refuses its script).
+    bool MakeTokenizer();
     wchar_t* scratch;            // owned; the decorated name being made
     uint32_t scratchSize;        // units of scratch
     static const uint32_t kKeptScratch = 256;    // scratch units kept after a compile

@@ -26,13 +26,13 @@ int64_t SignedTicks(int64_t ms) { return ms * kTicksPerMs; }
 
 VirtualClock::VirtualClock()
     : now(0), mono(kMonoStart), monoStart(kMonoStart), seed(1), periods(0), idle(nullptr),
-      idleContext(nullptr) {
+      idleContext(nullptr), jumpCount(0) {
     SetLocalTime(DefaultStart());
 }
 
 VirtualClock::VirtualClock(const SYSTEMTIME& st)
     : now(0), mono(kMonoStart), monoStart(kMonoStart), seed(1), periods(0), idle(nullptr),
-      idleContext(nullptr) {
+      idleContext(nullptr), jumpCount(0) {
     SetLocalTime(st);
 }
 
@@ -45,9 +45,10 @@ void VirtualClock::LocalTime(SYSTEMTIME* out) { SystemTimeOf(now, out); }
 
 void VirtualClock::AdvanceTicks(uint64_t ticks) {
     MonoTime end = mono + ticks;
-    while (!jumps.empty() && jumps.front().at <= end) {
-        Jump j = jumps.front();
-        jumps.erase(jumps.begin());
+    while (jumpCount > 0 && jumps[0].at <= end) {
+        Jump j = jumps[0];
+        for (uint32_t i = 1; i < jumpCount; i++) jumps[i - 1] = jumps[i];
+        jumpCount--;
         if (j.at > mono) {
             now += j.at - mono;
             mono = j.at;
@@ -58,11 +59,16 @@ void VirtualClock::AdvanceTicks(uint64_t ticks) {
     mono = end;
 }
 
-void VirtualClock::JumpLocalAt(uint64_t atMs, int64_t ms) {
+bool VirtualClock::JumpLocalAt(uint64_t atMs, int64_t ms) {
+    if (jumpCount == kMaxJumps)
+        return false;
     Jump j = {monoStart + atMs * kTicksPerMs, SignedTicks(ms)};
-    std::vector<Jump>::iterator at = jumps.begin();
-    while (at != jumps.end() && at->at <= j.at) ++at;
-    jumps.insert(at, j);
+    uint32_t at = 0;
+    while (at < jumpCount && jumps[at].at <= j.at) ++at;
+    for (uint32_t i = jumpCount; i > at; i--) jumps[i] = jumps[i - 1];
+    jumps[at] = j;
+    jumpCount++;
+    return true;
 }
 
 void VirtualClock::Waited(uint64_t ticks) {

@@ -10,7 +10,6 @@
 #ifndef LUMORA_VIRTUALCLOCK_H
 #define LUMORA_VIRTUALCLOCK_H
 
-#include <vector>
 
 #include "kernelplatform.h"
 
@@ -41,7 +40,8 @@ public:
     // The local clock jumps by ms (negative: set back) when the monotonic
     // clock has run atMs since the start, also in the middle of a wait. The
     // monotonic clock does not move.
-    void JumpLocalAt(uint64_t atMs, int64_t ms);
+    // At most kMaxJumps can be due at once; false (nothing planned) beyond.
+    bool JumpLocalAt(uint64_t atMs, int64_t ms);
     // Milliseconds since the clock started, on the monotonic clock (local
     // jumps do not count).
     uint64_t ElapsedMs() const { return (mono - monoStart) / kTicksPerMs; }
@@ -68,7 +68,10 @@ private:
     int periods;
     IdleHook idle;
     void* idleContext;
-    std::vector<Jump> jumps;  // due local jumps, earliest first
+    // Due local jumps, earliest first.
+    static const uint32_t kMaxJumps = 32;
+    Jump jumps[kMaxJumps];
+    uint32_t jumpCount;
 };
 
 #endif // LUMORA_VIRTUALCLOCK_H
