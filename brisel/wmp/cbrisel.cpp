@@ -358,8 +358,12 @@ bool CBrisel::UsesLiveScope() const {
         return false;
     if (!engineOwner)
         return true;
+    if (currentPreset != PRESET_LIVESCOPE)
+        return false;
+    // The owner shows the analysis picture while the spectrum window shows
+    // it at full size; before the window exists there is no picture to show.
     const bool half = EngineAlive() && g_Music.half != 0;
-    return currentPreset == PRESET_LIVESCOPE && half;
+    return half || !g_Music.bits;
 }
 
 HRESULT CBrisel::Render(TimedLevel* levels, HDC dc, RECT* rect) {
@@ -385,6 +389,7 @@ HRESULT CBrisel::Render(TimedLevel* levels, HDC dc, RECT* rect) {
 void CBrisel::DrawLiveScope(const TimedLevel* levels, HDC dc, const RECT& rect) {
     if (levels && levels->state != kLevelsPaused)
         LiveScopeFrame(scope.Bits(), g_scope, *levels);
+    SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, scope.Dc(), 0, 0,
                kScopeShownWidth, kScopeShownHeight, SRCCOPY);
 }

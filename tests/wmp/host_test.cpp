@@ -1,0 +1,333 @@
+// vis_brisel.dll as the media player uses its effect: loaded by its path,
+// the class factory from DllGetClassObject, an object from CreateInstance,
+// the core (a stand-in with its connection point) handed over with
+// SetCore, the titles and presets read, Create with the player's window
+// (the engine starts: its window appears), renders into a DIB in both
+// presets while playing and paused, the property page, Destroy (the engine
+// goes), SetCore(NULL), Release and DllCanUnloadNow.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "briselids.h"
+#include "fakecore.h"
+#include "testregistry.h"
+#include "testwindow.h"
+#include "wmpplayer.h"
+
+namespace {
+
+typedef HRESULT(WINAPI* GetClassObjectFn)(REFCLSID, REFIID, void**);
+typedef HRESULT(WINAPI* CanUnloadFn)();
+
+void Pump(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Pump(20);
+    }
+    return true;
+}
+
+// The engine's main window of this process, or null.
+HWND EngineWindow() {
+    for (HWND w = FindWindowW(L"BRISEL_PLUGIN", nullptr); w; w = FindWindowExW(nullptr, w, L"BRISEL_PLUGIN", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId())
+            return w;
+    }
+    return nullptr;
+}
+
+HWND PreviewWindow() {
+    HWND engine = EngineWindow();
+    return engine ? FindWindowExW(engine, nullptr, L"Brisel_Preview_LEDs", nullptr) : nullptr;
+}
+
+std::wstring LibraryPath() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = wcsrchr(path, L'\\');
+    lstrcpyW(slash + 1, L"vis_brisel.dll");
+    return path;
+}
+
+// A 32-bit top-down DIB section in a memory DC, first filled with a colour
+// no drawing uses.
+struct Canvas {
+    Canvas(int w, int h) : w(w), h(h) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        old = SelectObject(dc, bitmap);
+        for (int i = 0; i < w * h; ++i)
+            bits[i] = 0x123456;
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    uint32_t At(int x, int y) const { return bits[y * w + x] & 0xFFFFFF; }
+    std::vector<uint32_t> Copy() const { return std::vector<uint32_t>(bits, bits + w * h); }
+    int Count(const RECT& r, const std::function<bool(uint32_t)>& test) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += test(At(x, y));
+        return n;
+    }
+    int w, h;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    uint32_t* bits = nullptr;
+};
+
+struct Player : ::testing::Test {
+    void SetUp() override {
+        library = LoadLibraryW(LibraryPath().c_str());
+        ASSERT_NE(nullptr, library);
+        getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
+        canUnload = reinterpret_cast<CanUnloadFn>(GetProcAddress(library, "DllCanUnloadNow"));
+        ASSERT_NE(nullptr, getClassObject);
+        ASSERT_NE(nullptr, canUnload);
+        ASSERT_EQ(S_OK, getClassObject(CLSID_Brisel, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+        window = MakeTestWindow(L"LumoraTestPlayer", PlainWindowProc, L"Player", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                420, 320, nullptr);
+        ASSERT_NE(nullptr, window);
+        memset(&levels, 0, sizeof(levels));
+        for (int i = 0; i < 1024; ++i) {
+            levels.waveform[0][i] = static_cast<unsigned char>(128 + 100 * ((i / 16) % 2));
+            levels.waveform[1][i] = static_cast<unsigned char>(i % 256);
+        }
+    }
+    void TearDown() override {
+        if (window)
+            DestroyWindow(window);
+        if (factory)
+            factory->Release();
+        if (library)
+            FreeLibrary(library);
+    }
+    IWMPEffects2* NewEffect() {
+        IWMPEffects2* effect = nullptr;
+        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IWMPEffects2, reinterpret_cast<void**>(&effect)));
+        return effect;
+    }
+
+    HMODULE library = nullptr;
+    GetClassObjectFn getClassObject = nullptr;
+    CanUnloadFn canUnload = nullptr;
+    IClassFactory* factory = nullptr;
+    HWND window = nullptr;
+    TimedLevel levels;
+};
+
+TEST_F(Player, ClassFactoryAnswers) {
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IWMPEffects, IID_IClassFactory, &out));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(E_POINTER, getClassObject(CLSID_Brisel, IID_IClassFactory, nullptr));
+    EXPECT_EQ(E_NOINTERFACE, getClassObject(CLSID_Brisel, IID_IWMPEffects, &out));
+    EXPECT_EQ(CLASS_E_NOAGGREGATION,
+              factory->CreateInstance(reinterpret_cast<IUnknown*>(factory), IID_IWMPEffects2, &out));
+    EXPECT_EQ(S_OK, canUnload());
+    EXPECT_EQ(S_OK, factory->LockServer(TRUE));
+    EXPECT_EQ(S_FALSE, canUnload());
+    EXPECT_EQ(S_OK, factory->LockServer(FALSE));
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+// Finds the property dialog of this process, writes text into its edit
+// control and presses the button (IDOK or IDCANCEL); the text it showed on
+// opening lands in shown.
+struct DialogDriver {
+    const wchar_t* write;
+    int button;
+    std::wstring shown;
+    bool found = false;
+    static DWORD WINAPI Run(void* p) {
+        DialogDriver* d = static_cast<DialogDriver*>(p);
+        for (int i = 0; i < 500 && !d->found; ++i) {
+            HWND dialog = FindWindowW(L"#32770", L"Lumora properties");
+            if (dialog && IsWindowVisible(dialog)) {
+                wchar_t text[300] = {};
+                GetDlgItemTextW(dialog, 1000, text, 300);
+                d->shown = text;
+                SetDlgItemTextW(dialog, 1000, d->write);
+                PostMessageW(dialog, WM_COMMAND, d->button, 0);
+                d->found = true;
+                break;
+            }
+            Sleep(20);
+        }
+        return 0;
+    }
+};
+
+bool RunPropertyPage(IWMPEffects2* effect, HWND owner, DialogDriver& driver) {
+    HANDLE thread = CreateThread(nullptr, 0, DialogDriver::Run, &driver, 0, nullptr);
+    const HRESULT hr = effect->DisplayPropertyPage(owner);
+    WaitForSingleObject(thread, 15000);
+    CloseHandle(thread);
+    return hr == S_OK && driver.found;
+}
+
+TEST_F(Player, WholeLifeWithTheEngine) {
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(S_FALSE, canUnload());  // the object lives
+
+    // The core and its events.
+    FakeCore core;
+    core.playState = WMP_STATE_PLAYING;
+    EXPECT_EQ(S_OK, effect->SetCore(&core));
+    EXPECT_EQ(1u, core.advises);
+    EXPECT_NE(nullptr, core.sink);
+    const unsigned reads = core.playStateReads;
+    core.ChangeState(WMP_STATE_PAUSED);
+    EXPECT_EQ(reads + 1, core.playStateReads);  // PlayStateChange asks the core
+
+    // Titles and presets.
+    BSTR title = nullptr;
+    EXPECT_EQ(S_OK, effect->GetTitle(&title));
+    EXPECT_STREQ(L"Lumora", title);
+    SysFreeString(title);
+    const wchar_t* presets[] = {L"Leds", L"LiveScope"};
+    for (LONG i = 0; i < 2; ++i) {
+        EXPECT_EQ(S_OK, effect->GetPresetTitle(i, &title));
+        EXPECT_STREQ(presets[i], title);
+        SysFreeString(title);
+    }
+    title = nullptr;
+    EXPECT_EQ(E_INVALIDARG, effect->GetPresetTitle(2, &title));
+    EXPECT_EQ(nullptr, title);
+    LONG count = 0;
+    EXPECT_EQ(S_OK, effect->GetPresetCount(&count));
+    EXPECT_EQ(2, count);
+
+    // Create: the engine starts with its LED preview, on the Play tab (the
+    // spectrum window is not made, so the owner's LiveScope preset shows
+    // the LiveScope picture).
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, L"SOFTWARE\\kelbor\\brisel\\WMP", L"Field", 0));
+    ASSERT_EQ(S_OK, effect->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
+    EXPECT_EQ(S_FALSE, canUnload());
+    RECT preview;
+    GetClientRect(PreviewWindow(), &preview);
+    ASSERT_EQ(147, preview.right);   // the Ring area
+    ASSERT_EQ(146, preview.bottom);
+    Pump(300);
+
+    // Leds: the preview's picture at twice its size, centred in black.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(0));
+    for (int32_t state : {0, 1}) {
+        levels.state = state;
+        Canvas canvas(400, 300);
+        RECT rect = {0, 0, 400, 300};
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        const RECT borders[] = {{0, 0, 400, 4}, {0, 296, 400, 300}, {0, 4, 53, 296}, {347, 4, 400, 296}};
+        for (const RECT& b : borders)
+            EXPECT_EQ(0, canvas.Count(b, [](uint32_t c) { return c != 0; })) << "border " << b.left << "," << b.top;
+        const RECT centre = {53, 4, 347, 296};
+        EXPECT_EQ(0, canvas.Count(centre, [](uint32_t c) { return c == 0x123456; }));
+        EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
+    }
+
+    // LiveScope: the blue picture, moving while playing, still when paused.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
+    Canvas scope(380, 285);
+    RECT whole = {0, 0, 380, 285};
+    levels.state = 0;
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_EQ(0, scope.Count(whole, [](uint32_t c) { return (c & 0xFF) != 0xFF; })) << "not the blue palette: " << std::hex << scope.At(0, 0) << " " << scope.At(190, 142);
+    std::vector<uint32_t> first = scope.Copy();
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_TRUE(first != scope.Copy()) << "a playing track scrolls";
+    levels.state = 1;
+    std::vector<uint32_t> paused = scope.Copy();
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_TRUE(paused == scope.Copy()) << "a paused track stands still";
+    EXPECT_EQ(S_OK, effect->RenderWindowed(&levels, TRUE));
+
+    // The property page: OK keeps the text, Cancel drops it.
+    DialogDriver ok = {L"first words", IDOK};
+    ASSERT_TRUE(RunPropertyPage(effect, window, ok));
+    EXPECT_EQ(L"", ok.shown);
+    DialogDriver cancel = {L"dropped", IDCANCEL};
+    ASSERT_TRUE(RunPropertyPage(effect, window, cancel));
+    EXPECT_EQ(L"first words", cancel.shown);
+    DialogDriver check = {L"", IDCANCEL};
+    ASSERT_TRUE(RunPropertyPage(effect, nullptr, check));
+    EXPECT_EQ(L"first words", check.shown);
+
+    // Destroy: the engine goes, the events are disconnected.
+    EXPECT_EQ(S_OK, effect->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    EXPECT_EQ(1u, core.unadvises);
+    EXPECT_EQ(core.lastCookie, core.unadvisedCookie);
+    EXPECT_EQ(nullptr, core.sink);
+    EXPECT_EQ(S_OK, effect->SetCore(nullptr));
+    EXPECT_EQ(1u, core.unadvises);
+    EXPECT_EQ(0u, effect->Release());
+    EXPECT_EQ(0, core.references);  // every reference the effect took is back
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
+    IWMPEffects2* first = NewEffect();
+    IWMPEffects2* second = NewEffect();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(S_OK, first->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000));
+    ASSERT_EQ(S_OK, second->Create(window));
+    // The second instance has no LiveScope picture: both presets draw Leds.
+    second->SetCurrentPreset(1);
+    Canvas canvas(400, 300);
+    RECT rect = {0, 0, 400, 300};
+    EXPECT_EQ(S_OK, second->Render(&levels, canvas.dc, &rect));
+    EXPECT_EQ(0u, canvas.At(0, 0));  // black border, not the blue scope
+    EXPECT_EQ(S_OK, second->Destroy());
+    Pump(200);
+    EXPECT_NE(nullptr, EngineWindow());  // the first instance owns it
+    EXPECT_EQ(S_OK, first->Create(window));  // again on the same instance
+    EXPECT_EQ(S_OK, first->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    // The list is empty again: a new Create owns a new engine.
+    ASSERT_EQ(S_OK, second->Create(window));
+    EXPECT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "the instance was listed twice";
+    EXPECT_EQ(S_OK, second->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    EXPECT_EQ(0u, first->Release());
+    EXPECT_EQ(0u, second->Release());
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+}  // namespace
