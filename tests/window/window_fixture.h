@@ -17,10 +17,9 @@
 #include "mainobject.h"
 #include "mainwindow.h"
 #include "startup.h"
+#include "testregistry.h"
 #include "trace.h"
 #include "tracelog.h"
-
-const wchar_t kWindowTestSettingsRoot[] = L"SOFTWARE\\kelbor\\brisel";
 
 // Handles every message waiting for this thread's windows.
 inline void Pump() {
@@ -86,10 +85,10 @@ protected:
     }
     void SetUp() override {
         g_UiLangId = kLangEnglish;
-        SHDeleteKeyW(HKEY_CURRENT_USER, kWindowTestSettingsRoot);
+        ClearHostSettingsKeys();
     }
     void TearDown() override {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kWindowTestSettingsRoot);
+        ClearHostSettingsKeys();
         g_UiLangId = kLangAuto;
     }
 };
