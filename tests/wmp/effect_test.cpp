@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "canvas.h"
 #include "cbrisel.h"
 #include "colortext.h"
 #include "comserver.h"
@@ -23,35 +24,6 @@
 #include "registrar.h"
 
 namespace {
-
-// A 32-bit DIB section in a memory DC, filled with a colour that no
-// drawing uses.
-struct Canvas {
-    Canvas(int w, int h) : w(w), h(h) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        old = SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i)
-            bits[i] = 0x00123456;
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    uint32_t At(int x, int y) const { return bits[y * w + x] & 0xFFFFFF; }
-    int w, h;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
-};
 
 struct EffectFixture : ::testing::Test {
     void SetUp() override {
@@ -210,7 +182,7 @@ TEST_F(EffectFixture, RenderWithoutEngineIsBlackAndForgetsTheLevels) {
     RECT empty = {10, 10, 10, 30};  // no width: nothing drawn
     Canvas untouched(40, 30);
     EXPECT_EQ(S_OK, effect->Render(&levels, untouched.dc, &empty));
-    EXPECT_EQ(0x123456u, untouched.At(10, 10));
+    EXPECT_EQ(Canvas::kUnpainted, untouched.At(10, 10));
     g_WmpSourceMarker = 0;
     EXPECT_EQ(E_POINTER, effect->Render(&levels, canvas.dc, nullptr));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "briselids.h"
+#include "canvas.h"
 #include "fakecore.h"
 #include "testregistry.h"
 #include "testwindow.h"
@@ -71,43 +72,6 @@ std::wstring LibraryPath() {
     lstrcpyW(slash + 1, L"vis_brisel.dll");
     return path;
 }
-
-// A 32-bit top-down DIB section in a memory DC, first filled with a colour
-// no drawing uses.
-struct Canvas {
-    Canvas(int w, int h) : w(w), h(h) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        old = SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i)
-            bits[i] = 0x123456;
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    uint32_t At(int x, int y) const { return bits[y * w + x] & 0xFFFFFF; }
-    std::vector<uint32_t> Copy() const { return std::vector<uint32_t>(bits, bits + w * h); }
-    int Count(const RECT& r, const std::function<bool(uint32_t)>& test) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += test(At(x, y));
-        return n;
-    }
-    int w, h;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
-};
 
 struct Player : ::testing::Test {
     void SetUp() override {
@@ -256,7 +220,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
         for (const RECT& b : borders)
             EXPECT_EQ(0, canvas.Count(b, [](uint32_t c) { return c != 0; })) << "border " << b.left << "," << b.top;
         const RECT centre = {53, 4, 347, 296};
-        EXPECT_EQ(0, canvas.Count(centre, [](uint32_t c) { return c == 0x123456; }));
+        EXPECT_EQ(0, canvas.Count(centre, [](uint32_t c) { return c == Canvas::kUnpainted; }));
         EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
     }
 
