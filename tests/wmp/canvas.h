@@ -10,7 +10,7 @@
 #include <vector>
 
 struct Canvas {
-    static const uint32_t kUnpainted = 0x123456;
+    static constexpr uint32_t kUnpainted = 0x123456;
     Canvas(int w, int h) : w(w), h(h) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
