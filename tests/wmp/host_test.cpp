@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <shlwapi.h>
 #include <string.h>
 
 #include <functional>
@@ -18,11 +19,14 @@
 #include "briselids.h"
 #include "canvas.h"
 #include "fakecore.h"
+#include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
 #include "wmpplayer.h"
 
 namespace {
+
+const wchar_t kWmpKey[] = L"SOFTWARE\\kelbor\\brisel\\WMP";
 
 typedef HRESULT(WINAPI* GetClassObjectFn)(REFCLSID, REFIID, void**);
 typedef HRESULT(WINAPI* CanUnloadFn)();
@@ -63,6 +67,30 @@ HWND EngineWindow() {
 HWND PreviewWindow() {
     HWND engine = EngineWindow();
     return engine ? FindWindowExW(engine, nullptr, L"Brisel_Preview_LEDs", nullptr) : nullptr;
+}
+
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND w, LPARAM p) {
+    ClassSearch* s = reinterpret_cast<ClassSearch*>(p);
+    wchar_t name[64] = L"";
+    GetClassNameW(w, name, 64);
+    if (lstrcmpW(name, s->name) != 0)
+        return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+// The engine window's descendant of the class, or null.
+HWND EngineDescendant(const wchar_t* className) {
+    ClassSearch search = {className, nullptr};
+    HWND engine = EngineWindow();
+    if (engine)
+        EnumChildWindows(engine, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring LibraryPath() {
@@ -199,7 +227,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     // Create: the engine starts with its LED preview, on the Play tab (the
     // spectrum window is not made, so the owner's LiveScope preset shows
     // the LiveScope picture).
-    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, L"SOFTWARE\\kelbor\\brisel\\WMP", L"Field", 0));
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 0));
     ASSERT_EQ(S_OK, effect->Create(window));
     ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
     EXPECT_EQ(S_FALSE, canUnload());
@@ -292,6 +320,82 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     EXPECT_EQ(0u, first->Release());
     EXPECT_EQ(0u, second->Release());
     EXPECT_EQ(S_OK, canUnload());
+}
+
+// The simulated port's 12 outputs at the engine's base address (888 unless
+// set): the data register and the low four bits of the control register,
+// bits 0, 1 and 3 inverted by the port.
+unsigned PortOutputs() {
+    DWORD base = 888, type = 0, size = sizeof base;
+    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base, &size) ||
+        type != REG_DWORD)
+        base = 888;
+    const unsigned data = SimPortRead(static_cast<uint16_t>(base));
+    const unsigned control = SimPortRead(static_cast<uint16_t>(base + 2));
+    return data | (((control ^ 0x0B) & 0x0F) << 8);
+}
+
+// A loud waveform: a full-scale square wave of 64 samples a half period (a
+// low tone, where the LED bars sit); silence is 128 everywhere.
+void FillLevels(TimedLevel& levels, bool loud) {
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1024; ++i)
+            levels.waveform[c][i] = static_cast<unsigned char>(loud ? ((i / 64) % 2 ? 255 : 0) : 128);
+    levels.state = 0;
+}
+
+// With the Music tab shown at the start, the player's line runs: each render
+// hands the level record to the analysis, whose word reaches the port; the
+// owner's LiveScope preset shows the analysis picture at full size; a click
+// in the effect's window steps the spectrum window's display mode.
+TEST_F(Player, TheSoundReachesThePortAndClicksTheSpectrum) {
+    SHDeleteKeyW(HKEY_CURRENT_USER, kWmpKey);
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"plugin", 0));  // the LPT port
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 1));   // the Music tab
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Vis", 1));
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kWmpKey, L"SrcLine", L"Plugin -> Windows Media Player"));
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    ASSERT_EQ(S_OK, effect->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return EngineDescendant(L"OSCSpectrum") != nullptr; }, 20000))
+        << "no spectrum window";
+    Pump(500);
+
+    Canvas canvas(400, 300);
+    RECT rect = {0, 0, 400, 300};
+    std::vector<unsigned> loud, quiet;
+    for (int frame = 0; frame < 300; ++frame) {
+        FillLevels(levels, frame < 200);
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        (frame < 200 ? loud : quiet).push_back(PortOutputs());
+        Pump(25);
+    }
+    size_t lit = 0;
+    for (unsigned w : loud)
+        lit += w != 0;
+    EXPECT_GT(lit, loud.size() / 4) << "the player's sound does not reach the port";
+    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
+
+    // LiveScope preset of the owner while the spectrum shows at full size:
+    // the analysis picture (368 x 127) centred, not the blue scope.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
+    Canvas scope(400, 300);
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &rect));
+    EXPECT_EQ(0u, scope.At(0, 0));
+    EXPECT_EQ(0u, scope.At(10, 150));  // left of the picture (it starts at 16)
+    EXPECT_EQ(0, scope.Count({16, 86, 384, 213}, [](uint32_t c) { return c == Canvas::kUnpainted; }));
+
+    // A left click in the effect's window goes to the spectrum window: the
+    // display mode steps from 1 to 2 and is saved when the engine ends.
+    LRESULT result = 5;
+    EXPECT_EQ(S_FALSE, effect->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), &result));
+    EXPECT_EQ(0, result);
+    Pump(300);
+    EXPECT_EQ(S_OK, effect->Destroy());
+    EXPECT_EQ(0u, effect->Release());
+    DWORD vis = 0, type = 0, size = sizeof vis;
+    ASSERT_TRUE(GetRegValue(HKEY_CURRENT_USER, kWmpKey, L"Vis", &type, &vis, &size));
+    EXPECT_EQ(2u, vis);
 }
 
 }  // namespace
