@@ -6,6 +6,7 @@
 // starts no thread and waits for nothing.
 #include <windows.h>
 
+#include "comserver.h"
 #include "globals.h"
 #include "letlock.h"
 #include "lptoutput.h"
@@ -21,8 +22,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved)
         InstallTraceSink(TraceCallback);
         EngineLock.Init(LOCK_LEVEL_LIBRARY);
         DisableThreadLibraryCalls(instance);
+        ComModuleInit(instance);
         break;
     case DLL_PROCESS_DETACH:
+        ComModuleTerm();
         // reserved is non-null when the process is ending: the port
         // libraries may be unloaded already and the system frees them
         // anyway, so they are released only on a FreeLibrary.

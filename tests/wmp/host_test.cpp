@@ -1,0 +1,401 @@
+// vis_brisel.dll as the media player uses its effect: loaded by its path,
+// the class factory from DllGetClassObject, an object from CreateInstance,
+// the core (a stand-in with its connection point) handed over with
+// SetCore, the titles and presets read, Create with the player's window
+// (the engine starts: its window appears), renders into a DIB in both
+// presets while playing and paused, the property page, Destroy (the engine
+// goes), SetCore(NULL), Release and DllCanUnloadNow.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <shlwapi.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "briselids.h"
+#include "canvas.h"
+#include "fakecore.h"
+#include "simport.h"
+#include "testregistry.h"
+#include "testwindow.h"
+#include "wmpplayer.h"
+
+namespace {
+
+const wchar_t kWmpKey[] = L"SOFTWARE\\kelbor\\brisel\\WMP";
+
+typedef HRESULT(WINAPI* GetClassObjectFn)(REFCLSID, REFIID, void**);
+typedef HRESULT(WINAPI* CanUnloadFn)();
+
+void Pump(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Pump(20);
+    }
+    return true;
+}
+
+// The engine's main window of this process, or null.
+HWND EngineWindow() {
+    for (HWND w = FindWindowW(L"BRISEL_PLUGIN", nullptr); w; w = FindWindowExW(nullptr, w, L"BRISEL_PLUGIN", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId())
+            return w;
+    }
+    return nullptr;
+}
+
+HWND PreviewWindow() {
+    HWND engine = EngineWindow();
+    return engine ? FindWindowExW(engine, nullptr, L"Brisel_Preview_LEDs", nullptr) : nullptr;
+}
+
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND w, LPARAM p) {
+    ClassSearch* s = reinterpret_cast<ClassSearch*>(p);
+    wchar_t name[64] = L"";
+    GetClassNameW(w, name, 64);
+    if (lstrcmpW(name, s->name) != 0)
+        return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+// The engine window's descendant of the class, or null.
+HWND EngineDescendant(const wchar_t* className) {
+    ClassSearch search = {className, nullptr};
+    HWND engine = EngineWindow();
+    if (engine)
+        EnumChildWindows(engine, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring LibraryPath() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = wcsrchr(path, L'\\');
+    lstrcpyW(slash + 1, L"vis_brisel.dll");
+    return path;
+}
+
+struct Player : ::testing::Test {
+    void SetUp() override {
+        library = LoadLibraryW(LibraryPath().c_str());
+        ASSERT_NE(nullptr, library);
+        getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
+        canUnload = reinterpret_cast<CanUnloadFn>(GetProcAddress(library, "DllCanUnloadNow"));
+        ASSERT_NE(nullptr, getClassObject);
+        ASSERT_NE(nullptr, canUnload);
+        ASSERT_EQ(S_OK, getClassObject(CLSID_Brisel, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+        window = MakeTestWindow(L"LumoraTestPlayer", PlainWindowProc, L"Player", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                420, 320, nullptr);
+        ASSERT_NE(nullptr, window);
+        memset(&levels, 0, sizeof(levels));
+        for (int i = 0; i < 1024; ++i) {
+            levels.waveform[0][i] = static_cast<unsigned char>(128 + 100 * ((i / 16) % 2));
+            levels.waveform[1][i] = static_cast<unsigned char>(i % 256);
+        }
+    }
+    void TearDown() override {
+        if (window)
+            DestroyWindow(window);
+        if (factory)
+            factory->Release();
+        if (library)
+            FreeLibrary(library);
+    }
+    IWMPEffects2* NewEffect() {
+        IWMPEffects2* effect = nullptr;
+        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IWMPEffects2, reinterpret_cast<void**>(&effect)));
+        return effect;
+    }
+
+    HMODULE library = nullptr;
+    GetClassObjectFn getClassObject = nullptr;
+    CanUnloadFn canUnload = nullptr;
+    IClassFactory* factory = nullptr;
+    HWND window = nullptr;
+    TimedLevel levels;
+};
+
+TEST_F(Player, ClassFactoryAnswers) {
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IWMPEffects, IID_IClassFactory, &out));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(E_POINTER, getClassObject(CLSID_Brisel, IID_IClassFactory, nullptr));
+    EXPECT_EQ(E_NOINTERFACE, getClassObject(CLSID_Brisel, IID_IWMPEffects, &out));
+    EXPECT_EQ(CLASS_E_NOAGGREGATION,
+              factory->CreateInstance(reinterpret_cast<IUnknown*>(factory), IID_IWMPEffects2, &out));
+    EXPECT_EQ(S_OK, canUnload());
+    EXPECT_EQ(S_OK, factory->LockServer(TRUE));
+    EXPECT_EQ(S_FALSE, canUnload());
+    EXPECT_EQ(S_OK, factory->LockServer(FALSE));
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+// Finds the property dialog of this process, writes text into its edit
+// control and presses the button (IDOK or IDCANCEL); the text it showed on
+// opening lands in shown.
+struct DialogDriver {
+    const wchar_t* write;
+    int button;
+    std::wstring shown;
+    bool found = false;
+    static DWORD WINAPI Run(void* p) {
+        DialogDriver* d = static_cast<DialogDriver*>(p);
+        for (int i = 0; i < 500 && !d->found; ++i) {
+            HWND dialog = FindWindowW(L"#32770", L"Lumora properties");
+            if (dialog && IsWindowVisible(dialog)) {
+                wchar_t text[300] = {};
+                GetDlgItemTextW(dialog, 1000, text, 300);
+                d->shown = text;
+                SetDlgItemTextW(dialog, 1000, d->write);
+                PostMessageW(dialog, WM_COMMAND, d->button, 0);
+                d->found = true;
+                break;
+            }
+            Sleep(20);
+        }
+        return 0;
+    }
+};
+
+bool RunPropertyPage(IWMPEffects2* effect, HWND owner, DialogDriver& driver) {
+    HANDLE thread = CreateThread(nullptr, 0, DialogDriver::Run, &driver, 0, nullptr);
+    const HRESULT hr = effect->DisplayPropertyPage(owner);
+    WaitForSingleObject(thread, 15000);
+    CloseHandle(thread);
+    return hr == S_OK && driver.found;
+}
+
+TEST_F(Player, WholeLifeWithTheEngine) {
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(S_FALSE, canUnload());  // the object lives
+
+    // The core and its events.
+    FakeCore core;
+    core.playState = WMP_STATE_PLAYING;
+    EXPECT_EQ(S_OK, effect->SetCore(&core));
+    EXPECT_EQ(1u, core.advises);
+    EXPECT_NE(nullptr, core.sink);
+    const unsigned reads = core.playStateReads;
+    core.ChangeState(WMP_STATE_PAUSED);
+    EXPECT_EQ(reads + 1, core.playStateReads);  // PlayStateChange asks the core
+
+    // Titles and presets.
+    BSTR title = nullptr;
+    EXPECT_EQ(S_OK, effect->GetTitle(&title));
+    EXPECT_STREQ(L"Lumora", title);
+    SysFreeString(title);
+    const wchar_t* presets[] = {L"Leds", L"LiveScope"};
+    for (LONG i = 0; i < 2; ++i) {
+        EXPECT_EQ(S_OK, effect->GetPresetTitle(i, &title));
+        EXPECT_STREQ(presets[i], title);
+        SysFreeString(title);
+    }
+    title = nullptr;
+    EXPECT_EQ(E_INVALIDARG, effect->GetPresetTitle(2, &title));
+    EXPECT_EQ(nullptr, title);
+    LONG count = 0;
+    EXPECT_EQ(S_OK, effect->GetPresetCount(&count));
+    EXPECT_EQ(2, count);
+
+    // Create: the engine starts with its LED preview, on the Play tab (the
+    // spectrum window is not made, so the owner's LiveScope preset shows
+    // the LiveScope picture).
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 0));
+    ASSERT_EQ(S_OK, effect->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
+    EXPECT_EQ(S_FALSE, canUnload());
+    RECT preview;
+    GetClientRect(PreviewWindow(), &preview);
+    ASSERT_EQ(147, preview.right);   // the Ring area
+    ASSERT_EQ(146, preview.bottom);
+    Pump(300);
+
+    // Leds: the preview's picture at twice its size, centred in black.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(0));
+    for (int32_t state : {0, 1}) {
+        levels.state = state;
+        Canvas canvas(400, 300);
+        RECT rect = {0, 0, 400, 300};
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        const RECT borders[] = {{0, 0, 400, 4}, {0, 296, 400, 300}, {0, 4, 53, 296}, {347, 4, 400, 296}};
+        for (const RECT& b : borders)
+            EXPECT_EQ(0, canvas.Count(b, [](uint32_t c) { return c != 0; })) << "border " << b.left << "," << b.top;
+        const RECT centre = {53, 4, 347, 296};
+        EXPECT_EQ(0, canvas.Count(centre, [](uint32_t c) { return c == Canvas::kUnpainted; }));
+        EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
+    }
+
+    // LiveScope: the blue picture, moving while playing, still when paused.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
+    Canvas scope(380, 285);
+    RECT whole = {0, 0, 380, 285};
+    levels.state = 0;
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_EQ(0, scope.Count(whole, [](uint32_t c) { return (c & 0xFF) != 0xFF; })) << "not the blue palette: " << std::hex << scope.At(0, 0) << " " << scope.At(190, 142);
+    std::vector<uint32_t> first = scope.Copy();
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_TRUE(first != scope.Copy()) << "a playing track scrolls";
+    levels.state = 1;
+    std::vector<uint32_t> paused = scope.Copy();
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
+    EXPECT_TRUE(paused == scope.Copy()) << "a paused track stands still";
+    EXPECT_EQ(S_OK, effect->RenderWindowed(&levels, TRUE));
+
+    // The property page: OK keeps the text, Cancel drops it.
+    DialogDriver ok = {L"first words", IDOK};
+    ASSERT_TRUE(RunPropertyPage(effect, window, ok));
+    EXPECT_EQ(L"", ok.shown);
+    DialogDriver cancel = {L"dropped", IDCANCEL};
+    ASSERT_TRUE(RunPropertyPage(effect, window, cancel));
+    EXPECT_EQ(L"first words", cancel.shown);
+    DialogDriver check = {L"", IDCANCEL};
+    ASSERT_TRUE(RunPropertyPage(effect, nullptr, check));
+    EXPECT_EQ(L"first words", check.shown);
+
+    // Destroy: the engine goes, the events are disconnected.
+    EXPECT_EQ(S_OK, effect->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    EXPECT_EQ(1u, core.unadvises);
+    EXPECT_EQ(core.lastCookie, core.unadvisedCookie);
+    EXPECT_EQ(nullptr, core.sink);
+    EXPECT_EQ(S_OK, effect->SetCore(nullptr));
+    EXPECT_EQ(1u, core.unadvises);
+    EXPECT_EQ(0u, effect->Release());
+    EXPECT_EQ(0, core.references);  // every reference the effect took is back
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
+    IWMPEffects2* first = NewEffect();
+    IWMPEffects2* second = NewEffect();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(S_OK, first->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000));
+    ASSERT_EQ(S_OK, second->Create(window));
+    // The second instance has no LiveScope picture: both presets draw Leds.
+    second->SetCurrentPreset(1);
+    Canvas canvas(400, 300);
+    RECT rect = {0, 0, 400, 300};
+    EXPECT_EQ(S_OK, second->Render(&levels, canvas.dc, &rect));
+    EXPECT_EQ(0u, canvas.At(0, 0));  // black border, not the blue scope
+    EXPECT_EQ(S_OK, second->Destroy());
+    Pump(200);
+    EXPECT_NE(nullptr, EngineWindow());  // the first instance owns it
+    EXPECT_EQ(S_OK, first->Create(window));  // again on the same instance
+    EXPECT_EQ(S_OK, first->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    // The list is empty again: a new Create owns a new engine.
+    ASSERT_EQ(S_OK, second->Create(window));
+    EXPECT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "the instance was listed twice";
+    EXPECT_EQ(S_OK, second->Destroy());
+    EXPECT_EQ(nullptr, EngineWindow());
+    EXPECT_EQ(0u, first->Release());
+    EXPECT_EQ(0u, second->Release());
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+// The simulated port's 12 outputs at the engine's base address (888 unless
+// set): the data register and the low four bits of the control register,
+// bits 0, 1 and 3 inverted by the port.
+unsigned PortOutputs() {
+    DWORD base = 888, type = 0, size = sizeof base;
+    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base, &size) ||
+        type != REG_DWORD)
+        base = 888;
+    const unsigned data = SimPortRead(static_cast<uint16_t>(base));
+    const unsigned control = SimPortRead(static_cast<uint16_t>(base + 2));
+    return data | (((control ^ 0x0B) & 0x0F) << 8);
+}
+
+// A loud waveform: a full-scale square wave of 64 samples a half period (a
+// low tone, where the LED bars sit); silence is 128 everywhere.
+void FillLevels(TimedLevel& levels, bool loud) {
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1024; ++i)
+            levels.waveform[c][i] = static_cast<unsigned char>(loud ? ((i / 64) % 2 ? 255 : 0) : 128);
+    levels.state = 0;
+}
+
+// With the Music tab shown at the start, the player's line runs: each render
+// hands the level record to the analysis, whose word reaches the port; the
+// owner's LiveScope preset shows the analysis picture at full size; a click
+// in the effect's window steps the spectrum window's display mode.
+TEST_F(Player, TheSoundReachesThePortAndClicksTheSpectrum) {
+    SHDeleteKeyW(HKEY_CURRENT_USER, kWmpKey);
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"plugin", 0));  // the LPT port
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 1));   // the Music tab
+    ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Vis", 1));
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kWmpKey, L"SrcLine", L"Plugin -> Windows Media Player"));
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    ASSERT_EQ(S_OK, effect->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return EngineDescendant(L"OSCSpectrum") != nullptr; }, 20000))
+        << "no spectrum window";
+    Pump(500);
+
+    Canvas canvas(400, 300);
+    RECT rect = {0, 0, 400, 300};
+    std::vector<unsigned> loud, quiet;
+    for (int frame = 0; frame < 300; ++frame) {
+        FillLevels(levels, frame < 200);
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        (frame < 200 ? loud : quiet).push_back(PortOutputs());
+        Pump(25);
+    }
+    size_t lit = 0;
+    for (unsigned w : loud)
+        lit += w != 0;
+    EXPECT_GT(lit, loud.size() / 4) << "the player's sound does not reach the port";
+    EXPECT_EQ(0u, quiet.back()) << "silence leaves outputs lit";
+
+    // LiveScope preset of the owner while the spectrum shows at full size:
+    // the analysis picture (368 x 127) centred, not the blue scope.
+    EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
+    Canvas scope(400, 300);
+    EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &rect));
+    EXPECT_EQ(0u, scope.At(0, 0));
+    EXPECT_EQ(0u, scope.At(10, 150));  // left of the picture (it starts at 16)
+    EXPECT_EQ(0, scope.Count({16, 86, 384, 213}, [](uint32_t c) { return c == Canvas::kUnpainted; }));
+
+    // A left click in the effect's window goes to the spectrum window: the
+    // display mode steps from 1 to 2 and is saved when the engine ends.
+    LRESULT result = 5;
+    EXPECT_EQ(S_FALSE, effect->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), &result));
+    EXPECT_EQ(0, result);
+    Pump(300);
+    EXPECT_EQ(S_OK, effect->Destroy());
+    EXPECT_EQ(0u, effect->Release());
+    DWORD vis = 0, type = 0, size = sizeof vis;
+    ASSERT_TRUE(GetRegValue(HKEY_CURRENT_USER, kWmpKey, L"Vis", &type, &vis, &size));
+    EXPECT_EQ(2u, vis);
+}
+
+}  // namespace
