@@ -345,9 +345,10 @@ void LptCompiler::ReleaseCompileMemory() {
         scratch = nullptr;
         scratchSize = 0;
     }
-    // A fresh tokenizer: the old one keeps the longest line's buffers. When
-    // memory runs out here the next compilation tries again.
-    MakeTokenizer();
+    // The tokenizer keeps the longest line's buffers: it goes, and the next
+    // compilation makes a fresh one.
+    delete tokenizer;
+    tokenizer = nullptr;
 }
 
 // ---------------------------------------------------------------------------
