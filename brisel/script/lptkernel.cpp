@@ -48,16 +48,16 @@ LptKernel::LptKernel()
       running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
       hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
       reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
-      debuggerView(nullptr), scriptKind(2), memoryScript(nullptr), memoryScriptLength(0),
+      debuggerView(nullptr), scriptKind(0), memoryScript(nullptr), memoryScriptLength(0),
       instructionCount(0), lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
       io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(this), breakFlag(0),
       lastDebugMode(0), stackOverflow(false), randomBudget(0) {
     io = &ownPortIo;
     shell = &ownShell;
-    debugMsg37 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG37");
-    debugMsg38 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG38");
-    debugMsg39 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG39");
-    debugMsg40 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG40");
+    debugMsg37 = RegisterWindowMessageW(kDebugMsg37Name);
+    debugMsg38 = RegisterWindowMessageW(kDebugMsg38Name);
+    debugMsg39 = RegisterWindowMessageW(kDebugMsg39Name);
+    debugMsg40 = RegisterWindowMessageW(kDebugMsg40Name);
     ZeroMemory(&debuggerProcess, sizeof(debuggerProcess));
     stateEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     clock_.SetKernel(this);
@@ -154,8 +154,19 @@ uint32_t LptKernel::LoadScript() {
     }
     scriptBytes.Reset();
     ClearLines();
-    if (memoryScript) scriptBytes.Write(memoryScript, memoryScriptLength);
-    else scriptBytes.Load(file);
+    if (memoryScript) {
+        // The debugger's text is UTF-16 by definition, whether or not its
+        // first character is the byte-order mark; its two closing zero
+        // bytes are not part of the script.
+        uint32_t n = memoryScriptLength;
+        if (n >= 2 && memoryScript[n - 1] == 0 && memoryScript[n - 2] == 0) n -= 2;
+        bool marked = n >= 2 && ((memoryScript[0] == 0xFF && memoryScript[1] == 0xFE) ||
+                                 (memoryScript[0] == 0xFE && memoryScript[1] == 0xFF));
+        if (!marked) scriptBytes.Write("\xFF\xFE", 2);
+        scriptBytes.Write(memoryScript, n);
+    } else {
+        scriptBytes.Load(file);
+    }
     scriptBytes.Rewind();
     const LetStringA& bytes = scriptBytes.Memory();
     unsigned char b0 = bytes.Length() > 0 ? (unsigned char)bytes.CharAt(0) : 0;

@@ -17,33 +17,19 @@
 #include "mainobject.h"
 #include "mainwindow.h"
 #include "startup.h"
+#include "testwindow.h"
 #include "trace.h"
 #include "tracelog.h"
 
 const wchar_t kWindowTestSettingsRoot[] = L"SOFTWARE\\kelbor\\brisel";
 
 // Handles every message waiting for this thread's windows.
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+inline void Pump() { PumpFor(0); }
 
 // Waits up to ms for cond, handling this thread's messages meanwhile.
 template <typename Cond>
 bool WaitFor(Cond cond, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        Pump();
-        Sleep(10);
-    }
-    return true;
+    return PumpUntil(cond, ms);
 }
 
 // The text of the log file the engine writes, or empty.
