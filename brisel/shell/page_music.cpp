@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
+#include <stdio.h>
 
 #include "about.h"
 #include "globals.h"

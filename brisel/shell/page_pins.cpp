@@ -2,6 +2,7 @@
 #include "page_pins.h"
 
 #include <math.h>
+#include <stdio.h>
 
 #include "globals.h"
 #include "mainobject.h"
