@@ -12,10 +12,6 @@
 #define IDC_ABOUT_ICON 1003
 #define IDC_SCRIPT_VIEW 59648      // the edit view's child id
 
-// ---- version of the program ----
-#define DW_VERSION_BIN 0, 2, 9, 14
-#define DW_VERSION_TEXT "0.2.9.14"
-
 // ---- standard commands ----
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101

@@ -30,6 +30,10 @@ const UINT WM_KERNEL_FAULT = WM_USER + 30;
 // The leds statement asks for an LED count (wParam n) for this run; applied
 // on the user-interface thread without saving.
 const UINT WM_KERNEL_LEDS = WM_USER + 31;
+// A raw output plug-in reported an error from a thread of its own: wParam
+// the code (the banner shows string 300 + code); the user-interface thread
+// sets the banner.
+const UINT WM_RAW_ERROR = WM_USER + 32;
 // The script asks for the Music tab: (0, kMusicTabArg).
 const UINT WM_MUSIC_TAB = WM_USER + 213;
 // The script switches the music display: (0, on/off number).
@@ -51,7 +55,7 @@ constexpr UINT kMainWindowMessages[] = {
     WM_KERNEL_REPORT, WM_TRAY_NOTIFY,   WM_UNLOAD_PLUGIN, WM_UNLOAD_PROGRAM,
     WM_RAW_SETTINGS,  WM_SCRIPT_STATE,  WM_TRACE_QUEUED,  WM_KERNEL_FAULT,
     WM_KERNEL_LEDS,   WM_MUSIC_TAB,     WM_MUSIC_VIS,     WM_GAIN_STEP,
-    WM_SET_VIS_MODE,  WM_PIN_CLICK,
+    WM_SET_VIS_MODE,  WM_PIN_CLICK,     WM_RAW_ERROR,
 };
 constexpr bool AllDistinct() {
     const unsigned n = sizeof(kMainWindowMessages) / sizeof(kMainWindowMessages[0]);

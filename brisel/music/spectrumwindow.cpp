@@ -97,7 +97,7 @@ void PaintPicture(HWND window) {
     if (host && host->DebugMode())
         DrawFrameRate(st.memDC);
     if (half)
-        BitBlt(dc, 0, 0, W, H / 2, st.memDC, 0, H / 2, SRCCOPY);
+        BitBlt(dc, 0, 0, W, H / 2 + 1, st.memDC, 0, H / 2, SRCCOPY);
     else
         BitBlt(dc, 0, 0, W, H, st.memDC, 0, 0, SRCCOPY);
     EndPaint(window, &ps);
@@ -224,7 +224,7 @@ void HideSpectrumWindow() {
     if (window) {
         ShowWindow(window, SW_HIDE);
         HWND tabs = HostTabsDialog();
-        if (tabs && st.kernel && GetParent(window) != tabs)
+        if (tabs && GetParent(window) != tabs)
             SetParent(window, tabs);
     }
     HWND playPage = HostPlayPage();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
+
+#include <vector>
 
 // Registers the window class className with proc (once; a class already
 // registered stays as it is) and creates a window of it at 0, 0 with the
@@ -16,3 +19,22 @@ HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc);
 
 // The window procedure of a window that only needs to exist.
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+
+// The painted pixels of a window's client area, read back after
+// UpdateWindow by a BitBlt from the window's DC into a 32-bit DIB section.
+// Colours are COLORREF values (0x00BBGGRR).
+class WindowPixels {
+public:
+    // Captures window (its client area); width and height 0 when it fails.
+    explicit WindowPixels(HWND window);
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The colour at (x, y) of the client area; 0xFFFFFFFF outside.
+    COLORREF At(int x, int y) const;
+    // How many pixels of the rectangle have the colour.
+    int Count(const RECT& area, COLORREF colour) const;
+
+private:
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};

@@ -1,10 +1,13 @@
 // The library's process-wide objects: a load builds all thirteen, an unload
-// destroys them in the reverse order, and neither opens the log file. Runs
+// destroys them in the reverse order, and neither opens the log file (only
+// the engine library's entry point logs its unload). Runs
 // in a folder of its own, so that a log file there can only be this test's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <string>
 #include <vector>
 
 #include "testfiles.h"
@@ -18,15 +21,30 @@ typedef void (*WatchFn)(Watch watch);
 std::vector<uint32_t> g_destroyed;
 void Record(uint32_t object) { g_destroyed.push_back(object); }
 
-bool LogFileExists() {
+std::wstring LogFilePath() {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     wchar_t* slash = wcsrchr(path, L'\\');
     if (slash)
         slash[1] = L'\0';
-    wcscat(path, L"brisel-log.txt");
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+    return std::wstring(path) + L"brisel-log.txt";
 }
+
+std::wstring ReadLogFile() {
+    FILE* f = _wfopen(LogFilePath().c_str(), L"rb");
+    if (!f)
+        return std::wstring();
+    std::wstring text;
+    wchar_t c;
+    while (fread(&c, sizeof c, 1, f) == 1)
+        text += c;
+    fclose(f);
+    return text;
+}
+
+bool LogFileExists() { return GetFileAttributesW(LogFilePath().c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void DeleteLogFile() { DeleteFileW(LogFilePath().c_str()); }
 
 TEST(LibraryObjects, ALoadBuildsAllAndAnUnloadDestroysThemInReverse) {
     ASSERT_FALSE(LogFileExists()) << "left over from an earlier run";
@@ -49,14 +67,21 @@ TEST(LibraryObjects, ALoadBuildsAllAndAnUnloadDestroysThemInReverse) {
     EXPECT_FALSE(LogFileExists());
 }
 
-TEST(LibraryObjects, TheEngineLibraryLoadsAndUnloadsWithoutALogFile) {
+// The engine library's entry point logs its unload, and nothing else
+// (UTF-16 log: the line's text is looked for as such).
+TEST(LibraryObjects, TheEngineLibraryLogsOnlyItsUnload) {
     for (int round = 0; round < 2; ++round) {
         HMODULE engine = LoadLibraryW(L"vis_brisel.dll");
         ASSERT_NE(nullptr, engine) << GetLastError();
         EXPECT_NE(nullptr, GetProcAddress(engine, "Check"));
+        EXPECT_FALSE(LogFileExists()) << "round " << round;
         ASSERT_TRUE(FreeLibrary(engine));
+        ASSERT_TRUE(LogFileExists()) << "round " << round;
+        std::wstring log = ReadLogFile();
+        EXPECT_NE(std::wstring::npos, log.find(L"Unload brisel.dll")) << "round " << round;
+        EXPECT_EQ(std::wstring::npos, log.find(L"Unload brisel.dll", log.find(L"Unload brisel.dll") + 1));
+        DeleteLogFile();
     }
-    EXPECT_FALSE(LogFileExists());
 }
 
 // The resources live in the engine library itself: the icon at each size
@@ -83,6 +108,7 @@ TEST(LibraryObjects, TheEngineLibraryCarriesItsResources) {
     wchar_t text[32] = {};
     EXPECT_EQ(8, LoadStringW(engine, 170, text, 32));
     FreeLibrary(engine);
+    DeleteLogFile();  // the unload's line
 }
 
 }  // namespace

@@ -120,6 +120,21 @@ TEST_F(Settings, EveryHostHasItsKeyAndItsTabDefault) {
     EXPECT_EQ(nullptr, SettingsKeyPath(HOST_CODE_COUNT));
 }
 
+// A host code without a key: every value its default, nothing stored.
+TEST_F(Settings, AnUnknownHostGetsDefaultsAndStoresNothing) {
+    Load(HOST_CODE_COUNT);
+    EXPECT_EQ(nullptr, main->keyPath);
+    EXPECT_EQ(12u, main->ledCount);
+    EXPECT_EQ(1u, main->runCounter);
+    EXPECT_EQ(6u, main->installId.Length());
+    EXPECT_EQ(0, main->sources.SaveSetting(SAVE_ALL, 0));
+    for (const wchar_t* host : {L"App", L"Winamp", L"AIMP", L"WMP"}) {
+        std::wstring path = L"SOFTWARE\\kelbor\\brisel\\";
+        path += host;
+        EXPECT_FALSE(Read(path.c_str(), L"UTM").present);
+    }
+}
+
 TEST_F(Settings, TheAimpCodesShareOneKey) {
     Load(HOST_AIMP);
     main->langIndex = 3;

@@ -1,0 +1,277 @@
+// The launcher brisel.exe as a process: the "launch" mode beside stand-in
+// players, the engine's entry with the launcher's block and exit code, the
+// library search, and the error box when no library loads.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "testfiles.h"
+
+namespace {
+
+// A file of the build copied into a test folder under another name; a
+// null source makes a folder of that name instead.
+struct Placed {
+    const wchar_t* source;
+    const wchar_t* name;
+};
+
+// A fresh folder <bin>\launcher_<pid>\<name>\ holding the placed files.
+std::wstring MakeFolder(const std::wstring& name, const std::vector<Placed>& files) {
+    const std::wstring folder = MakeOwnFolder(L"launcher") + name + L"\\";
+    RemoveTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const Placed& f : files) {
+        const std::wstring target = folder + f.name;
+        if (!f.source)
+            CreateDirectoryW(target.c_str(), nullptr);
+        else
+            EXPECT_TRUE(CopyFileW((ExeFolder() + f.source).c_str(), target.c_str(), FALSE)) << "copy " << f.source;
+    }
+    return folder;
+}
+
+// The contents of a UTF-16 file without byte-order mark; empty when absent.
+std::wstring ReadWide(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD got = 0;
+    if (!text.empty())
+        ReadFile(file, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr);
+    CloseHandle(file);
+    return text;
+}
+
+// Waits up to 10 s for a file that another process writes.
+std::wstring WaitForFile(const std::wstring& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (FileExists(path)) {
+            Sleep(100);  // let the writer finish
+            return ReadWide(path);
+        }
+        Sleep(50);
+    }
+    return std::wstring();
+}
+
+// The launcher as a running process.
+class Launched {
+public:
+    Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder) {
+        std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &process) != 0;
+    }
+    ~Launched() {
+        if (!started)
+            return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    // The exit code; 0xFFFFFFFF when it did not end within waitMs.
+    DWORD Exit(DWORD waitMs = 20000) {
+        if (!started || WaitForSingleObject(process.hProcess, waitMs) != WAIT_OBJECT_0)
+            return 0xFFFFFFFF;
+        DWORD code = 0xFFFFFFFF;
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+    // A top-level window of the process with the given title (up to 10 s).
+    HWND WaitForWindow(const wchar_t* title) {
+        for (int i = 0; i < 200 && started; ++i) {
+            Find find = {process.dwProcessId, title, nullptr};
+            EnumWindows(FindProc, reinterpret_cast<LPARAM>(&find));
+            if (find.found)
+                return find.found;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    bool started = false;
+    PROCESS_INFORMATION process = {};
+
+private:
+    struct Find {
+        DWORD pid;
+        const wchar_t* title;
+        HWND found;
+    };
+    static BOOL CALLBACK FindProc(HWND window, LPARAM param) {
+        Find* find = reinterpret_cast<Find*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t title[256] = L"";
+        GetWindowTextW(window, title, 256);
+        if (pid == find->pid && lstrcmpW(title, find->title) == 0) {
+            find->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+};
+
+// The longest text among the static controls of a message box: its message.
+std::wstring MessageBoxText(HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = L"";
+        GetClassNameW(child, className, 32);
+        if (lstrcmpiW(className, L"Static") != 0)
+            continue;
+        wchar_t buffer[2048] = L"";
+        GetWindowTextW(child, buffer, 2048);
+        if (lstrlenW(buffer) > static_cast<int>(text.size()))
+            text = buffer;
+    }
+    return text;
+}
+
+std::wstring SystemText(DWORD error) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring s = text ? text : L"";
+    if (text)
+        LocalFree(text);
+    while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r' || s.back() == L' '))
+        s.pop_back();
+    return s;
+}
+
+const wchar_t* const kLauncher = L"brisel.exe";
+const wchar_t* const kPlayer = L"launcher_stubplayer.exe";
+const wchar_t* const kEngine = L"launcher_stubengine.dll";
+// A library of the build without the entry export.
+const wchar_t* const kNoEntry = L"raw_tarnex.dll";
+
+}  // namespace
+
+// Under the name "launch" (any case) the first player of winamp.exe,
+// wmplayer.exe, aimp2.exe, aimp3.exe, aimp.exe that is a file is started
+// with its own quoted path as command line; the launcher ends with 0 and
+// leaves the engine alone.
+TEST(LaunchMode, StartsTheFirstPlayerBesideIt) {
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* launcherName;
+        std::vector<Placed> players;
+        const wchar_t* started;
+    };
+    const Case cases[] = {
+        {L"only_aimp3", L"LAUNCH.exe", {{kPlayer, L"aimp3.exe"}}, L"aimp3.exe"},
+        {L"winamp_first", L"launch.exe", {{kPlayer, L"aimp.exe"}, {kPlayer, L"winamp.exe"}}, L"winamp.exe"},
+        {L"wmplayer_before_aimp2", L"Launch.exe", {{kPlayer, L"aimp2.exe"}, {kPlayer, L"wmplayer.exe"}},
+         L"wmplayer.exe"},
+        {L"folder_skipped", L"launch.exe", {{nullptr, L"winamp.exe"}, {kPlayer, L"aimp.exe"}}, L"aimp.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << c.folder);
+        std::vector<Placed> files = c.players;
+        files.push_back({kLauncher, c.launcherName});
+        files.push_back({kEngine, L"vis_brisel.dll"});
+        const std::wstring folder = MakeFolder(c.folder, files);
+        Launched launcher(folder + c.launcherName, L"", folder);
+        ASSERT_TRUE(launcher.started);
+        EXPECT_EQ(0u, launcher.Exit());
+        const std::wstring quoted = L"\"" + folder + c.started + L"\"";
+        EXPECT_EQ(quoted, WaitForFile(folder + L"player-started.txt"));
+        EXPECT_FALSE(FileExists(folder + L"engine-called.txt"));
+    }
+}
+
+// Without a player "launch" runs the engine as any other name does; a
+// player beside a launcher of another name is not started.
+TEST(LaunchMode, WithoutAPlayerOrUnderAnotherNameTheEngineRuns) {
+    const std::wstring lonely = MakeFolder(L"no_player", {{kLauncher, L"launch.exe"}, {kEngine, L"vis_brisel.dll"}});
+    Launched launch(lonely + L"launch.exe", L"", lonely);
+    EXPECT_EQ(42u, launch.Exit());
+
+    const std::wstring other =
+        MakeFolder(L"other_name", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}, {kPlayer, L"winamp.exe"}});
+    Launched brisel(other + L"brisel.exe", L"", other);
+    EXPECT_EQ(42u, brisel.Exit());
+    Sleep(300);
+    EXPECT_FALSE(FileExists(other + L"player-started.txt"));
+}
+
+// The entry gets the block (code, instance, marker, its own module, the
+// command line after the program name) and its result is the exit code.
+TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
+    const std::wstring folder = MakeFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    Launched launcher(folder + L"brisel.exe", L"demo.txt /bkgnd", folder);
+    EXPECT_EQ(42u, launcher.Exit());
+    EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
+}
+
+// brisel.dll is the second name: found alone, or after a vis_brisel.dll
+// without the entry export (which is freed again).
+TEST(EngineEntry, FoundAsBriselDll) {
+    const std::wstring alone = MakeFolder(L"brisel_dll", {{kLauncher, L"brisel.exe"}, {kEngine, L"brisel.dll"}});
+    Launched first(alone + L"brisel.exe", L"", alone);
+    EXPECT_EQ(42u, first.Exit());
+
+    const std::wstring both = MakeFolder(
+        L"no_export", {{kLauncher, L"brisel.exe"}, {kNoEntry, L"vis_brisel.dll"}, {kEngine, L"brisel.dll"}});
+    Launched second(both + L"brisel.exe", L"", both);
+    EXPECT_EQ(42u, second.Exit());
+}
+
+// No library: the box names the function and the system's error for the
+// failed load; OK ends the launcher with 1.
+TEST(LoadError, TheBoxTellsWhyAndTheExitCodeIs1) {
+    const std::wstring folder = MakeFolder(L"no_dll", {{kLauncher, L"brisel.exe"}});
+    Launched launcher(folder + L"brisel.exe", L"", folder);
+    ASSERT_TRUE(launcher.started);
+    HWND box = launcher.WaitForWindow(L"Brisel Application");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"Can't load vis_brisel.dll (and brisel.dll) library.\r\nFunction: WinMain.\r\nError 126: " +
+                  SystemText(126),
+              MessageBoxText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(1u, launcher.Exit());
+}
+
+// True when an empty library folder (SetDllDirectoryW) takes the current
+// folder out of the search here, as Windows does; Wine 8 keeps searching it.
+bool EmptyDllDirectoryHidesCurrentFolder(const std::wstring& current) {
+    typedef BOOL(WINAPI * SetDllDirectoryProc)(const wchar_t*);
+    SetDllDirectoryProc setDllDirectory = reinterpret_cast<SetDllDirectoryProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDllDirectoryW")));
+    if (!setDllDirectory)
+        return false;
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    setDllDirectory(L"");
+    SetCurrentDirectoryW(current.c_str());
+    HMODULE probe = LoadLibraryW(L"vis_brisel.dll");
+    SetCurrentDirectoryW(before);
+    setDllDirectory(nullptr);
+    if (probe)
+        FreeLibrary(probe);
+    return probe == nullptr;
+}
+
+// The current folder is not searched: an engine library there is not
+// loaded (the launcher's own folder and the system's folders are).
+TEST(LoadError, TheCurrentFolderIsNotSearched) {
+    const std::wstring launcherFolder = MakeFolder(L"cwd_launcher", {{kLauncher, L"brisel.exe"}});
+    const std::wstring current = MakeFolder(L"cwd_engine", {{kEngine, L"vis_brisel.dll"}});
+    if (!EmptyDllDirectoryHidesCurrentFolder(current))
+        GTEST_SKIP() << "this system searches the current folder even with an empty library folder";
+    Launched launcher(launcherFolder + L"brisel.exe", L"", current);
+    ASSERT_TRUE(launcher.started);
+    HWND box = launcher.WaitForWindow(L"Brisel Application");
+    ASSERT_NE(nullptr, box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(1u, launcher.Exit());
+    EXPECT_FALSE(FileExists(current + L"engine-called.txt"));
+}

@@ -1,0 +1,41 @@
+// A stand-in engine library for the launcher tests. Its kbBriselEntry
+// checks the launcher's block and returns 42 when every word the engine
+// relies on is right (7 otherwise); it writes the command line of word 3
+// (UTF-16, no terminator) to engine-called.txt in its own folder.
+#include <windows.h>
+
+#include "entry.h"
+
+static HMODULE g_Self = nullptr;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH)
+        g_Self = instance;
+    return TRUE;
+}
+
+static void WriteCommandLine(const wchar_t* line) {
+    wchar_t path[MAX_PATH + 32];
+    DWORD n = GetModuleFileNameW(g_Self, path, MAX_PATH);
+    while (n > 0 && path[n - 1] != L'\\')
+        --n;
+    lstrcpyW(path + n, L"engine-called.txt");
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    if (line)
+        WriteFile(file, line, lstrlenW(line) * sizeof(wchar_t), &written, nullptr);
+    CloseHandle(file);
+}
+
+extern "C" int __stdcall kbBriselEntry(int code, const EntryParams* params) {
+    if (code != ENTRY_CODE || !params)
+        return 7;
+    WriteCommandLine(reinterpret_cast<const wchar_t*>(params->commandLine));
+    const bool right = params->code == ENTRY_CODE && params->marker == LAUNCHER_MARKER &&
+                       params->engineModule == reinterpret_cast<uint32_t>(g_Self) && params->one == 1 &&
+                       params->previous == 0 &&
+                       params->instance == reinterpret_cast<uint32_t>(GetModuleHandleW(nullptr));
+    return right ? 42 : 7;
+}
