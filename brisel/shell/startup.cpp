@@ -33,9 +33,6 @@ BriselVersion g_Version;
 
 namespace {
 
-// The common control classes of the pages: standard, extended combo box,
-// and the bar classes.
-const DWORD kCommonControlClasses = 0x4204;
 // The output width of the LPT port.
 const uint32_t kStartWidth = 12;
 
@@ -266,8 +263,8 @@ uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t
         return UI_EXIT_DONE;
     // A second engine in the same process shuts down from the first step.
     ResetShutdown();
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), kCommonControlClasses};
-    InitCommonControlsEx(&controls);
+    // Every class of the engine's dialogs, tab control and up-down included.
+    InitPageControls();
     g_hInstance = module;
 
     const bool standAlone = main->hostCode == HOST_PROGRAM;
