@@ -1,6 +1,6 @@
 // The engine's windows in a test program: the engine library's resources
 // are compiled into the program, whose instance stands in for the library's;
-// the settings keys of every host are cleared before and after each test;
+// the settings key of every host is cleared before and after each test;
 // trace lines go to the ring (and the log file beside the program).
 #pragma once
 
@@ -16,12 +16,21 @@
 #include "localized.h"
 #include "mainobject.h"
 #include "mainwindow.h"
+#include "settings.h"
 #include "startup.h"
 #include "testwindow.h"
 #include "trace.h"
 #include "tracelog.h"
 
-const wchar_t kWindowTestSettingsRoot[] = L"SOFTWARE\\kelbor\\brisel";
+// Deletes the settings key of every host (and nothing else under their
+// common root, where other programs keep keys of their own).
+inline void ClearHostKeys() {
+    for (uint32_t host = 0; host < HOST_CODE_COUNT; ++host) {
+        const wchar_t* path = SettingsKeyPath(host);
+        if (path)
+            SHDeleteKeyW(HKEY_CURRENT_USER, path);
+    }
+}
 
 // Handles every message waiting for this thread's windows.
 inline void Pump() { PumpFor(0); }
@@ -72,10 +81,10 @@ protected:
     }
     void SetUp() override {
         g_UiLangId = kLangEnglish;
-        SHDeleteKeyW(HKEY_CURRENT_USER, kWindowTestSettingsRoot);
+        ClearHostKeys();
     }
     void TearDown() override {
-        SHDeleteKeyW(HKEY_CURRENT_USER, kWindowTestSettingsRoot);
+        ClearHostKeys();
         g_UiLangId = kLangAuto;
     }
 };
