@@ -7,6 +7,8 @@
 #include <string>
 
 #include "about.h"
+#include "ids_music.h"
+#include "kbsources.h"
 #include "globals.h"
 #include "localized.h"
 #include "pages_fixture.h"
@@ -127,6 +129,27 @@ TEST_F(WebLink, NothingOpensForAnUnknownNumber) {
     OpenWebPage(0);
     OpenWebPage(7);
     Pump(1500);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(record.c_str()));
+}
+
+// The help line about recording inputs opens its web page when the user
+// picks it, and not when it is started again by a Mono toggle.
+TEST_F(WebLink, TheAudioHelpLineOpensItsPageWhenChosen) {
+    main->sources.Add(new kbSourceNoSignal(6));
+    const uint32_t index = main->sources.Count() - 1;
+    HWND page = main->musicPage;
+    HWND list = GetDlgItem(page, IDC_MUSIC_LINE);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(main->sources.GetItem(index)->title.CStr()));
+    SendMessageW(list, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_MUSIC_LINE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(index, main->sources.CurrentIndex());
+    EXPECT_EQ(std::wstring(kProjectSite) + L"audio/" + Query(), Received());
+    traces.clear();
+    main->visMode = 1;
+    Click(page, IDC_MUSIC_MONO);
+    Click(page, IDC_MUSIC_MONO);
+    Pump(1500);
+    EXPECT_FALSE(Traced(L"Browse URL 3"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(record.c_str()));
 }
 
