@@ -73,7 +73,7 @@ using StartupTest = EngineWindowTest;
 TEST_F(StartupTest, CloseRunsEveryStepToQuitAndASecondEngineDoesToo) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        ClearHostKeys();
+        ClearHostSettingsKeys();
         const size_t from = ReadLog().size();
         EngineThread engine;
         engine.Start();

@@ -16,21 +16,11 @@
 #include "localized.h"
 #include "mainobject.h"
 #include "mainwindow.h"
-#include "settings.h"
 #include "startup.h"
+#include "testregistry.h"
 #include "testwindow.h"
 #include "trace.h"
 #include "tracelog.h"
-
-// Deletes the settings key of every host (and nothing else under their
-// common root, where other programs keep keys of their own).
-inline void ClearHostKeys() {
-    for (uint32_t host = 0; host < HOST_CODE_COUNT; ++host) {
-        const wchar_t* path = SettingsKeyPath(host);
-        if (path)
-            SHDeleteKeyW(HKEY_CURRENT_USER, path);
-    }
-}
 
 // Handles every message waiting for this thread's windows.
 inline void Pump() { PumpFor(0); }
@@ -81,10 +71,10 @@ protected:
     }
     void SetUp() override {
         g_UiLangId = kLangEnglish;
-        ClearHostKeys();
+        ClearHostSettingsKeys();
     }
     void TearDown() override {
-        ClearHostKeys();
+        ClearHostSettingsKeys();
         g_UiLangId = kLangAuto;
     }
 };
