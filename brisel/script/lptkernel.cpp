@@ -130,6 +130,17 @@ uint32_t LptKernel::Run() {
 
 // --- loading and starting ---------------------------------------------------
 
+// The debugger's text is UTF-16 by definition, whether or not its first
+// character is the byte-order mark: written with a mark, without its two
+// closing zero bytes (which are not part of the script).
+static void WriteDebuggerText(LetMemoryStream& out, const uint8_t* text, uint32_t length) {
+    uint32_t n = length;
+    if (n >= 2 && text[n - 1] == 0 && text[n - 2] == 0) n -= 2;
+    bool marked = n >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+    if (!marked) out.Write("\xFF\xFE", 2);
+    out.Write(text, n);
+}
+
 // Reads the script (file or handed-over text) into scriptBytes and splits it
 // into lines. 0 on success, else the result of Start (1 to 3).
 uint32_t LptKernel::LoadScript() {
@@ -154,19 +165,8 @@ uint32_t LptKernel::LoadScript() {
     }
     scriptBytes.Reset();
     ClearLines();
-    if (memoryScript) {
-        // The debugger's text is UTF-16 by definition, whether or not its
-        // first character is the byte-order mark; its two closing zero
-        // bytes are not part of the script.
-        uint32_t n = memoryScriptLength;
-        if (n >= 2 && memoryScript[n - 1] == 0 && memoryScript[n - 2] == 0) n -= 2;
-        bool marked = n >= 2 && ((memoryScript[0] == 0xFF && memoryScript[1] == 0xFE) ||
-                                 (memoryScript[0] == 0xFE && memoryScript[1] == 0xFF));
-        if (!marked) scriptBytes.Write("\xFF\xFE", 2);
-        scriptBytes.Write(memoryScript, n);
-    } else {
-        scriptBytes.Load(file);
-    }
+    if (memoryScript) WriteDebuggerText(scriptBytes, memoryScript, memoryScriptLength);
+    else scriptBytes.Load(file);
     scriptBytes.Rewind();
     const LetStringA& bytes = scriptBytes.Memory();
     unsigned char b0 = bytes.Length() > 0 ? (unsigned char)bytes.CharAt(0) : 0;
