@@ -140,14 +140,10 @@ kbSourceNoSignal::kbSourceNoSignal(uint32_t help) {
     LoadOrDefault(kStringHelpFirst + helpIndex, kHelpTexts[helpIndex], title);
 }
 
-int kbSourceNoSignal::Start(int) {
-    if (helpIndex == 6) {
-        MusicHost* host = g_MusicHost;
-        if (host)
-            host->OpenWebPage(kAudioHelpLink);
-    }
-    return 0;
-}
+// Starting a help line opens nothing: the line is started at start-up and
+// again on every Mono toggle, and its web page opens only when the user
+// picks it in the Music page's list.
+int kbSourceNoSignal::Start(int) { return 0; }
 
 // ---- kbSourcePlayer ---------------------------------------------------------
 

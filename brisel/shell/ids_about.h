@@ -3,7 +3,6 @@
 #pragma once
 
 #define IDD_ABOUT 103
-#define IDI_BRISEL 130           /* the program's icon */
 #define IDC_ABOUT_TITLE 1015     /* g_Title */
 #define IDC_ABOUT_SITE 1064      /* link 1: the project's web site */
 #define IDC_ABOUT_MAKER 1065     /* link 2: the maker's web site */

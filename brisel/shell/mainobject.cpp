@@ -6,6 +6,7 @@
 
 #include "kernelstatus.h"
 #include "localized.h"
+#include "page_music.h"
 #include "portexports.h"
 #include "spectrumwindow.h"
 #include "tmessager.h"
@@ -88,9 +89,10 @@ uint32_t RequestAudioSource(kbBrisel* main, uint32_t on, uint32_t level) {
         }
         HWND page = main->musicPage;
         if (page) {
-            const double gain = main->sources.GetGain(0);
+            // Rounded to the nearest step, so that a gain set by the
+            // trackbar gives its position back.
             SendDlgItemMessageW(page, kGainTrackbarId, TBM_SETPOS, TRUE,
-                                static_cast<LPARAM>(static_cast<int>(gain * 100)));
+                                GainToSlider(main->sources.GetGain(0)));
         }
         held = level;
         return 1;

@@ -9,6 +9,7 @@
 
 #include "banner.h"
 #include "commandline.h"
+#include "debuglink.h"
 #include "globals.h"
 #include "ids_mainmenu.h"
 #include "ids_tabs.h"
@@ -33,9 +34,6 @@ BriselVersion g_Version;
 
 namespace {
 
-// The common control classes of the pages: standard, extended combo box,
-// and the bar classes.
-const DWORD kCommonControlClasses = 0x4204;
 // The output width of the LPT port.
 const uint32_t kStartWidth = 12;
 
@@ -93,10 +91,7 @@ void PlayKey(kbBrisel* main, WPARAM key) {
         break;
     case VK_F6:
         Trace(TRACE_LOG, L"PLAY.F6.Restart.Press begin");
-        if (kernel.debuggerView && IsWindow(kernel.debuggerView) && kernel.debugMsg39)
-            PostMessageW(kernel.debuggerView, kernel.debugMsg39, DBGCMD_SAVE_RESTART, 0);
-        else
-            kernel.Restart();
+        DebuggerSaveRestart(main);
         Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
         break;
     case VK_F8:
@@ -167,9 +162,7 @@ uint32_t MessageLoop(kbBrisel* main, HACCEL accelerators) {
 }
 
 void EndUserInterface(kbBrisel* main) {
-    const LptKernel& kernel = main->kernel;
-    if (kernel.debuggerView && kernel.debugMsg39)
-        PostMessageW(kernel.debuggerView, kernel.debugMsg39, DBGCMD_QUIT, 0);
+    DebuggerQuit(main);
     DrainMessageRing();
     for (int i = 0; i < 3; ++i)
         Sleep(0);
@@ -266,8 +259,8 @@ uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t
         return UI_EXIT_DONE;
     // A second engine in the same process shuts down from the first step.
     ResetShutdown();
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), kCommonControlClasses};
-    InitCommonControlsEx(&controls);
+    // Every class of the engine's dialogs, tab control and up-down included.
+    InitPageControls();
     g_hInstance = module;
 
     const bool standAlone = main->hostCode == HOST_PROGRAM;

@@ -241,6 +241,9 @@ void ShowTab(kbBrisel* main, uint32_t tab) {
         return;
     SendMessageW(control, TCM_SETCURSEL, tab, 0);
     SendMessageW(control, TCM_SETCURFOCUS, tab, 0);
+    // With the selection already set the control reports no change: enter
+    // the tab here (nothing happens when the report came).
+    SelectTab(main, tab);
 }
 
 bool InitPageControls() {

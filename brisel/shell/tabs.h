@@ -46,10 +46,11 @@ void SwitchMusicVisualisation(kbBrisel* main, bool byScript, bool on);
 // 1 while the Music tab is shown, else 0 (any thread may read it).
 uint32_t MusicTabShown();
 
-// Makes `tab` the tab control's selection and gives it the focus, which
-// reports the change to the tabs dialog (TCN_SELCHANGE) and so enters it.
-// The selection is set first: the strip then shows the tab even where the
-// control ignores the focus request until a tab has had the focus.
+// Makes `tab` the tab control's selection, gives it the focus and enters
+// it. The selection is set first, so that the strip shows the tab even
+// where the control ignores the focus request until a tab has had the
+// focus; the tab is then entered directly, as the control reports no
+// change for a tab already selected.
 void ShowTab(kbBrisel* main, uint32_t tab);
 
 // Initialises the common controls with every class the engine's dialogs

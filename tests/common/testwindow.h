@@ -5,9 +5,8 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include <vector>
-
 #include <functional>
+#include <vector>
 
 // Registers the window class className with proc (once; a class already
 // registered stays as it is) and creates a window of it at 0, 0 with the

@@ -71,12 +71,13 @@ TEST_F(Sources, NoSignalAndHelpLinesUseTheBuiltInTexts) {
     EXPECT_STREQ(help3.title.CStr(), L"# 2. Go to \"recording devices\"");
     EXPECT_EQ(help3.helpIndex, 3u);
     EXPECT_EQ(help3.name.Length(), 0u);
+    // Starting the help line about recording inputs opens no web page (it
+    // is started at start-up and on every Mono toggle; the Music page opens
+    // the page when the user picks the line).
     kbSourceNoSignal help6(6);
     EXPECT_EQ(help6.Start(2), 0);
-    ASSERT_EQ(host.links.size(), 1u);
-    EXPECT_EQ(host.links[0], kAudioHelpLink);
     EXPECT_EQ(none.Start(2), 0);
-    EXPECT_EQ(host.links.size(), 1u);
+    EXPECT_EQ(host.links.size(), 0u);
 }
 
 TEST_F(Sources, GetItemClampsToTheLastLine) {

@@ -145,11 +145,11 @@ TEST_F(MainObject, AStartMovesTheGainTrackbar) {
     EXPECT_EQ(7, SendMessageW(bar, TBM_GETPOS, 0, 0));
 
     // The next request starts the line for real (the refused start left no
-    // "started" mark behind) and puts the trackbar at trunc(0.459 * 100).
+    // "started" mark behind) and puts the trackbar at 0.459 * 100, rounded.
     EXPECT_EQ(1u, RequestAudioSource(main, 1, AUDIO_OWNER_DISPLAY));
     EXPECT_EQ(2, line->starts);
     EXPECT_EQ(AUDIO_OWNER_DISPLAY, Held());
-    EXPECT_EQ(45, SendMessageW(bar, TBM_GETPOS, 0, 0));
+    EXPECT_EQ(46, SendMessageW(bar, TBM_GETPOS, 0, 0));
     main->musicPage = nullptr;
     DestroyWindow(page);
 }

@@ -1,6 +1,6 @@
 // The engine's windows in a test program: the engine library's resources
 // are compiled into the program, whose instance stands in for the library's;
-// the settings keys of every host are cleared before and after each test;
+// the settings key of every host is cleared before and after each test;
 // trace lines go to the ring (and the log file beside the program).
 #pragma once
 
@@ -18,31 +18,17 @@
 #include "mainwindow.h"
 #include "startup.h"
 #include "testregistry.h"
+#include "testwindow.h"
 #include "trace.h"
 #include "tracelog.h"
 
 // Handles every message waiting for this thread's windows.
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+inline void Pump() { PumpFor(0); }
 
 // Waits up to ms for cond, handling this thread's messages meanwhile.
 template <typename Cond>
 bool WaitFor(Cond cond, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        Pump();
-        Sleep(10);
-    }
-    return true;
+    return PumpUntil(cond, ms);
 }
 
 // The text of the log file the engine writes, or empty.
