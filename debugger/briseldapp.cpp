@@ -81,7 +81,7 @@ void CMainFrame::UpdateFrameTitleForDocument(const wchar_t* documentTitle) {
 
 // ---- the application -------------------------------------------------------
 
-Cbrisel_dApp::Cbrisel_dApp() : document(&view) {}
+Cbrisel_dApp::Cbrisel_dApp() : findRunningEngine(true), document(&view) {}
 
 Cbrisel_dApp::~Cbrisel_dApp() {
     engineWindow = viewWindow = frameWindow = nullptr;
@@ -176,7 +176,7 @@ bool Cbrisel_dApp::InitInstance() {
     ShowWindow(frame.Window(), SW_SHOW);
     UpdateWindow(frame.Window());
     SetFocus(view.Window());
-    if (!engineWindow) {
+    if (!engineWindow && findRunningEngine) {
         engineWindow = FindRunningEngine();
         Attach();
     }

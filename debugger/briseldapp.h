@@ -60,6 +60,10 @@ public:
 
     static Cbrisel_dApp* Instance() { return static_cast<Cbrisel_dApp*>(AppBase::Current()); }
 
+    // Look for a running engine by its window class when the start-up
+    // information names none (tests that build the windows turn it off).
+    bool findRunningEngine;
+
     CMainFrame frame;
     Cbrisel_dView view;
     Cbrisel_dDoc document;

@@ -72,8 +72,6 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, RGB(255, 255, 255));
         SetTextColor(dc, RGB(0, 0, 0));
-        HPEN pen = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-        HPEN oldPen = (HPEN)SelectObject(dc, pen);
         for (int m = 0; m < kMarginRows; ++m) {
             int y = m * h + borderTop + 1;
             wchar_t number[16];
@@ -83,8 +81,6 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
             LineTo(dc, margin.right - 3, y);
             if (y + h >= margin.bottom - borderBottom) break;
         }
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
         shownFirstLine = first - 1;
     }
     if (oldFont) SelectObject(dc, oldFont);

@@ -48,16 +48,16 @@ LptKernel::LptKernel()
       running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
       hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
       reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
-      debuggerView(nullptr), scriptKind(2), memoryScript(nullptr), memoryScriptLength(0),
+      debuggerView(nullptr), scriptKind(0), memoryScript(nullptr), memoryScriptLength(0),
       instructionCount(0), lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
       io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(this), breakFlag(0),
       lastDebugMode(0), stackOverflow(false), randomBudget(0) {
     io = &ownPortIo;
     shell = &ownShell;
-    debugMsg37 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG37");
-    debugMsg38 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG38");
-    debugMsg39 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG39");
-    debugMsg40 = RegisterWindowMessageW(L"BRISEL_DEBUG_MSG40");
+    debugMsg37 = RegisterWindowMessageW(kDebugMsg37Name);
+    debugMsg38 = RegisterWindowMessageW(kDebugMsg38Name);
+    debugMsg39 = RegisterWindowMessageW(kDebugMsg39Name);
+    debugMsg40 = RegisterWindowMessageW(kDebugMsg40Name);
     ZeroMemory(&debuggerProcess, sizeof(debuggerProcess));
     stateEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     clock_.SetKernel(this);
@@ -130,6 +130,17 @@ uint32_t LptKernel::Run() {
 
 // --- loading and starting ---------------------------------------------------
 
+// The debugger's text is UTF-16 by definition, whether or not its first
+// character is the byte-order mark: written with a mark, without its two
+// closing zero bytes (which are not part of the script).
+static void WriteDebuggerText(LetMemoryStream& out, const uint8_t* text, uint32_t length) {
+    uint32_t n = length;
+    if (n >= 2 && text[n - 1] == 0 && text[n - 2] == 0) n -= 2;
+    bool marked = n >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+    if (!marked) out.Write("\xFF\xFE", 2);
+    out.Write(text, n);
+}
+
 // Reads the script (file or handed-over text) into scriptBytes and splits it
 // into lines. 0 on success, else the result of Start (1 to 3).
 uint32_t LptKernel::LoadScript() {
@@ -154,7 +165,7 @@ uint32_t LptKernel::LoadScript() {
     }
     scriptBytes.Reset();
     ClearLines();
-    if (memoryScript) scriptBytes.Write(memoryScript, memoryScriptLength);
+    if (memoryScript) WriteDebuggerText(scriptBytes, memoryScript, memoryScriptLength);
     else scriptBytes.Load(file);
     scriptBytes.Rewind();
     const LetStringA& bytes = scriptBytes.Memory();

@@ -12,6 +12,7 @@
 #include "lptoutput.h"
 #include "mainobject.h"
 #include "mainwindow.h"
+#include "pagehost.h"
 #include "page_play.h"
 #include "tmessager.h"
 #include "windowmessages.h"
@@ -28,7 +29,7 @@ void SetBanner(kbBrisel* main, const wchar_t* text, uint32_t level, BOOL erase) 
 }
 
 bool TakeRingStatus(void*, uint32_t level, const wchar_t* text, uint32_t chars) {
-    kbBrisel* main = AliveMain();
+    kbBrisel* main = LiveMain();
     if (!main)
         return false;
     LetStringW line;
@@ -115,7 +116,7 @@ uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE) {
     return 0;
 }
 
-uint32_t OpenOutputAndReport(HMODULE module) { return OpenOutputAndReport(AliveMain(), module); }
+uint32_t OpenOutputAndReport(HMODULE module) { return OpenOutputAndReport(LiveMain(), module); }
 
 void ShowRawError(kbBrisel* main, uint32_t code) {
     if (!main)
@@ -126,7 +127,7 @@ void ShowRawError(kbBrisel* main, uint32_t code) {
 }
 
 uint32_t WINAPI RawErrorCallback(uint32_t, uint32_t, uint32_t code, uint32_t, uint32_t) {
-    kbBrisel* main = AliveMain();
+    kbBrisel* main = LiveMain();
     HWND window = MainWindowOf(main);
     if (!main)
         return 0;

@@ -16,6 +16,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "letstringw.h"
+
 class kbBrisel;
 
 // True for the four registered messages of the link (the numbers the
@@ -40,6 +42,24 @@ LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data)
 // reload as pending and shows "Inactive" / "Not processed". The flag has no
 // effect. Always 0.
 uint32_t LoadScriptFile(const wchar_t* path, uint32_t flag);
+
+// What an attach message does: ATTACH_TAKE attaches the windows;
+// ATTACH_IGNORE changes nothing; ATTACH_FORGET forgets the attached windows
+// (one of them is gone) and takes nothing, so the debugger attaches again.
+enum AttachVerdict { ATTACH_TAKE, ATTACH_IGNORE, ATTACH_FORGET };
+// utf16Kind: BRISEL_DEBUG_MSG40 (brisel_dw), else BRISEL_DEBUG_MSG38 (the
+// 8-bit debugger). scriptKind as the kernel keeps it. attached: a frame and
+// a view are attached; attachedExist: both still exist; newExist: the
+// message's frame and view both exist.
+AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bool attachedExist, bool newExist);
+
+// The debugger program's path for a script kind (1 brisel_dw.exe, 2
+// brisel_da.exe) beside the host program at hostPath: its folder (3 to 999
+// characters, from a path of 4 to 999), a backslash unless the folder ends
+// with one, the name. Empty when there is no program for the kind or the
+// path does not give such a folder: the debugger is then not started (no
+// search of the system's program path).
+LetStringW DebuggerProgramPath(const wchar_t* hostPath, uint32_t scriptKind);
 
 // F6 and the Play page's Restart: with a debugger view attached, ask it
 // (DBGCMD_SAVE_RESTART) to send its edited text or ask for a restart;

@@ -155,7 +155,8 @@ uint32_t Shutdown(kbBrisel* main) {
         if (g_Brisel)
             window = g_Brisel->MainWindow();
     }
-    if (window)
+    // (A stand-alone run comes here after its window is gone.)
+    if (window && IsWindow(window))
         main->CloseRequest(CLOSE_SHUTDOWN);
 
     HANDLE thread = main->uiThread;

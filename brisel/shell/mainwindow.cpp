@@ -21,6 +21,7 @@
 #include "page_music.h"
 #include "page_play.h"
 #include "page_settings.h"
+#include "pagehost.h"
 #include "settings.h"
 #include "shutdown.h"
 #include "startup.h"
@@ -174,22 +175,7 @@ void LanguageCommand(kbBrisel* main, HWND window, UINT id) {
     LoadLocalizedMessages(main);
 }
 
-// A new script path from Load Script or a drop: the kernel takes it; on the
-// Play tab it runs at once, elsewhere when the Play tab is entered.
-void TakeScriptPath(kbBrisel* main, const LetStringW& path) {
-    LptKernel& kernel = main->kernel;
-    kernel.scriptPath = path;
-    kernel.ClearMemoryScript();
-    if (main->field == TAB_PLAY) {
-        kernel.Restart();
-        return;
-    }
-    kernel.reloadPending = 1;
-    kernel.Report(KERNEL_INACTIVE, 0);
-    kernel.Report(COMPILER_NOT_PROCESSED, 0);
-}
-
-void LoadScriptCommand(kbBrisel* main, HWND window) {
+void LoadScriptCommand(HWND window) {
     g_ScriptFileName[0] = 0;
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof(ofn);
@@ -202,7 +188,7 @@ void LoadScriptCommand(kbBrisel* main, HWND window) {
     if (!GetOpenFileNameW(&ofn))
         return;
     g_ScriptFileName[kScriptFileChars - 1] = 0;
-    TakeScriptPath(main, LetStringW(g_ScriptFileName));
+    LoadScriptFile(g_ScriptFileName, 0);
 }
 
 void DropFiles(kbBrisel* main, HDROP drop) {
@@ -211,7 +197,7 @@ void DropFiles(kbBrisel* main, HDROP drop) {
     files.OnDropFiles(drop);
     if (files.Count() > 0 && files.At(0))
         g_DroppedPath = *files.At(0);
-    TakeScriptPath(main, g_DroppedPath);
+    LoadScriptFile(g_DroppedPath.CStr(), 0);
     UpdateScriptStatus(main);
 }
 
@@ -258,16 +244,6 @@ void KernelFault(HWND window, WPARAM point) {
     MessageBoxW(window, text, kFaultCaption, MB_OK | MB_ICONERROR);
 }
 
-// One of the four registered messages the kernel keeps (a number that was
-// never registered, 0, matches nothing).
-bool IsLinkMessage(kbBrisel* main, UINT message) {
-    if (!main || message == 0)
-        return false;
-    const LptKernel& k = main->kernel;
-    return message == k.debugMsg37 || message == k.debugMsg38 || message == k.debugMsg39 ||
-           message == k.debugMsg40;
-}
-
 LRESULT Command(kbBrisel* main, HWND window, WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id >= IDM_LANGUAGE_FIRST && id <= IDM_LANGUAGE_LAST) {
@@ -308,7 +284,7 @@ LRESULT Command(kbBrisel* main, HWND window, WPARAM wParam, LPARAM lParam) {
         AreaCommand(main, window, id, lParam);
         return 0;
     case IDM_LOAD_SCRIPT:
-        LoadScriptCommand(main, window);
+        LoadScriptCommand(window);
         return 0;
     case IDM_SHOW_DEBUGGER:
         DebuggerLink(window, main->kernel.debugMsg37, 0, 0);
@@ -360,11 +336,6 @@ void OnDestroy(kbBrisel* main, HWND window) {
 }
 
 }  // namespace
-
-kbBrisel* AliveMain() {
-    kbBrisel* main = g_Brisel;
-    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
-}
 
 HWND MainWindowOf(kbBrisel* main) { return main ? main->kernel.mainWindow : nullptr; }
 
@@ -507,7 +478,7 @@ uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t, uint32_
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    kbBrisel* main = AliveMain();
+    kbBrisel* main = LiveMain();
     if (!main)
         return message == WM_DESTROY ? (OnDestroy(nullptr, window), 0) : DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -586,7 +557,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         ShowRawError(main, static_cast<uint32_t>(wParam));
         return 0;
     }
-    if (IsLinkMessage(main, message)) {
+    if (IsDebuggerMessage(message)) {
         DebuggerLink(window, message, wParam, lParam);
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -55,8 +55,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // hyperlink, 19 opens the serial plug-in's help page. Always 0.
 uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c);
 
-// The main object while it is alive, else null.
-kbBrisel* AliveMain();
 // The kernel's main window, or null (no main object, or no window).
 HWND MainWindowOf(kbBrisel* main);
 // Enables one of Show and Hide and grays the other (hidden: Show enabled).

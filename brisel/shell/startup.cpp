@@ -9,6 +9,7 @@
 
 #include "banner.h"
 #include "commandline.h"
+#include "debuglink.h"
 #include "globals.h"
 #include "ids_mainmenu.h"
 #include "ids_tabs.h"
@@ -90,10 +91,7 @@ void PlayKey(kbBrisel* main, WPARAM key) {
         break;
     case VK_F6:
         Trace(TRACE_LOG, L"PLAY.F6.Restart.Press begin");
-        if (kernel.debuggerView && IsWindow(kernel.debuggerView) && kernel.debugMsg39)
-            PostMessageW(kernel.debuggerView, kernel.debugMsg39, DBGCMD_SAVE_RESTART, 0);
-        else
-            kernel.Restart();
+        DebuggerSaveRestart(main);
         Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
         break;
     case VK_F8:
@@ -164,9 +162,7 @@ uint32_t MessageLoop(kbBrisel* main, HACCEL accelerators) {
 }
 
 void EndUserInterface(kbBrisel* main) {
-    const LptKernel& kernel = main->kernel;
-    if (kernel.debuggerView && kernel.debugMsg39)
-        PostMessageW(kernel.debuggerView, kernel.debugMsg39, DBGCMD_QUIT, 0);
+    DebuggerQuit(main);
     DrainMessageRing();
     for (int i = 0; i < 3; ++i)
         Sleep(0);

@@ -7,6 +7,7 @@
 #include "ids_icons.h"
 #include "ids_mainmenu.h"
 #include "mainwindow.h"
+#include "pagehost.h"
 #include "windowmessages.h"
 
 HWND g_TrayWindow = nullptr;
@@ -28,7 +29,7 @@ BOOL TrayIcon(HWND window, uint32_t operation) {
 }
 
 void TrayMenu(HWND window, int x, int y) {
-    HWND main = MainWindowOf(AliveMain());
+    HWND main = MainWindowOf(LiveMain());
     HMENU bar = main ? GetMenu(main) : nullptr;
     HMENU windowMenu = bar ? GetSubMenu(bar, 0) : nullptr;
     if (!windowMenu)
@@ -46,11 +47,11 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (message == WM_COMMAND) {
-        HWND main = MainWindowOf(AliveMain());
+        HWND main = MainWindowOf(LiveMain());
         return main ? MainWindowProc(main, message, wParam, lParam) : 0;
     }
     if (message == WM_TRAY_NOTIFY) {
-        HWND main = MainWindowOf(AliveMain());
+        HWND main = MainWindowOf(LiveMain());
         if (lParam == WM_LBUTTONDOWN) {
             if (main) {
                 SendMessageW(main, WM_COMMAND, IDM_SHOW, 0);

@@ -1,6 +1,9 @@
 #include "testregistry.h"
 
+#include <shlwapi.h>
 #include <wchar.h>
+
+#include <initializer_list>
 
 bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
                         DWORD size)
@@ -31,4 +34,12 @@ bool GetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD* typ
     const bool ok = RegQueryValueExW(key, name, nullptr, type, static_cast<BYTE*>(data), size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
+}
+
+void ClearHostSettingsKeys() {
+    for (const wchar_t* host : {L"App", L"Winamp", L"AIMP", L"WMP"}) {
+        wchar_t path[64] = L"SOFTWARE\\kelbor\\brisel\\";
+        wcscat(path, host);
+        SHDeleteKeyW(HKEY_CURRENT_USER, path);
+    }
 }

@@ -19,3 +19,8 @@ bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type
 // *size receive its type and byte count. False when the key or the value is
 // missing.
 bool GetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD* type, void* data, DWORD* size);
+
+// Deletes the four engine hosts' settings keys (App, Winamp, AIMP, WMP under
+// HKCU\SOFTWARE\kelbor\brisel) and nothing else under their parent, where
+// other test programs keep keys of their own while they run.
+void ClearHostSettingsKeys();

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 // Registers the window class className with proc (once; a class already
@@ -38,3 +39,8 @@ private:
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
+
+// Handles this thread's messages until done() or ms have passed; done().
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
+// Handles this thread's messages for ms.
+void PumpFor(DWORD ms);

@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "testwindow.h"
 
 struct EngineMessage {
     UINT message;  // one of the four registered messages
@@ -44,8 +45,3 @@ private:
     HWND window;
     std::wstring className;
 };
-
-// Handles this thread's messages until done() or ms have passed; done().
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
-// Handles this thread's messages for ms.
-void PumpFor(DWORD ms);

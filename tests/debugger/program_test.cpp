@@ -126,6 +126,19 @@ protected:
     std::vector<std::wstring> files;
 };
 
+TEST(DebuggerResources, ManifestAsksForTheInvokingUsersRights) {
+    HMODULE exe = LoadLibraryExW((ExeFolder() + L"brisel_dw.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, exe);
+    HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST 1
+    ASSERT_NE(nullptr, found);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(exe, found)));
+    std::string manifest(text, SizeofResource(exe, found));
+    EXPECT_NE(std::string::npos, manifest.find("level=\"asInvoker\""));
+    EXPECT_EQ(std::string::npos, manifest.find("requireAdministrator"));
+    EXPECT_NE(std::string::npos, manifest.find("Microsoft.Windows.Common-Controls"));
+    FreeLibrary(exe);
+}
+
 TEST_F(DebuggerProgram, AttachesToTheEngineNamedInTheStartupInformation) {
     ASSERT_TRUE(Start(engine.Window()));
     ASSERT_TRUE(WaitAttach());

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
@@ -16,14 +15,13 @@
 #include "kernelstatus.h"
 #include "letlock.h"
 #include "lifecycle.h"
+#include "testregistry.h"
 #include "testwindow.h"
 #include "trace.h"
 #include "tracelog.h"
 #include "windowmessages.h"
 
 namespace {
-
-const wchar_t kSettingsRoot[] = L"SOFTWARE\\kelbor\\brisel";
 
 // Messages posted to the test's windows, as "name wParam lParam".
 std::string Describe(const MSG& msg) {
@@ -46,7 +44,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(EngineLock.IsInitialised());
         g_hInstance = GetModuleHandleW(nullptr);
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearHostSettingsKeys();
         SetHostPlatform(&platform);
     }
     void TearDown() override {
@@ -57,7 +55,7 @@ protected:
         DestroyMainObject();
         SetHostPlatform(nullptr);
         InstallTraceSink(nullptr);
-        SHDeleteKeyW(HKEY_CURRENT_USER, kSettingsRoot);
+        ClearHostSettingsKeys();
     }
     FakeHostPlatform platform;
 };

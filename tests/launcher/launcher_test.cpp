@@ -7,133 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "launched.h"
 #include "testfiles.h"
 
 namespace {
-
-// A file of the build copied into a test folder under another name; a
-// null source makes a folder of that name instead.
-struct Placed {
-    const wchar_t* source;
-    const wchar_t* name;
-};
-
-// A fresh folder <bin>\launcher_<pid>\<name>\ holding the placed files.
-std::wstring MakeFolder(const std::wstring& name, const std::vector<Placed>& files) {
-    const std::wstring folder = MakeOwnFolder(L"launcher") + name + L"\\";
-    RemoveTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    for (const Placed& f : files) {
-        const std::wstring target = folder + f.name;
-        if (!f.source)
-            CreateDirectoryW(target.c_str(), nullptr);
-        else
-            EXPECT_TRUE(CopyFileW((ExeFolder() + f.source).c_str(), target.c_str(), FALSE)) << "copy " << f.source;
-    }
-    return folder;
-}
-
-// The contents of a UTF-16 file without byte-order mark; empty when absent.
-std::wstring ReadWide(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
-    DWORD got = 0;
-    if (!text.empty())
-        ReadFile(file, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr);
-    CloseHandle(file);
-    return text;
-}
-
-// Waits up to 10 s for a file that another process writes.
-std::wstring WaitForFile(const std::wstring& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (FileExists(path)) {
-            Sleep(100);  // let the writer finish
-            return ReadWide(path);
-        }
-        Sleep(50);
-    }
-    return std::wstring();
-}
-
-// The launcher as a running process.
-class Launched {
-public:
-    Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder) {
-        std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                 currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &process) != 0;
-    }
-    ~Launched() {
-        if (!started)
-            return;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.hProcess, 99);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    // The exit code; 0xFFFFFFFF when it did not end within waitMs.
-    DWORD Exit(DWORD waitMs = 20000) {
-        if (!started || WaitForSingleObject(process.hProcess, waitMs) != WAIT_OBJECT_0)
-            return 0xFFFFFFFF;
-        DWORD code = 0xFFFFFFFF;
-        GetExitCodeProcess(process.hProcess, &code);
-        return code;
-    }
-    // A top-level window of the process with the given title (up to 10 s).
-    HWND WaitForWindow(const wchar_t* title) {
-        for (int i = 0; i < 200 && started; ++i) {
-            Find find = {process.dwProcessId, title, nullptr};
-            EnumWindows(FindProc, reinterpret_cast<LPARAM>(&find));
-            if (find.found)
-                return find.found;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-    bool started = false;
-    PROCESS_INFORMATION process = {};
-
-private:
-    struct Find {
-        DWORD pid;
-        const wchar_t* title;
-        HWND found;
-    };
-    static BOOL CALLBACK FindProc(HWND window, LPARAM param) {
-        Find* find = reinterpret_cast<Find*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        wchar_t title[256] = L"";
-        GetWindowTextW(window, title, 256);
-        if (pid == find->pid && lstrcmpW(title, find->title) == 0) {
-            find->found = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-};
-
-// The longest text among the static controls of a message box: its message.
-std::wstring MessageBoxText(HWND box) {
-    std::wstring text;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t className[32] = L"";
-        GetClassNameW(child, className, 32);
-        if (lstrcmpiW(className, L"Static") != 0)
-            continue;
-        wchar_t buffer[2048] = L"";
-        GetWindowTextW(child, buffer, 2048);
-        if (lstrlenW(buffer) > static_cast<int>(text.size()))
-            text = buffer;
-    }
-    return text;
-}
 
 std::wstring SystemText(DWORD error) {
     wchar_t* text = nullptr;
@@ -178,7 +55,7 @@ TEST(LaunchMode, StartsTheFirstPlayerBesideIt) {
         std::vector<Placed> files = c.players;
         files.push_back({kLauncher, c.launcherName});
         files.push_back({kEngine, L"vis_brisel.dll"});
-        const std::wstring folder = MakeFolder(c.folder, files);
+        const std::wstring folder = MakeTestFolder(c.folder, files);
         Launched launcher(folder + c.launcherName, L"", folder);
         ASSERT_TRUE(launcher.started);
         EXPECT_EQ(0u, launcher.Exit());
@@ -191,12 +68,12 @@ TEST(LaunchMode, StartsTheFirstPlayerBesideIt) {
 // Without a player "launch" runs the engine as any other name does; a
 // player beside a launcher of another name is not started.
 TEST(LaunchMode, WithoutAPlayerOrUnderAnotherNameTheEngineRuns) {
-    const std::wstring lonely = MakeFolder(L"no_player", {{kLauncher, L"launch.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring lonely = MakeTestFolder(L"no_player", {{kLauncher, L"launch.exe"}, {kEngine, L"vis_brisel.dll"}});
     Launched launch(lonely + L"launch.exe", L"", lonely);
     EXPECT_EQ(42u, launch.Exit());
 
     const std::wstring other =
-        MakeFolder(L"other_name", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}, {kPlayer, L"winamp.exe"}});
+        MakeTestFolder(L"other_name", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}, {kPlayer, L"winamp.exe"}});
     Launched brisel(other + L"brisel.exe", L"", other);
     EXPECT_EQ(42u, brisel.Exit());
     Sleep(300);
@@ -206,7 +83,7 @@ TEST(LaunchMode, WithoutAPlayerOrUnderAnotherNameTheEngineRuns) {
 // The entry gets the block (code, instance, marker, its own module, the
 // command line after the program name) and its result is the exit code.
 TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
-    const std::wstring folder = MakeFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring folder = MakeTestFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
     Launched launcher(folder + L"brisel.exe", L"demo.txt /bkgnd", folder);
     EXPECT_EQ(42u, launcher.Exit());
     EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
@@ -215,11 +92,11 @@ TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
 // brisel.dll is the second name: found alone, or after a vis_brisel.dll
 // without the entry export (which is freed again).
 TEST(EngineEntry, FoundAsBriselDll) {
-    const std::wstring alone = MakeFolder(L"brisel_dll", {{kLauncher, L"brisel.exe"}, {kEngine, L"brisel.dll"}});
+    const std::wstring alone = MakeTestFolder(L"brisel_dll", {{kLauncher, L"brisel.exe"}, {kEngine, L"brisel.dll"}});
     Launched first(alone + L"brisel.exe", L"", alone);
     EXPECT_EQ(42u, first.Exit());
 
-    const std::wstring both = MakeFolder(
+    const std::wstring both = MakeTestFolder(
         L"no_export", {{kLauncher, L"brisel.exe"}, {kNoEntry, L"vis_brisel.dll"}, {kEngine, L"brisel.dll"}});
     Launched second(both + L"brisel.exe", L"", both);
     EXPECT_EQ(42u, second.Exit());
@@ -228,7 +105,7 @@ TEST(EngineEntry, FoundAsBriselDll) {
 // No library: the box names the function and the system's error for the
 // failed load; OK ends the launcher with 1.
 TEST(LoadError, TheBoxTellsWhyAndTheExitCodeIs1) {
-    const std::wstring folder = MakeFolder(L"no_dll", {{kLauncher, L"brisel.exe"}});
+    const std::wstring folder = MakeTestFolder(L"no_dll", {{kLauncher, L"brisel.exe"}});
     Launched launcher(folder + L"brisel.exe", L"", folder);
     ASSERT_TRUE(launcher.started);
     HWND box = launcher.WaitForWindow(L"Brisel Application");
@@ -263,8 +140,8 @@ bool EmptyDllDirectoryHidesCurrentFolder(const std::wstring& current) {
 // The current folder is not searched: an engine library there is not
 // loaded (the launcher's own folder and the system's folders are).
 TEST(LoadError, TheCurrentFolderIsNotSearched) {
-    const std::wstring launcherFolder = MakeFolder(L"cwd_launcher", {{kLauncher, L"brisel.exe"}});
-    const std::wstring current = MakeFolder(L"cwd_engine", {{kEngine, L"vis_brisel.dll"}});
+    const std::wstring launcherFolder = MakeTestFolder(L"cwd_launcher", {{kLauncher, L"brisel.exe"}});
+    const std::wstring current = MakeTestFolder(L"cwd_engine", {{kEngine, L"vis_brisel.dll"}});
     if (!EmptyDllDirectoryHidesCurrentFolder(current))
         GTEST_SKIP() << "this system searches the current folder even with an empty library folder";
     Launched launcher(launcherFolder + L"brisel.exe", L"", current);

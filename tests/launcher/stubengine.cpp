@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "entry.h"
+#include "stubfile.h"
 
 static HMODULE g_Self = nullptr;
 
@@ -14,25 +15,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
     return TRUE;
 }
 
-static void WriteCommandLine(const wchar_t* line) {
-    wchar_t path[MAX_PATH + 32];
-    DWORD n = GetModuleFileNameW(g_Self, path, MAX_PATH);
-    while (n > 0 && path[n - 1] != L'\\')
-        --n;
-    lstrcpyW(path + n, L"engine-called.txt");
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    if (line)
-        WriteFile(file, line, lstrlenW(line) * sizeof(wchar_t), &written, nullptr);
-    CloseHandle(file);
-}
-
 extern "C" int __stdcall kbBriselEntry(int code, const EntryParams* params) {
     if (code != ENTRY_CODE || !params)
         return 7;
-    WriteCommandLine(reinterpret_cast<const wchar_t*>(params->commandLine));
+    WriteBesideModule(g_Self, L"engine-called.txt", reinterpret_cast<const wchar_t*>(params->commandLine));
     const bool right = params->code == ENTRY_CODE && params->marker == LAUNCHER_MARKER &&
                        params->engineModule == reinterpret_cast<uint32_t>(g_Self) && params->one == 1 &&
                        params->previous == 0 &&

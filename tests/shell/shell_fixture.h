@@ -13,18 +13,12 @@
 #include "globals.h"
 #include "localized.h"
 #include "mainobject.h"
+#include "testregistry.h"
 
 const wchar_t kAppKey[] = L"SOFTWARE\\kelbor\\brisel\\App";
 
-// Deletes the four hosts' settings keys (and nothing else under their
-// parent, where other programs' tests keep keys of their own).
-inline void ClearSettingsKeys() {
-    for (const wchar_t* host : {L"App", L"Winamp", L"AIMP", L"WMP"}) {
-        wchar_t path[64] = L"SOFTWARE\\kelbor\\brisel\\";
-        wcscat(path, host);
-        SHDeleteKeyW(HKEY_CURRENT_USER, path);
-    }
-}
+// The four hosts' settings keys, cleared (testregistry.h).
+inline void ClearSettingsKeys() { ClearHostSettingsKeys(); }
 
 class MainObjectTest : public ::testing::Test {
 protected:

@@ -402,11 +402,34 @@ TEST(Machine, ADebuggerViewFollowsTheLines) {
 
 TEST(Machine, AHandedOverTextIsRunInsteadOfTheFile) {
     VmRun vm;
-    const char text[] = "$7\n";
-    ASSERT_TRUE(vm.kernel.SetMemoryScript(text, sizeof(text) - 1));
+    // The debugger's text: UTF-16 without a byte-order mark, two zero bytes.
+    const wchar_t text[] = L"$7\n";
+    ASSERT_TRUE(vm.kernel.SetMemoryScript(text, sizeof(text)));
     ASSERT_EQ(0u, vm.Run("on\noff\n"));
     EXPECT_EQ((std::vector<uint32_t>{7, 7}), vm.Words());
     vm.kernel.ClearMemoryScript();
+}
+
+TEST(Machine, AHandedOverTextIsUtf16WithOrWithoutItsMark) {
+    const struct {
+        const char* name;
+        std::vector<wchar_t> text;  // as the debugger's record carries it
+    } cases[] = {
+        {"with the mark", {0xFEFF, L'$', L'5', L'\n', 0}},
+        {"without the mark", {L'$', L'5', L'\n', 0}},
+        {"without the closing zeros", {L'$', L'5', L'\n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VmRun vm;
+        EXPECT_EQ(0u, vm.kernel.scriptKind) << "no script loaded yet";
+        ASSERT_TRUE(vm.kernel.SetMemoryScript(c.text.data(), (uint32_t)(c.text.size() * 2)));
+        // The file beside it is 8-bit; the text decides the kind.
+        ASSERT_EQ(0u, vm.Run("on\n"));
+        EXPECT_EQ((std::vector<uint32_t>{5, 5}), vm.Words());
+        EXPECT_EQ(1u, vm.kernel.scriptKind);
+        vm.kernel.ClearMemoryScript();
+    }
 }
 
 TEST(Machine, AProgramTooLargeIsRefusedAsACompilerError) {

@@ -1,0 +1,221 @@
+// The real engine (brisel.exe running vis_brisel.dll stand-alone on the
+// simulated port) and the real debugger brisel_dw.exe, started with the
+// engine's main window in its start-up information as the engine starts it
+// (so that no other test's window of the engine's class is taken); a script
+// typed in the debugger and saved under a new name becomes the engine's
+// script and runs; the line mark follows it; Pause, Step and Continue act on
+// the port; an edited text sent with F6 restarts the script from it; the
+// engine's end closes the debugger.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dwres.h"
+#include "fakeengine.h"
+#include "portlog.h"
+#include "testfiles.h"
+
+namespace {
+
+struct Program {
+    PROCESS_INFORMATION pi = {};
+    bool Start(const std::wstring& name, HWND engineWindow = nullptr) {
+        std::wstring exe = ExeFolder() + name;
+        std::wstring command = L"\"" + exe + L"\"";
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        if (engineWindow) {
+            si.dwFlags = STARTF_USECOUNTCHARS;
+            si.dwXCountChars = (DWORD)(UINT_PTR)engineWindow;
+        }
+        return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+    }
+    bool Ended(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+    ~Program() {
+        if (!pi.hProcess) return;
+        if (!Ended(0)) TerminateProcess(pi.hProcess, 9);
+        WaitForSingleObject(pi.hProcess, 5000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+};
+
+DWORD ProcessOf(HWND w) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(w, &id);
+    return id;
+}
+
+HWND FindTopLevel(const wchar_t* cls, DWORD process) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w; w = FindWindowExW(nullptr, w, cls, nullptr))
+        if (ProcessOf(w) == process) return w;
+    return nullptr;
+}
+
+// The dialog a program shows, owned by its window.
+HWND FindOwnedDialog(HWND owner) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+size_t DataWrites(const std::wstring& log) {
+    size_t n = 0;
+    for (const PortLogWrite& w : ReadPortLog(log)) n += w.port == 0x378;
+    return n;
+}
+
+std::set<unsigned> DataValuesSince(const std::wstring& log, size_t from) {
+    std::set<unsigned> values;
+    size_t i = 0;
+    for (const PortLogWrite& w : ReadPortLog(log))
+        if (w.port == 0x378 && i++ >= from) values.insert(w.value);
+    return values;
+}
+
+// Screen rows (in steps of 4 pixels) of the view's margin that show the
+// current line's mark: red, or silver while the text was edited since the
+// engine last received it (typed, then saved, is such a text).
+std::set<int> MarkRows(HWND view) {
+    std::set<int> rows;
+    RECT r;
+    if (!GetWindowRect(view, &r)) return rows;
+    HDC screen = GetDC(nullptr);
+    for (int x = r.left + 5; x < r.left + 12; x += 3)
+        for (int y = r.top; y < r.bottom; ++y)
+            if (GetPixel(screen, x, y) == RGB(255, 0, 0) || GetPixel(screen, x, y) == RGB(192, 192, 192))
+                rows.insert((y - r.top) / 4);
+    ReleaseDC(nullptr, screen);
+    return rows;
+}
+
+void Key(HWND view, UINT vk) { PostMessageW(view, WM_KEYDOWN, vk, 1); }
+
+// Writes the whole screen as a 24-bit BMP (for the README's picture: run
+// the test inside Wine's virtual desktop with LUMORA_DW_SCREENSHOT=path).
+void SaveScreen(const wchar_t* path) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER bi = {sizeof(bi), w, h, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, (BITMAPINFO*)&bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    DWORD row = (w * 3 + 3) & ~3u, size = row * h;
+    BITMAPFILEHEADER fh = {0x4D42, (DWORD)(sizeof(fh) + sizeof(bi) + size), 0, 0, (DWORD)(sizeof(fh) + sizeof(bi))};
+    std::vector<unsigned char> file(sizeof(fh) + sizeof(bi) + size);
+    memcpy(file.data(), &fh, sizeof(fh));
+    memcpy(file.data() + sizeof(fh), &bi, sizeof(bi));
+    memcpy(file.data() + sizeof(fh) + sizeof(bi), bits, size);
+    WriteWholeFile(path, file.data(), file.size());
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
+    const std::wstring log = TempPath(L"dwe2e_port", L".log");
+    const std::wstring script = TempPath(L"dwe2e_script", L".txt");
+    DeleteFileW(log.c_str());
+    DeleteFileW(script.c_str());
+    SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", (L"dwe2e" + std::to_wstring(GetCurrentProcessId())).c_str());
+
+    Program engine;
+    ASSERT_TRUE(engine.Start(L"brisel.exe"));
+    HWND main = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
+
+    Program debugger;
+    ASSERT_TRUE(debugger.Start(L"brisel_dw.exe", main));
+    HWND frame = nullptr, view = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        frame = FindTopLevel(L"LumoraDebugFrame", debugger.pi.dwProcessId);
+        view = frame ? FindWindowExW(frame, nullptr, L"Edit", nullptr) : nullptr;
+        return view && IsWindowVisible(frame);
+    }, 20000));
+    PumpFor(500);  // the attach
+
+    // Type a script (UTF-16, its mark first) and save it under a new name.
+    const wchar_t text[] = L"\xFEFF; end to end\r\nspeed 20\r\nlabel top\r\n$1\r\n$2\r\n$4\r\n$8\r\ngoto top\r\n";
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &r);
+    PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FindOwnedDialog(frame)) != nullptr; }, 10000));
+    PumpFor(300);
+    HWND name = GetDlgItem(dialog, 1148);  // the file name box
+    if (!name) name = GetDlgItem(dialog, 1152);
+    ASSERT_NE(nullptr, name);
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, (LPARAM)script.c_str(), SMTO_ABORTIFHUNG, 5000, &r);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return FileExists(script); }, 10000));
+
+    // The engine took the saved file as its script and runs it.
+    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= 8; }, 15000)) << "the script does not run";
+    std::set<unsigned> values = DataValuesSince(log, 0);
+    EXPECT_TRUE(values.count(1) && values.count(2) && values.count(4) && values.count(8));
+
+    // The line mark follows the running script.
+    std::set<int> seen;
+    PumpUntil([&] {
+        for (int row : MarkRows(view)) seen.insert(row);
+        return seen.size() >= 3;
+    }, 8000);
+    EXPECT_GE(seen.size(), 3u) << "the line mark does not move";
+    wchar_t shot[MAX_PATH];
+    if (GetEnvironmentVariableW(L"LUMORA_DW_SCREENSHOT", shot, MAX_PATH)) {
+        SetWindowPos(frame, HWND_TOP, 330, 60, 600, 420, SWP_SHOWWINDOW);
+        Key(view, VK_F6);  // the saved text, restarted from the file: a red mark
+        PumpFor(1500);
+        SaveScreen(shot);
+    }
+
+    // Pause: the outputs stop.
+    Key(view, VK_F4);
+    PumpFor(600);
+    size_t paused = DataWrites(log);
+    PumpFor(800);
+    EXPECT_EQ(paused, DataWrites(log)) << "Pause";
+    // Step: one more output, then still.
+    Key(view, VK_F8);
+    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) > paused; }, 5000)) << "Step";
+    PumpFor(600);
+    size_t stepped = DataWrites(log);
+    PumpFor(800);
+    EXPECT_EQ(stepped, DataWrites(log)) << "Step goes on";
+    EXPECT_LE(stepped - paused, 2u);
+    // Continue: running again.
+    Key(view, VK_F5);
+    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= stepped + 4; }, 5000)) << "Continue";
+
+    // An edited text sent with F6 restarts the script from it.
+    SendMessageTimeoutW(view, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &r);
+    const wchar_t edited[] = L"\xFEFF; edited\r\nspeed 20\r\nlabel top\r\n$129\r\n$66\r\ngoto top\r\n";
+    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)edited, SMTO_ABORTIFHUNG, 5000, &r);
+    size_t before = DataWrites(log);
+    Key(view, VK_F6);
+    ASSERT_TRUE(PumpUntil([&] {
+        std::set<unsigned> v = DataValuesSince(log, before);
+        return v.count(129) && v.count(66);
+    }, 10000)) << "the edited text does not run";
+
+    // Saved (F2), then the engine ends: the debugger closes with it.
+    Key(view, VK_F2);
+    PumpFor(500);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return engine.Ended(0); }, 20000)) << "the engine does not end";
+    EXPECT_TRUE(PumpUntil([&] { return debugger.Ended(0); }, 10000)) << "the debugger stays";
+    DeleteFileW(script.c_str());
+    DeleteFileW(log.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The launcher as a process in a folder of the test's own: the folder
+// filled with files of the build under the names the test gives, the
+// process with its exit code and top-level windows, and the files and
+// message boxes it leaves.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// A file of the build (in the test program's folder) copied under another
+// name; a null source makes a folder of that name instead.
+struct Placed {
+    const wchar_t* source;
+    const wchar_t* name;
+};
+
+// A fresh folder <bin>\launcher_<pid>\<name>\ holding the placed files.
+std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>& files);
+
+// The contents of a UTF-16 file without byte-order mark; empty when absent.
+std::wstring ReadWide(const std::wstring& path);
+// Waits up to 10 s for a file that another process writes, then reads it.
+std::wstring WaitForFile(const std::wstring& path);
+
+// The longest text among the static controls of a message box: its message.
+std::wstring MessageBoxText(HWND box);
+
+// A program started with its quoted path, the arguments and a current
+// folder (empty: the test's). Ended by force when still running at the end.
+class Launched {
+public:
+    Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder);
+    ~Launched();
+    // The exit code; 0xFFFFFFFF when it did not end within waitMs.
+    DWORD Exit(DWORD waitMs = 20000);
+    // A top-level window of the process with the title, or of the class
+    // (up to 10 s); null when none came.
+    HWND WaitForWindow(const wchar_t* title);
+    HWND WaitForWindowOfClass(const wchar_t* className);
+
+    bool started = false;
+    PROCESS_INFORMATION process = {};
+
+private:
+    HWND WaitFor(const wchar_t* title, const wchar_t* className);
+
+    Launched(const Launched&) = delete;
+    Launched& operator=(const Launched&) = delete;
+};

@@ -1,0 +1,75 @@
+// The real launcher and engine library together: brisel.exe runs the
+// engine stand-alone with a script named on its command line, the main
+// window carries the library's version, the script's words reach the
+// simulated port, and the engine's own Exit command ends the launcher with
+// exit code 0. The library is found under either of its two names.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "launched.h"
+#include "portlog.h"
+#include "testfiles.h"
+
+namespace {
+
+// Words 0x005, 0x0A0 and 0xF00, again and again.
+const char kScript[] =
+    "count 12\r\n"
+    "speed 2\r\n"
+    "label top\r\n"
+    "$5\r\n"
+    "$160\r\n"
+    "$3840\r\n"
+    "goto top\r\n";
+
+// True when the words hold 005, 0A0, F00 one after the other.
+bool HasTheScriptsWords(const std::vector<LoggedWord>& words) {
+    for (size_t i = 0; i + 2 < words.size(); ++i) {
+        if (words[i].word == 0x005 && words[i + 1].word == 0x0A0 && words[i + 2].word == 0xF00)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
+    const wchar_t* const names[] = {L"vis_brisel.dll", L"brisel.dll"};
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(testing::Message() << "engine library as " << std::string(name, name + lstrlenW(name)));
+        const std::wstring folder = MakeTestFolder(
+            name[0] == L'v' ? L"standalone_vis" : L"standalone_brisel",
+            {{L"brisel.exe", L"brisel.exe"}, {L"vis_brisel.dll", name}, {L"WinRing0.dll", L"WinRing0.dll"},
+             {L"inpout32.dll", L"inpout32.dll"}, {L"bass.dll", L"bass.dll"}});
+        ASSERT_TRUE(WriteWholeFile(folder + L"words.txt", kScript, sizeof kScript - 1));
+        const std::wstring log = folder + L"port-log.txt";
+        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
+        SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_standalone");
+
+        Launched engine(folder + L"brisel.exe", L"words.txt", folder);
+        ASSERT_TRUE(engine.started);
+        HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+        ASSERT_NE(nullptr, window);
+        wchar_t title[200] = L"";
+        GetWindowTextW(window, title, 200);
+        EXPECT_EQ(0, wcsncmp(title, L"Lumora " LUMORA_TITLE_VERSION, wcslen(L"Lumora " LUMORA_TITLE_VERSION)))
+            << std::string(title, title + lstrlenW(title));
+
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; ++i) {
+            seen = HasTheScriptsWords(LoggedWords(ReadPortLog(log), 0x378, 0x0B));
+            if (!seen)
+                Sleep(100);
+        }
+        EXPECT_TRUE(seen) << "the script's words on the port";
+
+        PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+        EXPECT_EQ(0u, engine.Exit(30000));
+        EXPECT_FALSE(IsWindow(window));
+        SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
+        SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
+    }
+}

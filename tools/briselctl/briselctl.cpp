@@ -1,0 +1,91 @@
+// briselctl: drives a running stand-alone engine from outside, as a user
+// would, for run.sh and for trying things by hand.
+//
+//   briselctl [--desktop NAME] wait [MS]
+//       waits until the engine's main window (class "BRISEL") exists and
+//       prints its title
+//   briselctl [--desktop NAME] exit [MS]
+//       chooses Exit in the engine (WM_COMMAND 105, the engine's own orderly
+//       shutdown) and waits until the main window is gone
+//
+// --desktop looks for the engine on the named desktop, a Wine virtual
+// desktop started with "explorer /desktop=NAME,..." (waiting up to 20 s for
+// it to exist), instead of its own. MS is the longest wait (default 20000).
+// Exit code 0 when done, 1 when the wait ran out, 2 for a wrong command line.
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+const wchar_t kMainClass[] = L"BRISEL";
+const WPARAM kExitCommand = 105;
+
+HWND WaitForWindow(DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND window = FindWindowW(kMainClass, nullptr);
+        if (window || GetTickCount() - start >= ms)
+            return window;
+        Sleep(100);
+    }
+}
+
+bool WaitUntilGone(DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (FindWindowW(kMainClass, nullptr)) {
+        if (GetTickCount() - start >= ms)
+            return false;
+        Sleep(100);
+    }
+    return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 2 && lstrcmpW(argv[1], L"--desktop") == 0) {
+        // The desktop may still be starting.
+        HDESK desktop = nullptr;
+        for (int i = 0; i < 200 && !desktop; ++i) {
+            desktop = OpenDesktopW(argv[2], 0, FALSE, GENERIC_ALL);
+            if (!desktop)
+                Sleep(100);
+        }
+        if (!desktop || !SetThreadDesktop(desktop)) {
+            printf("briselctl: cannot use the desktop %ls (error %lu)\n", argv[2], GetLastError());
+            return 1;
+        }
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 2)
+        return 2;
+    const DWORD ms = argc > 2 ? wcstoul(argv[2], nullptr, 10) : 20000;
+    if (lstrcmpW(argv[1], L"wait") == 0) {
+        HWND window = WaitForWindow(ms);
+        if (!window) {
+            printf("briselctl: no engine window after %lu ms\n", static_cast<unsigned long>(ms));
+            return 1;
+        }
+        wchar_t title[256] = L"";
+        GetWindowTextW(window, title, 256);
+        printf("briselctl: engine window \"%ls\"\n", title);
+        return 0;
+    }
+    if (lstrcmpW(argv[1], L"exit") == 0) {
+        HWND window = FindWindowW(kMainClass, nullptr);
+        if (!window) {
+            printf("briselctl: no engine window\n");
+            return 1;
+        }
+        PostMessageW(window, WM_COMMAND, kExitCommand, 0);
+        if (!WaitUntilGone(ms)) {
+            printf("briselctl: the engine window is still there after %lu ms\n", static_cast<unsigned long>(ms));
+            return 1;
+        }
+        printf("briselctl: the engine closed its window\n");
+        return 0;
+    }
+    return 2;
+}
