@@ -45,6 +45,19 @@ void InsertTabs(HWND tab) {
     }
 }
 
+// Shows the spectrum window at the owner's place; when nobody owns the
+// display yet, the owner takes it and the audio source starts. True when
+// the owner took it.
+bool StartDisplay(kbBrisel* main, uint32_t owner, int x, int y, int width, int height) {
+    CreateSpectrumWindow(g_hInstance, main);
+    ShowSpectrumWindow(x, y, width, height);
+    if (main->visOwners != 0)
+        return false;
+    main->visOwners = owner;
+    RequestAudioSource(main, 1, AUDIO_OWNER_DISPLAY);
+    return true;
+}
+
 typedef void (*TabSwitch)(kbBrisel*, bool, bool);
 const TabSwitch kSwitches[kTabCount] = {PlayTabSwitch, MusicTabSwitch, ManualTabSwitch,
                                         PinsTabSwitch, SettingsTabSwitch};
@@ -199,14 +212,10 @@ void SwitchMusicVisualisation(kbBrisel* main, bool byScript, bool on) {
     volatile uint32_t& owners = main->visOwners;
     if (!byScript && on) {
         Trace(TRACE_LOG_ERROR, L"Start Vis on tab Music");
-        CreateSpectrumWindow(g_hInstance, main);
-        ShowSpectrumWindow(kSpectrumFullX, kSpectrumFullY, kSpectrumFullW, kSpectrumFullH);
-        if (owners == 0) {
-            owners = kVisOwnerTab;
-            RequestAudioSource(main, 1, AUDIO_OWNER_DISPLAY);
-            if (main->field != TAB_MUSIC)
-                SetField(main, TAB_MUSIC);
-        }
+        if (StartDisplay(main, kVisOwnerTab, kSpectrumFullX, kSpectrumFullY, kSpectrumFullW,
+                         kSpectrumFullH) &&
+            main->field != TAB_MUSIC)
+            SetField(main, TAB_MUSIC);
     } else if (!byScript) {
         Trace(TRACE_LOG_ERROR, L"Stop Vis off tab Music");
         HideSpectrumWindow();
@@ -217,12 +226,8 @@ void SwitchMusicVisualisation(kbBrisel* main, bool byScript, bool on) {
         }
     } else if (on) {
         Trace(TRACE_LOG_ERROR, L"Start Vis by Script");
-        CreateSpectrumWindow(g_hInstance, main);
-        ShowSpectrumWindow(kSpectrumHalfX, kSpectrumHalfY, kSpectrumHalfW, kSpectrumHalfH);
-        if (owners == 0) {
-            owners = kVisOwnerScript;
-            RequestAudioSource(main, 1, AUDIO_OWNER_DISPLAY);
-        }
+        StartDisplay(main, kVisOwnerScript, kSpectrumHalfX, kSpectrumHalfY, kSpectrumHalfW,
+                     kSpectrumHalfH);
     } else {
         Trace(TRACE_LOG_ERROR, L"Stop Vis by Script");
         if (owners & kVisOwnerScript) {

@@ -158,8 +158,8 @@ TEST_F(Sources, SelectingAHelpLineStartsItEvenWhileStopped) {
     EXPECT_FALSE(list.IsStarted());
     list.Select(7);  // help line 6
     EXPECT_TRUE(list.IsStarted());
-    ASSERT_EQ(host.links.size(), 1u);
-    EXPECT_EQ(host.links[0], 3u);
+    // Its web page is the Music page's to open when the user picks it.
+    EXPECT_EQ(host.links.size(), 0u);
 }
 
 TEST_F(Sources, AnEmptyTitleChangesNothing) {

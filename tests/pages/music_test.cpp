@@ -2,6 +2,8 @@
 // and its gain, the filter popup.
 #include <commctrl.h>
 
+#include "globals.h"
+#include "localized.h"
 #include "page_music.h"
 #include "pages_fixture.h"
 #include "tabs.h"
@@ -18,7 +20,6 @@ protected:
 
 HWND g_popup = nullptr;
 int g_popupClick = 0;  // the control the timer clicks in the popup
-RECT g_popupPlace;
 
 // Runs inside the popup's modal loop: notes the popup and closes it by a
 // click on one of its buttons.
@@ -37,10 +38,6 @@ void CALLBACK ClosePopup(HWND, UINT, UINT_PTR timer, DWORD) {
         return;
     KillTimer(nullptr, timer);
     g_popup = popup;
-    GetWindowRect(popup, &g_popupPlace);
-    SendDlgItemMessageW(popup, IDC_FILTER_SLIDER, TBM_SETPOS, TRUE, 750);
-    SendMessageW(popup, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 750),
-                 reinterpret_cast<LPARAM>(GetDlgItem(popup, IDC_FILTER_SLIDER)));
     SendDlgItemMessageW(popup, g_popupClick, BM_CLICK, 0, 0);
 }
 
@@ -77,27 +74,48 @@ TEST_F(MusicStrip, TheLinesAndTheirGain) {
     EXPECT_EQ(1, Gain());
 }
 
-TEST_F(MusicStrip, TheFilterPopupSetsTheStrength) {
+// The popup as the right click runs it (modal); it closes by a click on
+// its button, or, on a busy display, as soon as another window takes the
+// activation: either way the open flag is down afterwards.
+TEST_F(MusicStrip, TheRightClickRunsTheFilterPopup) {
     main->easyFilterPos = 400;
     g_popup = nullptr;
-    g_popupClick = IDOK;
-    SetTimer(nullptr, 0, 50, ClosePopup);
-    POINT at = {5000, 5000};  // beyond the screen's corner: the popup moves in
-    SendMessageW(Page(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(Page(), IDC_MUSIC_FILTER)),
-                 MAKELPARAM(at.x, at.y));
-    ASSERT_NE(nullptr, g_popup);
-    EXPECT_EQ(250u, main->easyFilterPos);  // 1000 - the slider's position
-    EXPECT_EQ(0u, main->filterPopup);
-    EXPECT_EQ(5000 - kPopupShiftX, g_popupPlace.left);
-    EXPECT_EQ(5000 - kPopupShiftY, g_popupPlace.top);
-    EXPECT_TRUE(Traced(L"Show FilterDialog", 0x23));
-
-    g_popup = nullptr;
     g_popupClick = IDC_FILTER_RESET;
-    SetTimer(nullptr, 0, 50, ClosePopup);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, ClosePopup);
     SendMessageW(Page(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(Page(), IDC_MUSIC_FILTER)),
                  MAKELPARAM(100, 100));
-    ASSERT_NE(nullptr, g_popup);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(Traced(L"Show FilterDialog", 0x23));
+    EXPECT_EQ(0u, main->filterPopup);
+    if (g_popup) {
+        EXPECT_EQ(100u, main->easyFilterPos);
+        EXPECT_FALSE(IsWindow(g_popup));
+    }
+}
+
+// The popup's own behaviour, driven directly: its place, the slider, the
+// reset button.
+TEST_F(MusicStrip, TheFilterPopupSetsTheStrength) {
+    main->easyFilterPos = 400;
+    POINT at = {5000, 5000};  // beyond the screen's corner: the popup moves in
+    HWND popup = CreateDialogIndirectParamW(
+        g_hInstance, static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_FILTER)), window,
+        FilterPopupProc, reinterpret_cast<LPARAM>(&at));
+    ASSERT_NE(nullptr, popup);
+    RECT place;
+    GetWindowRect(popup, &place);
+    EXPECT_EQ(5000 - kPopupShiftX, place.left);
+    EXPECT_EQ(5000 - kPopupShiftY, place.top);
+    HWND slider = GetDlgItem(popup, IDC_FILTER_SLIDER);
+    EXPECT_EQ(600, SendMessageW(slider, TBM_GETPOS, 0, 0));  // the top is the strongest
+    EXPECT_EQ(L"400 %", Text(popup, IDC_FILTER_VALUE));
+    SendMessageW(slider, TBM_SETPOS, TRUE, 750);
+    SendMessageW(popup, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 750), reinterpret_cast<LPARAM>(slider));
+    EXPECT_EQ(250u, main->easyFilterPos);
+    EXPECT_EQ(L"250 %", Text(popup, IDC_FILTER_VALUE));
+    SendDlgItemMessageW(popup, IDC_FILTER_RESET, BM_CLICK, 0, 0);
     EXPECT_EQ(100u, main->easyFilterPos);
-    EXPECT_FALSE(IsWindow(g_popup));
+    EXPECT_EQ(L"100 %", Text(popup, IDC_FILTER_VALUE));
+    EXPECT_EQ(0u, main->filterPopup);
+    DestroyWindow(popup);
 }

@@ -7,12 +7,16 @@
 //   briselctl [--desktop NAME] exit [MS]
 //       chooses Exit in the engine (WM_COMMAND 105, the engine's own orderly
 //       shutdown) and waits until the main window is gone
+//   briselctl [--desktop NAME] tab N
+//       clicks tab N (0 Play .. 4 Settings) of the engine's tab control as
+//       the mouse does (the tabs stand evenly along the strip's first row)
 //
 // --desktop looks for the engine on the named desktop, a Wine virtual
 // desktop started with "explorer /desktop=NAME,..." (waiting up to 20 s for
 // it to exist), instead of its own. MS is the longest wait (default 20000).
 // Exit code 0 when done, 1 when the wait ran out, 2 for a wrong command line.
 #include <windows.h>
+#include <commctrl.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -41,6 +45,19 @@ bool WaitUntilGone(DWORD ms) {
     return true;
 }
 
+BOOL CALLBACK FindTabControl(HWND window, LPARAM found) {
+    wchar_t name[64];
+    if (GetClassNameW(window, name, 64) && lstrcmpW(name, WC_TABCONTROLW) == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Where tab N of the strip is clicked, in the tab control's pixels.
+int TabX(int tab) { return 24 + tab * 54; }
+const int kTabY = 10;
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -61,6 +78,20 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc < 2)
         return 2;
+    if (lstrcmpW(argv[1], L"tab") == 0 && argc > 2) {
+        HWND window = FindWindowW(kMainClass, nullptr);
+        HWND tabs = nullptr;
+        if (window)
+            EnumChildWindows(window, FindTabControl, reinterpret_cast<LPARAM>(&tabs));
+        if (!tabs) {
+            printf("briselctl: no engine tabs\n");
+            return 1;
+        }
+        const int x = TabX(_wtoi(argv[2]));
+        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, kTabY));
+        PostMessageW(tabs, WM_LBUTTONUP, 0, MAKELPARAM(x, kTabY));
+        return 0;
+    }
     const DWORD ms = argc > 2 ? wcstoul(argv[2], nullptr, 10) : 20000;
     if (lstrcmpW(argv[1], L"wait") == 0) {
         HWND window = WaitForWindow(ms);
