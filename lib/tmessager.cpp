@@ -30,7 +30,7 @@ bool IsTraceRecordValid(const void* record, uint32_t size)
 }
 
 Tmessager::Tmessager()
-    : mutex(nullptr), sequence(1), readIndex(0), writeIndex(0), used(0), highWater(0)
+    : mutex(nullptr), sequence(1), readIndex(0), writeIndex(0), used(0), highWater(0), busyDrops(0), fullDrops(0)
 {
     memset(slots, 0, sizeof(slots));
     for (uint32_t i = 0; i < TMSG_SLOTS; ++i)
@@ -49,6 +49,16 @@ Tmessager::~Tmessager()
 uint32_t Tmessager::Used() const
 {
     return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&used), 0, 0);
+}
+
+uint32_t Tmessager::BusyDrops() const
+{
+    return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&busyDrops), 0, 0);
+}
+
+uint32_t Tmessager::FullDrops() const
+{
+    return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&fullDrops), 0, 0);
 }
 
 // Acquire: an abandoned mutex (its last owner ended while holding it) is
@@ -78,10 +88,12 @@ void Tmessager::FillSlot(const void* record, uint32_t size)
 uint32_t Tmessager::Post(const void* record, uint32_t size)
 {
     if (!Acquire()) {
+        InterlockedIncrement(&busyDrops);
         OutputDebugStringW(L"Tmsg Post WaitForSingleObject NOK");
         return 0;
     }
     if (Used() >= TMSG_SLOTS || (readIndex == writeIndex && slots[writeIndex].occupied)) {
+        InterlockedIncrement(&fullDrops);
         ReleaseMutex(mutex);
         return 0;
     }

@@ -1,6 +1,7 @@
 // The message ring: 50 slots that carry TraceRecords from any thread to the
 // user-interface thread. Writers wait at most 5 ms for the ring's mutex and
-// never touch a window or a file; a full ring refuses new records.
+// never touch a window or a file; a full ring refuses new records. Every
+// refused record is counted, by its cause, so that a loss can be told.
 #pragma once
 
 #include <windows.h>
@@ -71,6 +72,10 @@ public:
     // Records held now (read atomically, without the mutex).
     uint32_t Used() const;
     uint32_t HighWater() const { return highWater; }
+    // Records refused since construction because the mutex was not got
+    // within 5 ms (busy) or because all 50 slots were held (full).
+    uint32_t BusyDrops() const;
+    uint32_t FullDrops() const;
     uint32_t Sequence() const { return sequence; }
     uint32_t ReadIndex() const { return readIndex; }
     uint32_t WriteIndex() const { return writeIndex; }
@@ -90,6 +95,8 @@ private:
     uint32_t writeIndex;
     volatile LONG used;
     uint32_t highWater;
+    volatile LONG busyDrops;
+    volatile LONG fullDrops;
 
     Tmessager(const Tmessager&) = delete;
     Tmessager& operator=(const Tmessager&) = delete;

@@ -5,7 +5,8 @@
 // typed in the debugger and saved under a new name becomes the engine's
 // script and runs; the line mark follows it; Pause, Step and Continue act on
 // the port; an edited text sent with F6 restarts the script from it; the
-// engine's end closes the debugger.
+// engine's end closes the debugger. Every process the test starts, and any
+// either of them starts, is ended when the test ends, passed or failed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,24 +23,66 @@
 
 namespace {
 
+// Every process of the test runs in one job: the engine, the debugger the
+// test starts and anything either of them starts. At the end, passed or
+// failed, the job is ended and each of its processes waited for, so that
+// none outlives the test (a Wine child holds its parent's Unix output, and
+// ctest waits for that to close).
+class Job {
+public:
+    Job() : job(CreateJobObjectW(nullptr, nullptr)) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (job) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    ~Job() {
+        if (!job) return;
+        TerminateJobObject(job, 9);
+        for (int i = 0; i < 1000 && Active() > 0; ++i) Sleep(10);
+        CloseHandle(job);
+    }
+    bool Take(HANDLE process) { return job && AssignProcessToJobObject(job, process); }
+    // The processes of the job that have not ended.
+    DWORD Active() const {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+        if (!job || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr))
+            return 0;
+        return info.ActiveProcesses;
+    }
+
+private:
+    HANDLE job;
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+};
+
 struct Program {
     PROCESS_INFORMATION pi = {};
-    bool Start(const std::wstring& name, HWND engineWindow = nullptr) {
+    // Starts name from this program's folder with arguments, in job, the
+    // engine's window (when given) in its start-up information as the
+    // engine starts the debugger.
+    bool Start(Job& job, const std::wstring& name, const std::wstring& arguments = L"", HWND engineWindow = nullptr) {
         std::wstring exe = ExeFolder() + name;
         std::wstring command = L"\"" + exe + L"\"";
+        if (!arguments.empty()) command += L" " + arguments;
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         if (engineWindow) {
             si.dwFlags = STARTF_USECOUNTCHARS;
             si.dwXCountChars = (DWORD)(UINT_PTR)engineWindow;
         }
-        return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
+                            &pi))
+            return false;
+        bool inJob = job.Take(pi.hProcess);
+        ResumeThread(pi.hThread);
+        return inJob;
     }
     bool Ended(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
     ~Program() {
         if (!pi.hProcess) return;
         if (!Ended(0)) TerminateProcess(pi.hProcess, 9);
-        WaitForSingleObject(pi.hProcess, 5000);
+        WaitForSingleObject(pi.hProcess, 10000);
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
     }
@@ -57,6 +100,15 @@ HWND FindTopLevel(const wchar_t* cls, DWORD process) {
     return nullptr;
 }
 
+// The processes, other than process, that show a debugger's frame.
+std::set<DWORD> OtherDebuggers(DWORD process) {
+    std::set<DWORD> others;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"LumoraDebugFrame", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"LumoraDebugFrame", nullptr))
+        if (ProcessOf(w) != process) others.insert(ProcessOf(w));
+    return others;
+}
+
 // The dialog a program shows, owned by its window.
 HWND FindOwnedDialog(HWND owner) {
     for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
@@ -68,6 +120,23 @@ size_t DataWrites(const std::wstring& log) {
     size_t n = 0;
     for (const PortLogWrite& w : ReadPortLog(log)) n += w.port == 0x378;
     return n;
+}
+
+// Waits (at most boundMs) until the port's data writes have not grown for
+// quietMs; their count then.
+bool WaitStill(const std::wstring& log, DWORD quietMs, DWORD boundMs, size_t* count) {
+    size_t last = DataWrites(log);
+    DWORD since = GetTickCount();
+    bool still = PumpUntil([&] {
+        size_t now = DataWrites(log);
+        if (now != last) {
+            last = now;
+            since = GetTickCount();
+        }
+        return GetTickCount() - since >= quietMs;
+    }, boundMs);
+    *count = last;
+    return still;
 }
 
 std::set<unsigned> DataValuesSince(const std::wstring& log, size_t from) {
@@ -129,13 +198,18 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", (L"dwe2e" + std::to_wstring(GetCurrentProcessId())).c_str());
 
+    // The engine starts on the path the script will be saved under (no file
+    // there yet), so that the saved script is the one it started with: a
+    // script of another path, started while a debugger is attached, makes
+    // the engine close that debugger and start one of its own.
+    Job job;
     Program engine;
-    ASSERT_TRUE(engine.Start(L"brisel.exe"));
+    ASSERT_TRUE(engine.Start(job, L"brisel.exe", L"\"" + script + L"\""));
     HWND main = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
 
     Program debugger;
-    ASSERT_TRUE(debugger.Start(L"brisel_dw.exe", main));
+    ASSERT_TRUE(debugger.Start(job, L"brisel_dw.exe", L"", main));
     HWND frame = nullptr, view = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
         frame = FindTopLevel(L"LumoraDebugFrame", debugger.pi.dwProcessId);
@@ -143,6 +217,8 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
         return view && IsWindowVisible(frame);
     }, 20000));
     PumpFor(500);  // the attach
+    // Two processes run: the engine and the test's debugger.
+    EXPECT_EQ(2u, job.Active()) << "the engine started a program";
 
     // Type a script (UTF-16, its mark first) and save it under a new name.
     const wchar_t text[] = L"\xFEFF; end to end\r\nspeed 20\r\nlabel top\r\n$1\r\n$2\r\n$4\r\n$8\r\ngoto top\r\n";
@@ -163,6 +239,9 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= 8; }, 15000)) << "the script does not run";
     std::set<unsigned> values = DataValuesSince(log, 0);
     EXPECT_TRUE(values.count(1) && values.count(2) && values.count(4) && values.count(8));
+    // The test's debugger stays: the engine started none of its own.
+    ASSERT_FALSE(debugger.Ended(0)) << "the test's debugger ended";
+    ASSERT_EQ(2u, job.Active()) << "the engine started a program";
 
     // The line mark follows the running script.
     std::set<int> seen;
@@ -170,7 +249,9 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
         for (int row : MarkRows(view)) seen.insert(row);
         return seen.size() >= 3;
     }, 8000);
-    EXPECT_GE(seen.size(), 3u) << "the line mark does not move";
+    // The engine moves the mark in the view attached to it: the test's own.
+    EXPECT_GE(seen.size(), 3u) << "the line mark does not move; debuggers of other processes: "
+                               << testing::PrintToString(OtherDebuggers(debugger.pi.dwProcessId));
     wchar_t shot[MAX_PATH];
     if (GetEnvironmentVariableW(L"LUMORA_DW_SCREENSHOT", shot, MAX_PATH)) {
         SetWindowPos(frame, HWND_TOP, 330, 60, 600, 420, SWP_SHOWWINDOW);
@@ -179,17 +260,18 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
         SaveScreen(shot);
     }
 
-    // Pause: the outputs stop.
+    // Pause: the outputs stop (the script writes every 200 ms, so 600 ms
+    // without a write means it is still), and stay stopped.
     Key(view, VK_F4);
-    PumpFor(600);
-    size_t paused = DataWrites(log);
+    size_t paused = 0;
+    EXPECT_TRUE(WaitStill(log, 600, 10000, &paused)) << "Pause";
     PumpFor(800);
     EXPECT_EQ(paused, DataWrites(log)) << "Pause";
     // Step: one more output, then still.
     Key(view, VK_F8);
-    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) > paused; }, 5000)) << "Step";
-    PumpFor(600);
-    size_t stepped = DataWrites(log);
+    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) > paused; }, 10000)) << "Step";
+    size_t stepped = 0;
+    EXPECT_TRUE(WaitStill(log, 600, 10000, &stepped)) << "Step goes on";
     PumpFor(800);
     EXPECT_EQ(stepped, DataWrites(log)) << "Step goes on";
     EXPECT_LE(stepped - paused, 2u);

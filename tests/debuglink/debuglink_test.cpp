@@ -188,8 +188,18 @@ protected:
     }
     void TearDown() override {
         // A debugger the engine started (also for a script change while a
-        // view was attached) ends with the test.
-        if (K().debuggerProcess.hProcess) TerminateProcess(K().debuggerProcess.hProcess, 9);
+        // view was attached) ends with the test, and is waited for: known by
+        // its process while it starts, by its windows once attached.
+        if (K().debuggerProcess.hProcess) EndProcess(K().debuggerProcess.hProcess);
+        DWORD attached = 0;
+        if (K().debuggerFrame) GetWindowThreadProcessId(K().debuggerFrame, &attached);
+        if (attached && attached != GetCurrentProcessId()) {
+            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, attached);
+            if (h) {
+                EndProcess(h);
+                CloseHandle(h);
+            }
+        }
         main->kernel.Stop();
         Pump(20);
         g_BriselAlive = 0;
@@ -205,6 +215,11 @@ protected:
     }
 
     LptKernel& K() { return main->kernel; }
+
+    static void EndProcess(HANDLE process) {
+        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+    }
 
     const wchar_t* ScriptFile(const std::vector<unsigned char>& bytes) {
         const std::wstring path = TempPath(L"debuglink" + std::to_wstring(files.size()), L".txt");

@@ -297,8 +297,10 @@ TEST_F(KernelThread, TraceStopsAtEveryLine) {
 }
 
 TEST_F(KernelThread, ControlWhileRunning) {
-    // Pause inside a delay, step twice, trace, continue, stop.
-    ASSERT_EQ(0u, kernel->Start(Script("label top\non\nsleep 3000\noff\ngoto top\n")));
+    // Pause inside a delay, step twice, trace, continue, stop. The delay is
+    // long, so that the pause lands in it however slowly this thread runs;
+    // no step below waits it out (pause, step, trace and stop cut it short).
+    ASSERT_EQ(0u, kernel->Start(Script("label top\non\nsleep 60000\noff\ngoto top\n")));
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
     EXPECT_EQ((uint32_t)REPORTED_PLAY, kernel->Continue()) << "Continue while playing does nothing";
     kernel->Pause();

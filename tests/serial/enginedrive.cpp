@@ -71,7 +71,7 @@ int main(int argc, char** argv)
                 r = CallRawStop(256);
                 if (!r)
                     Sleep(20);
-            } while (!r && ++polls < 100);
+            } while (!r && ++polls < 1500);  // 30 s and more: a close on a busy machine
             Print("join %u", r);
         } else if (!strcmp(step, "unload")) {
             g_RawHostInfo.unloadFlag = 1;

@@ -20,7 +20,7 @@
 //   pace:N             send:1 .. send:N, then prints the elapsed milliseconds and
 //                      "times" with each hand-over as V:MS:wWAIT/TRIES:sRESULT
 //   stop:M             RAW_Stop(M, 0, 0)
-//   join               RAW_Stop(256) until non-zero (at most 100 times)
+//   join               RAW_Stop(256) until non-zero (at most 1500 times)
 //   info:N             RAW_Info(N, 0, 0)
 //   setup:LANG         RAW_Setup(no parent, 8-byte block, 8, LANG): the dialog, modal
 //   wake               signal the host wake event
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
                 polls++;
                 if (!r)
                     Sleep(20);
-            } while (!r && polls < 100);
+            } while (!r && polls < 1500);  // 30 s and more: a close on a busy machine
             Print("join %u %d", r, polls);
         } else if (!strncmp(step, "info:", 5)) {
             Print("info %s %u", step + 5, rawInfo(Number(step + 5), 0, 0));

@@ -72,6 +72,7 @@ struct Writer {
     uint32_t id;
     uint32_t count;
     uint32_t accepted;
+    uint32_t refused;
 };
 
 DWORD WINAPI WriteMany(void* p)
@@ -84,6 +85,7 @@ DWORD WINAPI WriteMany(void* p)
                 ++w->accepted;
                 break;
             }
+            ++w->refused;
             Sleep(0);
         }
     }
@@ -103,6 +105,8 @@ TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
     EXPECT_EQ(50u, ring->Used());
     EXPECT_EQ(50u, ring->HighWater());
     EXPECT_EQ(51u, ring->Sequence());
+    EXPECT_EQ(1u, ring->FullDrops());
+    EXPECT_EQ(0u, ring->BusyDrops());
 
     Payload p;
     uint32_t size = sizeof(p);
@@ -111,6 +115,7 @@ TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
     EXPECT_EQ(0u, p.index);
     EXPECT_EQ(1u, PostNumber(*ring, 51));   // one slot free again
     EXPECT_EQ(0u, PostNumber(*ring, 52));
+    EXPECT_EQ(2u, ring->FullDrops());
     for (uint32_t i = 1; i < 50; ++i) {
         size = sizeof(p);
         ASSERT_EQ(1u, ring->Read(&p, size, 0));
@@ -123,6 +128,8 @@ TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
     EXPECT_EQ(0u, ring->Read(&p, size, 0));
     EXPECT_EQ(0u, ring->Used());
     EXPECT_EQ(50u, ring->HighWater());
+    EXPECT_EQ(2u, ring->FullDrops());
+    EXPECT_EQ(0u, ring->BusyDrops());
 }
 
 TEST(TmessagerTest, SlotRecordsLengthTickAndSequence)
@@ -165,9 +172,12 @@ TEST(TmessagerTest, EmptyReadReturnsAtOnce)
     char out[8];
     uint32_t size = 8;
     EXPECT_EQ(0u, ring->Read(out, size, 0));
-    // A writer gives up within its bound while the mutex is held.
+    // A writer gives up within its bound while the mutex is held, and the
+    // ring counts the record it refused.
     EXPECT_EQ(0u, PostNumber(*ring, 1));
     EXPECT_EQ(0u, ring->Used());
+    EXPECT_EQ(1u, ring->BusyDrops());
+    EXPECT_EQ(0u, ring->FullDrops());
     SetEvent(h.release);
     WaitForSingleObject(t, 10000);
     CloseHandle(t);
@@ -200,7 +210,7 @@ TEST(TmessagerTest, SeveralWritersAndOneReader)
     std::vector<Writer> jobs(writers);
     std::vector<HANDLE> threads;
     for (uint32_t i = 0; i < writers; ++i) {
-        jobs[i] = {ring.get(), i + 1, count, 0};
+        jobs[i] = {ring.get(), i + 1, count, 0, 0};
         threads.push_back(CreateThread(nullptr, 0, WriteMany, &jobs[i], 0, nullptr));
     }
     std::vector<uint32_t> next(writers + 1, 0);
@@ -221,13 +231,15 @@ TEST(TmessagerTest, SeveralWritersAndOneReader)
     while (WaitForMultipleObjects((DWORD)threads.size(), threads.data(), TRUE, 0) == WAIT_TIMEOUT)
         drain();
     drain();
-    uint32_t accepted = 0;
+    uint32_t accepted = 0, refused = 0;
     for (uint32_t i = 0; i < writers; ++i) {
         accepted += jobs[i].accepted;
+        refused += jobs[i].refused;
         CloseHandle(threads[i]);
     }
     EXPECT_EQ(0u, bad);
     EXPECT_EQ(accepted, read);
+    EXPECT_EQ(refused, ring->BusyDrops() + ring->FullDrops()) << "every refusal is counted";
     EXPECT_GT(accepted, 0u);
     EXPECT_LE(ring->HighWater(), 50u);
 }

@@ -482,6 +482,9 @@ TEST_F(TraceTest, PrintFrontReachesTheSink)
 
 TEST_F(TraceTest, TracingFromSeveralThreads)
 {
+    // Four threads trace ten lines each. A writer waits at most 5 ms for the
+    // ring, so on a loaded machine a record may be refused; the ring counts
+    // each refusal, and every line is either read here or counted there.
     struct Job {
         static DWORD WINAPI Run(void*)
         {
@@ -490,14 +493,32 @@ TEST_F(TraceTest, TracingFromSeveralThreads)
             return 0;
         }
     };
+    const uint32_t busyBefore = MessageRing().BusyDrops();
+    const uint32_t fullBefore = MessageRing().FullDrops();
     HANDLE t[4];
-    for (HANDLE& h : t)
-        h = CreateThread(nullptr, 0, Job::Run, nullptr, 0, nullptr);
-    WaitForMultipleObjects(4, t, TRUE, 10000);
+    DWORD ids[4];
+    for (int i = 0; i < 4; ++i)
+        t[i] = CreateThread(nullptr, 0, Job::Run, nullptr, 0, &ids[i]);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(4, t, TRUE, 60000));
     for (HANDLE h : t)
         CloseHandle(h);
     std::vector<Record> r = TakeRecords();
-    EXPECT_EQ(40u, r.size());
-    for (const Record& rec : r)
-        EXPECT_EQ(0u, rec.text.find(L"thread "));
+    const uint32_t busy = MessageRing().BusyDrops() - busyBefore;
+    EXPECT_EQ(0u, MessageRing().FullDrops() - fullBefore) << "40 records fit the ring";
+    EXPECT_EQ(40u, r.size() + busy) << r.size() << " read, " << busy << " refused while the ring was busy";
+    EXPECT_GT(r.size(), 0u);
+    // Each thread's lines arrive whole, once, and in the order written.
+    int next[4] = {0, 0, 0, 0};
+    for (const Record& rec : r) {
+        unsigned long id = 0;
+        int line = -1;
+        ASSERT_EQ(2, swscanf(rec.text.c_str(), L"thread %lu line %d", &id, &line)) << rec.text.c_str();
+        int k = 0;
+        while (k < 4 && ids[k] != id)
+            ++k;
+        ASSERT_LT(k, 4) << "a line of an unknown thread";
+        EXPECT_GE(line, next[k]) << "thread " << k;
+        EXPECT_LT(line, 10);
+        next[k] = line + 1;
+    }
 }
