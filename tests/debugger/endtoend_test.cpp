@@ -5,10 +5,14 @@
 // typed in the debugger and saved under a new name becomes the engine's
 // script and runs; the line mark follows it; Pause, Step and Continue act on
 // the port; an edited text sent with F6 restarts the script from it; the
-// engine's end closes the debugger.
+// engine's end closes the debugger. The engine's start-up already started
+// its default script ("autorun.txt", missing), so the saved script is a
+// different one: the engine closes the debugger and starts a new one for
+// it, which the rest of the test drives.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <set>
@@ -35,13 +39,20 @@ struct Program {
         }
         return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
     }
+    // A process started by another (the engine's own debugger): held, so
+    // that it is ended with the test whatever happens.
+    bool Adopt(DWORD id) {
+        pi.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+        pi.dwProcessId = id;
+        return pi.hProcess != nullptr;
+    }
     bool Ended(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
     ~Program() {
         if (!pi.hProcess) return;
         if (!Ended(0)) TerminateProcess(pi.hProcess, 9);
         WaitForSingleObject(pi.hProcess, 5000);
         CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
+        if (pi.hThread) CloseHandle(pi.hThread);
     }
 };
 
@@ -56,6 +67,41 @@ HWND FindTopLevel(const wchar_t* cls, DWORD process) {
         if (ProcessOf(w) == process) return w;
     return nullptr;
 }
+
+// A running process started by `parent`, other than `except`, with a top
+// level window of class `cls`.
+DWORD ChildWithWindow(DWORD parent, DWORD except, const wchar_t* cls) {
+    DWORD found = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != except &&
+            FindTopLevel(cls, entry.th32ProcessID))
+            found = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Ends, at its scope's end, every process the engine started that still
+// runs (a debugger the test did not get to hold), before the engine goes.
+struct ChildrenOf {
+    const Program& parent;
+    ~ChildrenOf() {
+        if (!parent.pi.hProcess) return;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return;
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+            if (entry.th32ParentProcessID != parent.pi.dwProcessId) continue;
+            Program child;
+            child.Adopt(entry.th32ProcessID);
+        }
+        CloseHandle(snapshot);
+    }
+};
 
 // The dialog a program shows, owned by its window.
 HWND FindOwnedDialog(HWND owner) {
@@ -130,6 +176,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", (L"dwe2e" + std::to_wstring(GetCurrentProcessId())).c_str());
 
     Program engine;
+    ChildrenOf engineChildren{engine};
     ASSERT_TRUE(engine.Start(L"brisel.exe"));
     HWND main = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
@@ -158,6 +205,19 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     SendMessageTimeoutW(name, WM_SETTEXT, 0, (LPARAM)script.c_str(), SMTO_ABORTIFHUNG, 5000, &r);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(PumpUntil([&] { return FileExists(script); }, 10000));
+
+    // The engine closes this debugger and starts its own for the new script.
+    Program started;
+    ASSERT_TRUE(PumpUntil([&] {
+        DWORD id = ChildWithWindow(engine.pi.dwProcessId, debugger.pi.dwProcessId, L"LumoraDebugFrame");
+        return id && started.Adopt(id);
+    }, 20000)) << "the engine starts no debugger for the new script";
+    EXPECT_TRUE(PumpUntil([&] { return debugger.Ended(0); }, 10000)) << "the first debugger stays";
+    ASSERT_TRUE(PumpUntil([&] {
+        frame = FindTopLevel(L"LumoraDebugFrame", started.pi.dwProcessId);
+        view = frame ? FindWindowExW(frame, nullptr, L"Edit", nullptr) : nullptr;
+        return view && IsWindowVisible(frame);
+    }, 20000));
 
     // The engine took the saved file as its script and runs it.
     ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= 8; }, 15000)) << "the script does not run";
@@ -213,7 +273,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     PumpFor(500);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return engine.Ended(0); }, 20000)) << "the engine does not end";
-    EXPECT_TRUE(PumpUntil([&] { return debugger.Ended(0); }, 10000)) << "the debugger stays";
+    EXPECT_TRUE(PumpUntil([&] { return started.Ended(0); }, 10000)) << "the debugger stays";
     DeleteFileW(script.c_str());
     DeleteFileW(log.c_str());
 }
