@@ -425,6 +425,35 @@ TEST(Machine, ADebuggerViewFollowsTheLines) {
     vm.kernel.SetShell(&vm.shell);
 }
 
+// The start-up's start of the default script, when that file is missing,
+// still makes it the last script: a script started next with a view
+// attached is a different one, and the debugger is restarted for it.
+TEST(Machine, AMissingScriptStartedIsTheLastOneForTheDebugger) {
+    class DebugShell : public RecordingShell {
+    public:
+        bool HasDebuggerView() override { return true; }
+        bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override {
+            if (w == DBGCMD_QUIT) quits.push_back({VmEvent::EV_POST, (uint32_t)w, (uint32_t)l});
+            return true;
+        }
+        std::vector<VmEvent> quits;
+    };
+    VmRun vm;
+    DebugShell shell;
+    vm.kernel.SetShell(&shell);
+    LastScriptPath() = L"";
+    EXPECT_EQ(1u, vm.kernel.Start(L"Z:\\no such folder\\autorun.txt")) << "a missing file";
+    EXPECT_TRUE(shell.quits.empty()) << "no script was started before";
+    ASSERT_EQ(0u, vm.Run("on\noff\n"));
+    EXPECT_EQ((std::vector<VmEvent>{{VmEvent::EV_POST, (uint32_t)DBGCMD_QUIT, 1}}), shell.quits)
+        << Describe(shell.quits);
+    int restarts = 0;
+    for (const VmEvent& p : shell.posts) restarts += p.a == vm.kernel.debugMsg37 && p.b == 0;
+    EXPECT_EQ(1, restarts);
+    vm.kernel.SetShell(&vm.shell);
+    LastScriptPath() = L"";
+}
+
 TEST(Machine, AHandedOverTextIsRunInsteadOfTheFile) {
     VmRun vm;
     // The debugger's text: UTF-16 without a byte-order mark, two zero bytes.
