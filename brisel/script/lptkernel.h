@@ -7,8 +7,7 @@
 // state and signals the one manual-reset state event; the kernel answers with
 // posted messages (kernelstatus.h). Time, the port and the main window are
 // reached through KernelClock, KernelPort and KernelShell (kernelplatform.h).
-#ifndef LUMORA_LPTKERNEL_H
-#define LUMORA_LPTKERNEL_H
+#pragma once
 
 #include <windows.h>
 #include <stdint.h>
@@ -285,5 +284,3 @@ private:
 
 // The path of the last script started (user-interface thread only).
 LetStringW& LastScriptPath();
-
-#endif // LUMORA_LPTKERNEL_H
