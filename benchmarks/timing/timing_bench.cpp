@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "postingshell.h"
 #include "portlog.h"
 #include "testfiles.h"
 
@@ -99,6 +100,7 @@ private:
 struct Bench {
     LptKernel kernel;
     CountingPort port{&kernel.port};
+    PostingShell shell;
     HWND window = nullptr;
     wchar_t dir[MAX_PATH];
     wchar_t script[MAX_PATH];
@@ -109,13 +111,15 @@ struct Bench {
         GetTempPathW(MAX_PATH, dir);
         swprintf(script, MAX_PATH, L"%lstiming_bench_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
         window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        kernel.mainWindow = window;
+        shell.mainWindow = window;
+        kernel.SetShell(&shell);
         kernel.SetPortIo(&port);
         kernel.port.SetWidth(12);
     }
     ~Bench() {
         kernel.Stop();
         kernel.SetPortIo(nullptr);
+        kernel.SetShell(nullptr);
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
         DeleteFileW(script);
         DestroyWindow(window);

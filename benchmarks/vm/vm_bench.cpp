@@ -31,21 +31,6 @@ public:
     uint64_t count = 0;
 };
 
-class QuietShell : public KernelShell {
-public:
-    bool PostMain(UINT, WPARAM, LPARAM) override { return true; }
-    bool PostDebugger(UINT, WPARAM, LPARAM) override { return false; }
-    bool HasMainWindow() override { return false; }
-    bool HasDebuggerView() override { return false; }
-    uint32_t DebugMode() override { return 0; }
-    uint32_t VisMode() override { return 0; }
-    void SetVisMode(uint32_t) override {}
-    void SetMusicTabByScript() override {}
-    void SetRunLedCount(uint32_t) override {}
-    void RestoreLedCount() override {}
-    void ShowBits(uint32_t) override {}
-};
-
 void Measure(const char* name, const std::string& script) {
     const std::wstring path = TempPath(L"vm_bench", L".txt");
     WriteWholeFile(path, script.data(), script.size());
@@ -53,10 +38,8 @@ void Measure(const char* name, const std::string& script) {
     LptKernel kernel;
     FastClock clock;
     NullPort port;
-    QuietShell shell;
     kernel.SetClock(&clock);
     kernel.SetPortIo(&port);
-    kernel.SetShell(&shell);
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
     QueryPerformanceCounter(&t0);
@@ -70,7 +53,6 @@ void Measure(const char* name, const std::string& script) {
            s * 1000.0, n / s / 1e6, (double)port.count);
     kernel.SetClock(nullptr);
     kernel.SetPortIo(nullptr);
-    kernel.SetShell(nullptr);
     DeleteFileW(path.c_str());
 }
 

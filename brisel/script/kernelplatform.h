@@ -2,8 +2,7 @@
 // time and waiting, the port, and the main window. Each is a small interface
 // so that the same machine runs on the real clock, port and windows in the
 // product and on a virtual clock with recording edges in tools and tests.
-#ifndef LUMORA_KERNELPLATFORM_H
-#define LUMORA_KERNELPLATFORM_H
+#pragma once
 
 #include <windows.h>
 #include <stdint.h>
@@ -134,5 +133,3 @@ public:
     // The LED preview shows an output word (before remapping).
     virtual void ShowBits(uint32_t transformed) = 0;
 };
-
-#endif // LUMORA_KERNELPLATFORM_H

@@ -12,33 +12,6 @@ LetStringW& LastScriptPath() {
     return path;
 }
 
-// --- the default shell ------------------------------------------------------
-
-bool WindowShell::PostMain(UINT msg, WPARAM w, LPARAM l) {
-    HWND h = kernel->mainWindow;
-    return h && PostMessageW(h, msg, w, l);
-}
-
-bool WindowShell::PostDebugger(UINT msg, WPARAM w, LPARAM l) {
-    HWND h = kernel->debuggerView;
-    return h && PostMessageW(h, msg, w, l);
-}
-
-bool WindowShell::HasMainWindow() { return kernel->mainWindow != nullptr; }
-
-bool WindowShell::HasDebuggerView() { return kernel->debuggerView != nullptr; }
-
-void WindowShell::SetRunLedCount(uint32_t n) {
-    ledCount = n;
-    PostMain(WM_KERNEL_LEDS, n, 0);
-}
-
-void WindowShell::RestoreLedCount() {
-    if (ledCount == savedLedCount) return;
-    ledCount = savedLedCount;
-    PostMain(WM_KERNEL_LEDS, savedLedCount, 0);
-}
-
 // --- construction -----------------------------------------------------------
 
 LptKernel::LptKernel()
@@ -50,7 +23,7 @@ LptKernel::LptKernel()
       reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
       debuggerView(nullptr), scriptKind(0), memoryScript(nullptr), memoryScriptLength(0),
       instructionCount(0), lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
-      io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(this), breakFlag(0),
+      io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(), breakFlag(0),
       lastDebugMode(0), stackOverflow(false), randomBudget(0) {
     io = &ownPortIo;
     shell = &ownShell;

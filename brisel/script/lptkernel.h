@@ -7,8 +7,7 @@
 // state and signals the one manual-reset state event; the kernel answers with
 // posted messages (kernelstatus.h). Time, the port and the main window are
 // reached through KernelClock, KernelPort and KernelShell (kernelplatform.h).
-#ifndef LUMORA_LPTKERNEL_H
-#define LUMORA_LPTKERNEL_H
+#pragma once
 
 #include <windows.h>
 #include <stdint.h>
@@ -84,31 +83,22 @@ private:
     LptOutput* port;
 };
 
-// The shell of the product when no main object replaces it: posts to the
-// kernel's main window and debugger view, keeps the flags the main object
-// would keep.
-class WindowShell : public KernelShell {
+// The shell of a kernel no main object is attached to (before the main
+// object hands itself over and after it has let go): no window to post to,
+// debug mode off, no visual mode, nothing kept.
+class DetachedShell : public KernelShell {
 public:
-    explicit WindowShell(class LptKernel* kernel) : kernel(kernel) {}
-    bool PostMain(UINT msg, WPARAM w, LPARAM l) override;
-    bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override;
-    bool HasMainWindow() override;
-    bool HasDebuggerView() override;
-    uint32_t DebugMode() override { return debugMode; }
-    uint32_t VisMode() override { return visMode; }
-    void SetVisMode(uint32_t mode) override { visMode = mode; }
-    void SetMusicTabByScript() override { musicTabByScript = 1; }
-    void SetRunLedCount(uint32_t n) override;
-    void RestoreLedCount() override;
-    void ShowBits(uint32_t transformed) override {}
-
-    volatile uint32_t debugMode = 0;
-    volatile uint32_t visMode = 0;
-    volatile uint32_t musicTabByScript = 0;
-    volatile uint32_t ledCount = 12;
-    volatile uint32_t savedLedCount = 12;
-private:
-    class LptKernel* kernel;
+    bool PostMain(UINT, WPARAM, LPARAM) override { return false; }
+    bool PostDebugger(UINT, WPARAM, LPARAM) override { return false; }
+    bool HasMainWindow() override { return false; }
+    bool HasDebuggerView() override { return false; }
+    uint32_t DebugMode() override { return 0; }
+    uint32_t VisMode() override { return 0; }
+    void SetVisMode(uint32_t) override {}
+    void SetMusicTabByScript() override {}
+    void SetRunLedCount(uint32_t) override {}
+    void RestoreLedCount() override {}
+    void ShowBits(uint32_t) override {}
 };
 
 class LptKernel : public LptCompiler, public LetThread {
@@ -116,14 +106,13 @@ public:
     LptKernel();
     ~LptKernel();
 
-    // --- edges (default: the real clock, the kernel's port, its windows) ---
+    // --- edges (default: the real clock, the kernel's port, no shell) ---
     void SetClock(KernelClock* c) { clock = c ? c : SystemClock::Instance(); }
     void SetPortIo(KernelPort* p) { io = p ? p : &ownPortIo; }
     void SetShell(KernelShell* s) { shell = s ? s : &ownShell; }
     KernelClock* Clock() const { return clock; }
     KernelPort* PortIo() const { return io; }
     KernelShell* Shell() const { return shell; }
-    WindowShell& DefaultShell() { return ownShell; }
 
     // --- control (user-interface thread) ---
     //
@@ -274,7 +263,7 @@ private:
     KernelPort* io;
     KernelShell* shell;
     LptOutputPort ownPortIo;
-    WindowShell ownShell;
+    DetachedShell ownShell;
     // Per kernel rather than process-wide: only one kernel exists.
     uint32_t breakFlag;
     uint32_t lastDebugMode;
@@ -285,5 +274,3 @@ private:
 
 // The path of the last script started (user-interface thread only).
 LetStringW& LastScriptPath();
-
-#endif // LUMORA_LPTKERNEL_H

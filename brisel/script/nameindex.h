@@ -10,8 +10,7 @@
 //
 // Use: Reserve, Add every entry, Build, then Find. The index keeps pointers
 // to the texts it was given; they must stay valid while it is used.
-#ifndef LUMORA_NAMEINDEX_H
-#define LUMORA_NAMEINDEX_H
+#pragma once
 
 #include <stdint.h>
 
@@ -65,5 +64,3 @@ private:
     bool sorted;
     uint64_t key0, key1;
 };
-
-#endif // LUMORA_NAMEINDEX_H

@@ -14,8 +14,7 @@
 //
 // The planner is pure (no clock, no waits) and belongs to one waiting
 // thread at a time; SystemClock::WaitUntil runs it.
-#ifndef LUMORA_PRECISEWAIT_H
-#define LUMORA_PRECISEWAIT_H
+#pragma once
 
 #include <stdint.h>
 
@@ -77,5 +76,3 @@ private:
     bool canSpin;
     Class classes[kOvershootClasses];
 };
-
-#endif // LUMORA_PRECISEWAIT_H

@@ -7,8 +7,7 @@
 // clock, a time sync, a daylight-saving change) at a given moment, also in
 // the middle of a wait, while the monotonic clock runs on. Used by
 // scriptrun and the tests to run a script in no time with exact timestamps.
-#ifndef LUMORA_VIRTUALCLOCK_H
-#define LUMORA_VIRTUALCLOCK_H
+#pragma once
 
 
 #include "kernelplatform.h"
@@ -73,5 +72,3 @@ private:
     Jump jumps[kMaxJumps];
     uint32_t jumpCount;
 };
-
-#endif // LUMORA_VIRTUALCLOCK_H

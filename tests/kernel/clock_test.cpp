@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "postingshell.h"
 #include "quietport.h"
 #include "testfiles.h"
 #include "testwindow.h"
@@ -153,13 +154,15 @@ TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
 
     TimedPort port;
     {
+        PostingShell shell(window);
         LptKernel kernel;
-        kernel.mainWindow = window;
+        kernel.SetShell(&shell);
         kernel.SetPortIo(&port);
         ASSERT_EQ(0u, kernel.Start(path.c_str()));
         kernel.Wait();
         kernel.Terminate(1);
         kernel.SetPortIo(nullptr);
+        kernel.SetShell(nullptr);
     }
     // The clock wrote while it ran; the script's last value came a full
     // delay after the clock was stopped.

@@ -12,6 +12,7 @@
 
 #include "heapusage.h"
 #include "lptkernel.h"
+#include "postingshell.h"
 #include "quietport.h"
 #include "testfiles.h"
 #include "testwindow.h"
@@ -74,8 +75,9 @@ protected:
         window = MakeMessageWindow(L"KernelTestSink", SinkProc);
         ASSERT_NE(nullptr, window);
         g_sink = &messages;
+        shell.mainWindow = window;
         kernel = new LptKernel;
-        kernel->mainWindow = window;
+        kernel->SetShell(&shell);
         kernel->SetPortIo(&port);
     }
 
@@ -159,6 +161,7 @@ protected:
 
     HWND window = nullptr;
     std::vector<Posted> messages;
+    PostingShell shell;
     LptKernel* kernel = nullptr;
     ThreadPort port;
     std::vector<std::wstring> files;
@@ -415,7 +418,7 @@ TEST_F(KernelThread, TerminatePutsTheLedCountBack) {
     Pump(20);
     EXPECT_TRUE(Has(WM_KERNEL_LEDS, 8, 0)) << Trail();
     EXPECT_TRUE(Has(WM_KERNEL_LEDS, 12, 0)) << Trail();
-    EXPECT_EQ(12u, kernel->DefaultShell().ledCount);
+    EXPECT_EQ(12u, shell.ledCount);
 }
 
 // A request that finds nothing to end must not end the next run: Stop on an

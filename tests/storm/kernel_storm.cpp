@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "lptkernel.h"
+#include "postingshell.h"
 #include "quietport.h"
 #include "testfiles.h"
 #include "testwindow.h"
@@ -225,8 +226,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     CountingPort port;
+    PostingShell shell(window);
     LptKernel* kernel = new LptKernel;
-    kernel->mainWindow = window;
+    kernel->SetShell(&shell);
     kernel->SetPortIo(&port);
 
     // One run first, so that what the first run makes for good is counted.
