@@ -13,7 +13,8 @@ class Notification {
 public:
     Notification() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     ~Notification() {
-        if (event_) CloseHandle(event_);
+        if (event_)
+            CloseHandle(event_);
     }
     Notification(const Notification&) = delete;
     Notification& operator=(const Notification&) = delete;

@@ -13,9 +13,25 @@ namespace {
 const wchar_t* const kEngineClasses[] = {L"BRISEL", L"BRISEL_PLUGIN"};
 
 const UINT kToolbarButtons[] = {
-    ID_BUTTON_NEW, ID_BUTTON_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-    ID_BUTTON_PRINT, ID_BUTTON_HELP, 0, ID_DEBUG_STOP, ID_DEBUG_PAUSE, ID_DEBUG_CONTINUE, 0,
-    ID_DEBUG_STEP, ID_DEBUG_SAVE_RESTART, 0, ID_DEBUG_TRACE,
+    ID_BUTTON_NEW,
+    ID_BUTTON_OPEN,
+    ID_FILE_SAVE,
+    0,
+    ID_EDIT_CUT,
+    ID_EDIT_COPY,
+    ID_EDIT_PASTE,
+    0,
+    ID_BUTTON_PRINT,
+    ID_BUTTON_HELP,
+    0,
+    ID_DEBUG_STOP,
+    ID_DEBUG_PAUSE,
+    ID_DEBUG_CONTINUE,
+    0,
+    ID_DEBUG_STEP,
+    ID_DEBUG_SAVE_RESTART,
+    0,
+    ID_DEBUG_TRACE,
 };
 const StatusIndicator kIndicators[] = {
     {ID_INDICATOR_CAPS, VK_CAPITAL},
@@ -24,7 +40,8 @@ const StatusIndicator kIndicators[] = {
 };
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_INITDIALOG)
+        return TRUE;
     if (message == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
         EndDialog(dialog, LOWORD(w));
         return TRUE;
@@ -45,18 +62,23 @@ CMainFrame::CMainFrame() { idleMessageId = IDS_IDLE_MESSAGE; }
 
 bool CMainFrame::OnCreate() {
     frameWindow = window;
-    if (!CreateToolbar(IDR_MAINFRAME, kToolbarButtons, sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0])))
+    if (!CreateToolbar(IDR_MAINFRAME, kToolbarButtons,
+                       sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0])))
         return false;
-    if (!CreateRebar()) return false;
-    if (!CreateStatusBar(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0]))) return false;
+    if (!CreateRebar())
+        return false;
+    if (!CreateStatusBar(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
+        return false;
     return true;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM w, LPARAM l) {
     if (message == WM_COMMAND && l != 0 && (HWND)l == viewWindow) {
         Cbrisel_dApp* app = Cbrisel_dApp::Instance();
-        if (HIWORD(w) == EN_CHANGE && app) app->TextChanged();
-        if (HIWORD(w) == EN_VSCROLL && app) app->view.DrawLineMargin(0);
+        if (HIWORD(w) == EN_CHANGE && app)
+            app->TextChanged();
+        if (HIWORD(w) == EN_VSCROLL && app)
+            app->view.DrawLineMargin(0);
     }
     return FrameBase::WindowProc(message, w, l);
 }
@@ -74,8 +96,8 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::UpdateFrameTitleForDocument(const wchar_t* documentTitle) {
     Cbrisel_dApp* app = Cbrisel_dApp::Instance();
-    std::wstring title =
-        FrameTitle(documentTitle, 0, (editFlags & EDIT_UNSAVED) != 0, true, app ? app->appTitle.c_str() : L"");
+    std::wstring title = FrameTitle(documentTitle, 0, (editFlags & EDIT_UNSAVED) != 0, true,
+                                    app ? app->appTitle.c_str() : L"");
     SetWindowTextW(window, title.c_str());
 }
 
@@ -93,7 +115,8 @@ HWND Cbrisel_dApp::EngineFromStartupInfo() {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     GetStartupInfoW(&si);
-    if (!(si.dwFlags & STARTF_USECOUNTCHARS) || si.dwXCountChars == 0) return nullptr;
+    if (!(si.dwFlags & STARTF_USECOUNTCHARS) || si.dwXCountChars == 0)
+        return nullptr;
     HWND engine = (HWND)(UINT_PTR)si.dwXCountChars;
     return IsWindow(engine) ? engine : nullptr;
 }
@@ -101,12 +124,15 @@ HWND Cbrisel_dApp::EngineFromStartupInfo() {
 HWND Cbrisel_dApp::FindRunningEngine() {
     for (const wchar_t* name : kEngineClasses) {
         HWND found = FindWindowW(name, nullptr);
-        if (found) return found;
+        if (found)
+            return found;
     }
     return nullptr;
 }
 
-void Cbrisel_dApp::Attach() { PostDebugMessage(engineWindow, debugMsg40, (WPARAM)frameWindow, (LPARAM)viewWindow); }
+void Cbrisel_dApp::Attach() {
+    PostDebugMessage(engineWindow, debugMsg40, (WPARAM)frameWindow, (LPARAM)viewWindow);
+}
 
 void Cbrisel_dApp::AddCommands() {
     CommandTable& c = frame.commands;
@@ -121,14 +147,22 @@ void Cbrisel_dApp::AddCommands() {
     });
     c.Add(ID_APP_EXIT, [this] { PostMessageW(frame.Window(), WM_CLOSE, 0, 0); });
     c.Add(ID_APP_ABOUT, [this] { CAboutDlg::DoModal(instance, frame.Window()); });
-    c.Add(ID_EDIT_UNDO, [v] { v->Undo(); }, [v] { return v->CanUndo(); });
-    c.Add(ID_EDIT_CUT, [v] { v->Cut(); }, [v] { return v->HasSelection(); });
-    c.Add(ID_EDIT_COPY, [v] { v->Copy(); }, [v] { return v->HasSelection(); });
-    c.Add(ID_EDIT_PASTE, [v] { v->Paste(); }, [] { return EditViewBase::CanPaste(); });
-    c.Add(ID_VIEW_TOOLBAR, [this] { frame.ShowBar(frame.Toolbar(), !IsWindowVisible(frame.Rebar())); },
-          CommandTable::Test(), [this] { return IsWindowVisible(frame.Rebar()) != 0; });
-    c.Add(ID_VIEW_STATUS_BAR, [this] { frame.ShowBar(frame.StatusBar(), !IsWindowVisible(frame.StatusBar())); },
-          CommandTable::Test(), [this] { return IsWindowVisible(frame.StatusBar()) != 0; });
+    c.Add(
+        ID_EDIT_UNDO, [v] { v->Undo(); }, [v] { return v->CanUndo(); });
+    c.Add(
+        ID_EDIT_CUT, [v] { v->Cut(); }, [v] { return v->HasSelection(); });
+    c.Add(
+        ID_EDIT_COPY, [v] { v->Copy(); }, [v] { return v->HasSelection(); });
+    c.Add(
+        ID_EDIT_PASTE, [v] { v->Paste(); }, [] { return EditViewBase::CanPaste(); });
+    c.Add(
+        ID_VIEW_TOOLBAR,
+        [this] { frame.ShowBar(frame.Toolbar(), !IsWindowVisible(frame.Rebar())); },
+        CommandTable::Test(), [this] { return IsWindowVisible(frame.Rebar()) != 0; });
+    c.Add(
+        ID_VIEW_STATUS_BAR,
+        [this] { frame.ShowBar(frame.StatusBar(), !IsWindowVisible(frame.StatusBar())); },
+        CommandTable::Test(), [this] { return IsWindowVisible(frame.StatusBar()) != 0; });
     // The play commands: a toolbar id and an accelerator id each.
     const struct {
         UINT button, key;
@@ -150,8 +184,9 @@ void Cbrisel_dApp::AddCommands() {
 
 bool Cbrisel_dApp::InitInstance() {
     engineWindow = EngineFromStartupInfo();
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_COOL_CLASSES | ICC_BAR_CLASSES |
-                                                 ICC_USEREX_CLASSES | ICC_DATE_CLASSES | ICC_INTERNET_CLASSES};
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_COOL_CLASSES |
+                                                 ICC_BAR_CLASSES | ICC_USEREX_CLASSES |
+                                                 ICC_DATE_CLASSES | ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&icc);
     appTitle = LoadResourceString(instance, IDS_APP_TITLE);
     document.appTitle = appTitle;
@@ -162,17 +197,22 @@ bool Cbrisel_dApp::InitInstance() {
     document.defaultExtension = L"txt";
     document.titleChanged = [this] { UpdateTitle(); };
     AddCommands();
-    if (!frame.Create(instance, IDR_MAINFRAME, appTitle.c_str())) return false;
-    if (!view.OnInitialUpdate(frame.Window())) return false;
+    if (!frame.Create(instance, IDR_MAINFRAME, appTitle.c_str()))
+        return false;
+    if (!view.OnInitialUpdate(frame.Window()))
+        return false;
     frame.SetView(view.Window());
     document.owner = frame.Window();
     mainWindow = frame.Window();
     accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    if (!document.OnNewDocument()) return false;
+    if (!document.OnNewDocument())
+        return false;
     editFlags = 0;
     UpdateTitle();
-    if (engineWindow && IsWindow(engineWindow)) Attach();
-    else engineWindow = nullptr;
+    if (engineWindow && IsWindow(engineWindow))
+        Attach();
+    else
+        engineWindow = nullptr;
     ShowWindow(frame.Window(), SW_SHOW);
     UpdateWindow(frame.Window());
     SetFocus(view.Window());
@@ -191,13 +231,17 @@ void Cbrisel_dApp::OnIdle() {
 }
 
 void Cbrisel_dApp::UpdateTitle() {
-    if (frame.Window()) frame.UpdateFrameTitleForDocument(document.Title().c_str());
+    if (frame.Window())
+        frame.UpdateFrameTitleForDocument(document.Title().c_str());
 }
 
 bool Cbrisel_dApp::OpenDocumentFile(const wchar_t* path) {
-    if (!document.PathName().empty() && lstrcmpiW(document.PathName().c_str(), path) == 0) return true;
-    if (!document.SaveModified()) return false;
-    if (!document.OnOpenDocument(path)) return false;
+    if (!document.PathName().empty() && lstrcmpiW(document.PathName().c_str(), path) == 0)
+        return true;
+    if (!document.SaveModified())
+        return false;
+    if (!document.OnOpenDocument(path))
+        return false;
     document.SetPathName(path);
     // The text is the file's now.
     editFlags = 0;
@@ -213,7 +257,8 @@ void Cbrisel_dApp::TextReplacedByEngine() {
 }
 
 void Cbrisel_dApp::TextChanged() {
-    if (view.SettingText()) return;
+    if (view.SettingText())
+        return;
     document.SetModifiedFlag(true);
     if ((editFlags & (EDIT_UNSAVED | EDIT_UNSENT)) != (EDIT_UNSAVED | EDIT_UNSENT)) {
         editFlags |= EDIT_UNSAVED | EDIT_UNSENT;

@@ -6,30 +6,37 @@
 #include "dwrules.h"
 
 bool Cbrisel_dDoc::OnNewDocument() {
-    if (!DocumentBase::OnNewDocument()) return false;
+    if (!DocumentBase::OnNewDocument())
+        return false;
     view->SetText(L"", 0);
     return true;
 }
 
 bool Cbrisel_dDoc::OnOpenDocument(const wchar_t* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
     unsigned char start[32];
     DWORD got = 0;
     BOOL read = ReadFile(file, start, sizeof(start), &got, nullptr);
     CloseHandle(file);
-    if (!read || !FileStartAccepted(start, got)) return false;
+    if (!read || !FileStartAccepted(start, got))
+        return false;
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes, kEditFileMaxBytes)) return false;
-    if (!Serialize(false, bytes)) return false;
+    if (!ReadWholeFile(path, bytes, kEditFileMaxBytes))
+        return false;
+    if (!Serialize(false, bytes))
+        return false;
     SetModifiedFlag(false);
     return true;
 }
 
 bool Cbrisel_dDoc::Serialize(bool storing, std::vector<unsigned char>& bytes) {
-    if (storing) bytes = view->StoreRaw();
-    else view->LoadRaw(bytes);
+    if (storing)
+        bytes = view->StoreRaw();
+    else
+        view->LoadRaw(bytes);
     return true;
 }
 
@@ -45,9 +52,11 @@ bool Cbrisel_dDoc::OnSaveDocument(const wchar_t* path) {
 }
 
 bool Cbrisel_dDoc::SaveAsAndReport(const std::wstring& path) {
-    if (path.empty() || !DoSave(path)) return false;
+    if (path.empty() || !DoSave(path))
+        return false;
     const std::wstring& saved = PathName();
-    SendDebugRecord(engineWindow, viewWindow, COPY_PATH_W, saved.data(), (uint32_t)(saved.size() * sizeof(wchar_t)));
+    SendDebugRecord(engineWindow, viewWindow, COPY_PATH_W, saved.data(),
+                    (uint32_t)(saved.size() * sizeof(wchar_t)));
     return true;
 }
 

@@ -11,8 +11,10 @@
 Cbrisel_dView::Cbrisel_dView() : font(nullptr), shownFirstLine(-1) {}
 
 Cbrisel_dView::~Cbrisel_dView() {
-    if (window) DestroyWindow(window);
-    if (font) DeleteObject(font);
+    if (window)
+        DestroyWindow(window);
+    if (font)
+        DeleteObject(font);
 }
 
 void Cbrisel_dView::CreateObject() {
@@ -24,13 +26,16 @@ void Cbrisel_dView::CreateObject() {
 
 bool Cbrisel_dView::OnInitialUpdate(HWND frame) {
     CreateObject();
-    if (!Create(frame, IDC_SCRIPT_VIEW)) return false;
+    if (!Create(frame, IDC_SCRIPT_VIEW))
+        return false;
     viewWindow = window;
     // A fixed-pitch font for the script; the margin draws with the same one
     // so that its rows follow the edit's lines.
-    font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-    if (font) SendMessageW(window, WM_SETFONT, (WPARAM)font, FALSE);
+    font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, L"Courier New");
+    if (font)
+        SendMessageW(window, WM_SETFONT, (WPARAM)font, FALSE);
     SetLimit(kEditTextLimit);
     return true;
 }
@@ -38,9 +43,11 @@ bool Cbrisel_dView::OnInitialUpdate(HWND frame) {
 // ---- the margin ------------------------------------------------------------
 
 void Cbrisel_dView::DrawLineMargin(int marksOnly) {
-    if (!window) return;
+    if (!window)
+        return;
     HDC dc = GetWindowDC(window);
-    if (!dc) return;
+    if (!dc)
+        return;
     HFONT oldFont = font ? (HFONT)SelectObject(dc, font) : nullptr;
     RECT client;
     GetClientRect(window, &client);
@@ -54,7 +61,8 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
     int first = (int)SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0) + 1;
     if (marksOnly == 0) {
         // The margin lies outside the edit's own painting: clear it first.
-        RECT clear = {marginLeft, borderTop, marginLeft + 1 + kMarginWidth, margin.bottom - borderBottom};
+        RECT clear = {marginLeft, borderTop, marginLeft + 1 + kMarginWidth,
+                      margin.bottom - borderBottom};
         FillRect(dc, &clear, (HBRUSH)GetStockObject(WHITE_BRUSH));
     }
     for (int i = 0; i < kMarginRows; ++i) {
@@ -66,7 +74,8 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
             FillRect(dc, &box, brush);
             DeleteObject(brush);
         }
-        if (y + h + 1 >= margin.bottom - borderBottom) break;
+        if (y + h + 1 >= margin.bottom - borderBottom)
+            break;
     }
     if (marksOnly == 0) {
         SetBkMode(dc, OPAQUE);
@@ -79,18 +88,22 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
             TextOutW(dc, 16, y, number, n);
             MoveToEx(dc, margin.left, y, nullptr);
             LineTo(dc, margin.right - 3, y);
-            if (y + h >= margin.bottom - borderBottom) break;
+            if (y + h >= margin.bottom - borderBottom)
+                break;
         }
         shownFirstLine = first - 1;
     }
-    if (oldFont) SelectObject(dc, oldFont);
+    if (oldFont)
+        SelectObject(dc, oldFont);
     ReleaseDC(window, dc);
 }
 
 void Cbrisel_dView::CheckFirstLine() {
-    if (!window) return;
+    if (!window)
+        return;
     int first = (int)SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0);
-    if (first != shownFirstLine) DrawLineMargin(0);
+    if (first != shownFirstLine)
+        DrawLineMargin(0);
 }
 
 void Cbrisel_dView::ScrollToCurrentLine() {
@@ -101,7 +114,8 @@ void Cbrisel_dView::ScrollToCurrentLine() {
         si.nMin = si.nMax = si.nPos = 0;
         si.nPage = 1;
     }
-    ScrollState state = {si.nMin, si.nMax, (int)SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0), (int)si.nPage};
+    ScrollState state = {si.nMin, si.nMax, (int)SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0),
+                         (int)si.nPage};
     int delta = ScrollToLineDelta(currentLine, state);
     if (delta != 0) {
         SendMessageW(window, EM_LINESCROLL, 0, delta);
@@ -143,7 +157,8 @@ bool Cbrisel_dView::OnEngineCommand(WPARAM code, LPARAM argument) {
     case DBGCMD_QUIT:
         currentLine = 0;
         DrawLineMargin(1);
-        if (frameWindow) PostMessageW(frameWindow, WM_CLOSE, 0, 0);
+        if (frameWindow)
+            PostMessageW(frameWindow, WM_CLOSE, 0, 0);
         return true;
     case DBGCMD_SAVE_RESTART:
         SendTextAndRestart();
@@ -154,11 +169,13 @@ bool Cbrisel_dView::OnEngineCommand(WPARAM code, LPARAM argument) {
 
 LRESULT Cbrisel_dView::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     // Records come only from the engine this debugger talks to.
-    if (!data || !engineWindow || sender != engineWindow) return 0;
+    if (!data || !engineWindow || sender != engineWindow)
+        return 0;
     if (data->dwData == COPY_PATHS) {
         wchar_t path[kCopyPathsWideUnits];
         uint32_t length = 0;
-        if (!DecodeCopyPaths(data->lpData, data->cbData, path, &length)) return 0;
+        if (!DecodeCopyPaths(data->lpData, data->cbData, path, &length))
+            return 0;
         // The engine goes on while the document opens (which may ask to
         // save the current text first).
         ReplyMessage(1);
@@ -166,7 +183,8 @@ LRESULT Cbrisel_dView::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
         return 1;
     }
     if (data->dwData == COPY_SCRIPT_VIEW) {
-        if (!data->lpData || data->cbData > kScriptViewMaxBytes) return 0;
+        if (!data->lpData || data->cbData > kScriptViewMaxBytes)
+            return 0;
         std::vector<unsigned char> bytes(data->cbData + 4, 0);
         memcpy(bytes.data(), data->lpData, data->cbData);
         const wchar_t* text = reinterpret_cast<const wchar_t*>(bytes.data());
@@ -188,7 +206,8 @@ LRESULT Cbrisel_dView::WindowProc(UINT message, WPARAM w, LPARAM l) {
         borderBottom = windowRect.bottom - proposed->bottom;
         marginLeft = proposed->left - windowRect.left;
         proposed->left += kMarginWidth;
-        if (proposed->left > proposed->right) proposed->left = proposed->right;
+        if (proposed->left > proposed->right)
+            proposed->left = proposed->right;
         return r;
     }
     case WM_NCHITTEST: {
@@ -211,6 +230,7 @@ LRESULT Cbrisel_dView::WindowProc(UINT message, WPARAM w, LPARAM l) {
     case WM_COPYDATA:
         return OnCopyData((HWND)w, reinterpret_cast<const COPYDATASTRUCT*>(l));
     }
-    if (message == debugMsg39 && debugMsg39 && OnEngineCommand(w, l)) return 0;
+    if (message == debugMsg39 && debugMsg39 && OnEngineCommand(w, l))
+        return 0;
     return Default(message, w, l);
 }

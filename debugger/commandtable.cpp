@@ -12,13 +12,15 @@ void CommandTable::Add(UINT id, Handler run, Test enabled, Test checked) {
 
 const CommandTable::Entry* CommandTable::Find(UINT id) const {
     for (const Entry& e : entries)
-        if (e.id == id) return &e;
+        if (e.id == id)
+            return &e;
     return nullptr;
 }
 
 bool CommandTable::Enabled(UINT id) const {
     const Entry* e = Find(id);
-    if (!e || !e->run) return false;
+    if (!e || !e->run)
+        return false;
     return !e->enabled || e->enabled();
 }
 
@@ -28,7 +30,8 @@ bool CommandTable::Checked(UINT id) const {
 }
 
 bool CommandTable::Run(UINT id) {
-    if (!Enabled(id)) return false;
+    if (!Enabled(id))
+        return false;
     Handler run = Find(id)->run;  // the handler may change the table
     run();
     return true;
@@ -40,8 +43,11 @@ void CommandTable::UpdateMenu(HMENU menu) const {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
-        if (!GetMenuItemInfoW(menu, i, TRUE, &info) || info.hSubMenu || (info.fType & MFT_SEPARATOR)) continue;
-        UINT state = (Enabled(info.wID) ? MF_ENABLED : MF_GRAYED) | (Checked(info.wID) ? MF_CHECKED : MF_UNCHECKED);
+        if (!GetMenuItemInfoW(menu, i, TRUE, &info) || info.hSubMenu ||
+            (info.fType & MFT_SEPARATOR))
+            continue;
+        UINT state = (Enabled(info.wID) ? MF_ENABLED : MF_GRAYED) |
+                     (Checked(info.wID) ? MF_CHECKED : MF_UNCHECKED);
         EnableMenuItem(menu, i, MF_BYPOSITION | (state & (MF_ENABLED | MF_GRAYED)));
         CheckMenuItem(menu, i, MF_BYPOSITION | (state & (MF_CHECKED | MF_UNCHECKED)));
     }

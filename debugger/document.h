@@ -44,13 +44,13 @@ public:
     // The file dialog of "Save As"; empty when cancelled.
     std::wstring AskSaveName() const;
 
-    HWND owner;                       // parent of the boxes and dialogs
-    std::wstring untitledText;        // title of a new document
-    std::wstring appTitle;            // caption of the boxes
-    std::wstring askToSaveFormat;     // "... %s ..." before dropping a modified text
-    std::wstring saveFailedFormat;    // "... %s ..." after a failed save
-    std::wstring saveFilter;          // Save As filter, '|' between the parts
-    std::wstring defaultExtension;    // without the dot
+    HWND owner;                     // parent of the boxes and dialogs
+    std::wstring untitledText;      // title of a new document
+    std::wstring appTitle;          // caption of the boxes
+    std::wstring askToSaveFormat;   // "... %s ..." before dropping a modified text
+    std::wstring saveFailedFormat;  // "... %s ..." after a failed save
+    std::wstring saveFilter;        // Save As filter, '|' between the parts
+    std::wstring defaultExtension;  // without the dot
     std::function<void()> titleChanged;
 
 protected:

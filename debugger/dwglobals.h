@@ -11,11 +11,11 @@ const uint32_t EDIT_UNSAVED = 1;
 // The text was edited since the engine last received it (silver mark).
 const uint32_t EDIT_UNSENT = 2;
 
-extern HWND engineWindow;   // the engine's main window; 0 before one is found
-extern HWND viewWindow;     // the script view
-extern HWND frameWindow;    // the main frame
-extern uint32_t editFlags;  // EDIT_UNSAVED | EDIT_UNSENT
-extern int32_t currentLine; // the engine's current script line from 1; 0 none
+extern HWND engineWindow;    // the engine's main window; 0 before one is found
+extern HWND viewWindow;      // the script view
+extern HWND frameWindow;     // the main frame
+extern uint32_t editFlags;   // EDIT_UNSAVED | EDIT_UNSENT
+extern int32_t currentLine;  // the engine's current script line from 1; 0 none
 // BRISEL_DEBUG_MSG37 .. 40, registered when the view is created.
 extern UINT debugMsg37, debugMsg38, debugMsg39, debugMsg40;
 // Margin geometry of the view (window coordinates), from its frame

@@ -5,12 +5,12 @@
 #pragma once
 
 // ---- resources ----
-#define IDR_MAINFRAME 128          // menu, accelerators, toolbar, icon, document string
+#define IDR_MAINFRAME 128  // menu, accelerators, toolbar, icon, document string
 #define IDD_ABOUTBOX 100
 #define IDC_ABOUT_VERSION 1001
 #define IDC_ABOUT_NOTICE 1002
 #define IDC_ABOUT_ICON 1003
-#define IDC_SCRIPT_VIEW 59648      // the edit view's child id
+#define IDC_SCRIPT_VIEW 59648  // the edit view's child id
 
 // ---- standard commands ----
 #define ID_FILE_NEW 0xE100
@@ -51,13 +51,13 @@
 #define ID_BUTTON_HELP 32791
 
 // ---- strings ----
-#define IDS_APP_TITLE 57344        // "Lumora Debug"
-#define IDS_IDLE_MESSAGE 57345     // "Ready"
-#define IDS_UNTITLED 61443         // title of a new document
-#define IDS_ASK_TO_SAVE 61444      // "Save changes to %s?"
-#define IDS_SAVE_FAILED 61445      // "Could not save %s."
-#define IDS_FILE_TOO_LARGE 61446   // "%s is too large for the editor."
-#define IDS_SAVE_FILTER 61447      // filter of the Save As dialog, '|' between parts
+#define IDS_APP_TITLE 57344       // "Lumora Debug"
+#define IDS_IDLE_MESSAGE 57345    // "Ready"
+#define IDS_UNTITLED 61443        // title of a new document
+#define IDS_ASK_TO_SAVE 61444     // "Save changes to %s?"
+#define IDS_SAVE_FAILED 61445     // "Could not save %s."
+#define IDS_FILE_TOO_LARGE 61446  // "%s is too large for the editor."
+#define IDS_SAVE_FILTER 61447     // filter of the Save As dialog, '|' between parts
 #define ID_INDICATOR_CAPS 0xE701
 #define ID_INDICATOR_NUM 0xE702
 #define ID_INDICATOR_SCRL 0xE703

@@ -12,17 +12,26 @@ const int kRebarChildId = 0xE81B;
 std::wstring LoadResourceString(HINSTANCE instance, UINT id) {
     const wchar_t* text = nullptr;
     int n = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
-    if (n <= 0 || !text) return std::wstring();
+    if (n <= 0 || !text)
+        return std::wstring();
     return std::wstring(text, n);
 }
 
 FrameBase::FrameBase()
-    : idleMessageId(0), instance(nullptr), window(nullptr), toolbar(nullptr), rebar(nullptr), status(nullptr),
-      view(nullptr), images(nullptr) {}
+    : idleMessageId(0),
+      instance(nullptr),
+      window(nullptr),
+      toolbar(nullptr),
+      rebar(nullptr),
+      status(nullptr),
+      view(nullptr),
+      images(nullptr) {}
 
 FrameBase::~FrameBase() {
-    if (window) DestroyWindow(window);
-    if (images) ImageList_Destroy(images);
+    if (window)
+        DestroyWindow(window);
+    if (images)
+        ImageList_Destroy(images);
 }
 
 bool FrameBase::Create(HINSTANCE inst, UINT resourceId, const wchar_t* title) {
@@ -39,10 +48,12 @@ bool FrameBase::Create(HINSTANCE inst, UINT resourceId, const wchar_t* title) {
     wc.lpszClassName = kFrameClass;
     RegisterClassExW(&wc);  // fails harmlessly when already registered
     HMENU menu = LoadMenuW(inst, MAKEINTRESOURCEW(resourceId));
-    HWND made = CreateWindowExW(WS_EX_WINDOWEDGE, kFrameClass, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menu, inst, this);
+    HWND made =
+        CreateWindowExW(WS_EX_WINDOWEDGE, kFrameClass, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menu, inst, this);
     if (!made) {
-        if (menu) DestroyMenu(menu);
+        if (menu)
+            DestroyMenu(menu);
         return false;
     }
     return true;
@@ -55,7 +66,8 @@ LRESULT CALLBACK FrameBase::StaticProc(HWND hwnd, UINT message, WPARAM w, LPARAM
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)self);
         self->window = hwnd;
     }
-    if (!self) return DefWindowProcW(hwnd, message, w, l);
+    if (!self)
+        return DefWindowProcW(hwnd, message, w, l);
     LRESULT r = self->WindowProc(message, w, l);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -64,18 +76,22 @@ LRESULT CALLBACK FrameBase::StaticProc(HWND hwnd, UINT message, WPARAM w, LPARAM
     return r;
 }
 
-LRESULT FrameBase::Default(UINT message, WPARAM w, LPARAM l) { return DefWindowProcW(window, message, w, l); }
+LRESULT FrameBase::Default(UINT message, WPARAM w, LPARAM l) {
+    return DefWindowProcW(window, message, w, l);
+}
 
 LRESULT FrameBase::WindowProc(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_CREATE:
         return OnCreate() ? 0 : -1;
     case WM_SIZE:
-        if (status) SendMessageW(status, WM_SIZE, 0, 0);
+        if (status)
+            SendMessageW(status, WM_SIZE, 0, 0);
         RecalcLayout();
         return 0;
     case WM_SETFOCUS:
-        if (view) SetFocus(view);
+        if (view)
+            SetFocus(view);
         return 0;
     case WM_COMMAND:
         if (l == 0 || (HWND)l == toolbar) {
@@ -88,14 +104,17 @@ LRESULT FrameBase::WindowProc(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_MENUSELECT: {
         UINT item = LOWORD(w), flags = HIWORD(w);
-        if (flags == 0xFFFF && l == 0) SetMessageText(nullptr);  // the menu closed
-        else if (!(flags & (MF_POPUP | MF_SEPARATOR)) && item) SetMessageText(Prompt(item, 0).c_str());
+        if (flags == 0xFFFF && l == 0)
+            SetMessageText(nullptr);  // the menu closed
+        else if (!(flags & (MF_POPUP | MF_SEPARATOR)) && item)
+            SetMessageText(Prompt(item, 0).c_str());
         return 0;
     }
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(l));
     case WM_CLOSE:
-        if (CanClose()) DestroyWindow(window);
+        if (CanClose())
+            DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         OnDestroy();
@@ -115,8 +134,10 @@ LRESULT FrameBase::OnNotify(NMHDR* header) {
     }
     if (header->hwndFrom == toolbar && header->code == TBN_HOTITEMCHANGE) {
         NMTBHOTITEM* hot = reinterpret_cast<NMTBHOTITEM*>(header);
-        if (hot->dwFlags & HICF_LEAVING) SetMessageText(nullptr);
-        else SetMessageText(Prompt((UINT)hot->idNew, 0).c_str());
+        if (hot->dwFlags & HICF_LEAVING)
+            SetMessageText(nullptr);
+        else
+            SetMessageText(Prompt((UINT)hot->idNew, 0).c_str());
         return 0;
     }
     return 0;
@@ -125,21 +146,25 @@ LRESULT FrameBase::OnNotify(NMHDR* header) {
 std::wstring FrameBase::Prompt(UINT id, int part) const {
     std::wstring s = LoadResourceString(instance, id);
     size_t cut = s.find(L'\n');
-    if (cut == std::wstring::npos) return s;
+    if (cut == std::wstring::npos)
+        return s;
     return part == 0 ? s.substr(0, cut) : s.substr(cut + 1);
 }
 
 bool FrameBase::CreateToolbar(UINT bitmapId, const UINT* buttons, int count) {
-    toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TBSTYLE_FLAT |
-                                  TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE |
-                                  CCS_NOPARENTALIGN,
-                              0, 0, 0, 0, window, (HMENU)(INT_PTR)kToolbarChildId, instance, nullptr);
-    if (!toolbar) return false;
+    toolbar =
+        CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TBSTYLE_FLAT |
+                            TBSTYLE_TRANSPARENT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE |
+                            CCS_NOPARENTALIGN,
+                        0, 0, 0, 0, window, (HMENU)(INT_PTR)kToolbarChildId, instance, nullptr);
+    if (!toolbar)
+        return false;
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    images = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(bitmapId), 16, 0, RGB(255, 0, 255), IMAGE_BITMAP,
-                                  LR_CREATEDIBSECTION);
-    if (!images) return false;
+    images = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(bitmapId), 16, 0, RGB(255, 0, 255),
+                                  IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    if (!images)
+        return false;
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, (LPARAM)images);
     std::vector<TBBUTTON> list;
     int image = 0;
@@ -164,10 +189,11 @@ bool FrameBase::CreateToolbar(UINT bitmapId, const UINT* buttons, int count) {
 
 bool FrameBase::CreateRebar() {
     rebar = CreateWindowExW(WS_EX_TOOLWINDOW, REBARCLASSNAMEW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT |
-                                RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                                RBS_VARHEIGHT | RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
                             0, 0, 0, 0, window, (HMENU)(INT_PTR)kRebarChildId, instance, nullptr);
-    if (!rebar) return false;
+    if (!rebar)
+        return false;
     REBARINFO info = {};
     info.cbSize = sizeof(info);
     SendMessageW(rebar, RB_SETBARINFO, 0, (LPARAM)&info);
@@ -185,15 +211,17 @@ bool FrameBase::CreateRebar() {
         band.cyMinChild = HIWORD(size);
         band.cx = ideal.cx + 16;
         band.cxIdeal = ideal.cx;
-        if (!SendMessageW(rebar, RB_INSERTBANDW, (WPARAM)-1, (LPARAM)&band)) return false;
+        if (!SendMessageW(rebar, RB_INSERTBANDW, (WPARAM)-1, (LPARAM)&band))
+            return false;
     }
     return true;
 }
 
 bool FrameBase::CreateStatusBar(const StatusIndicator* list, int count) {
-    status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                             window, (HMENU)(INT_PTR)kStatusChildId, instance, nullptr);
-    if (!status) return false;
+    status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
+                             0, 0, window, (HMENU)(INT_PTR)kStatusChildId, instance, nullptr);
+    if (!status)
+        return false;
     indicators.assign(list, list + count);
     indicatorShown.assign(count, std::wstring());
     paneWidths.assign(count, 0);
@@ -218,13 +246,15 @@ void FrameBase::SetView(HWND v) {
 
 void FrameBase::ShowBar(HWND bar, bool show) {
     HWND target = bar == toolbar && rebar ? rebar : bar;
-    if (!target) return;
+    if (!target)
+        return;
     ShowWindow(target, show ? SW_SHOW : SW_HIDE);
     RecalcLayout();
 }
 
 void FrameBase::RecalcLayout() {
-    if (!window) return;
+    if (!window)
+        return;
     RECT client;
     GetClientRect(window, &client);
     int top = client.top, bottom = client.bottom;
@@ -243,21 +273,25 @@ void FrameBase::RecalcLayout() {
         // one up to the size grip; the message pane takes the rest.
         int count = (int)paneWidths.size();
         int total = 0;
-        for (int w : paneWidths) total += w;
+        for (int w : paneWidths)
+            total += w;
         int x = client.right - GetSystemMetrics(SM_CXVSCROLL) - total;
         std::vector<int> edges(count + 1);
         edges[0] = x > 0 ? x : 0;
-        for (int i = 0; i < count; ++i) edges[i + 1] = edges[i] + paneWidths[i];
+        for (int i = 0; i < count; ++i)
+            edges[i + 1] = edges[i] + paneWidths[i];
         edges[count] = -1;
         SendMessageW(status, SB_SETPARTS, edges.size(), (LPARAM)edges.data());
         indicatorShown.assign(indicators.size(), L"?");
         UpdateBars();
     }
-    if (view) MoveWindow(view, 0, top, client.right, bottom > top ? bottom - top : 0, TRUE);
+    if (view)
+        MoveWindow(view, 0, top, client.right, bottom > top ? bottom - top : 0, TRUE);
 }
 
 void FrameBase::SetMessageText(const wchar_t* text) {
-    if (!status) return;
+    if (!status)
+        return;
     std::wstring idle;
     if (!text) {
         idle = LoadResourceString(instance, idleMessageId);
@@ -269,12 +303,17 @@ void FrameBase::SetMessageText(const wchar_t* text) {
 void FrameBase::UpdateBars() {
     if (toolbar)
         for (UINT id : buttonIds)
-            if (id) SendMessageW(toolbar, TB_ENABLEBUTTON, id, MAKELONG(commands.Enabled(id) ? TRUE : FALSE, 0));
-    if (!status) return;
+            if (id)
+                SendMessageW(toolbar, TB_ENABLEBUTTON, id,
+                             MAKELONG(commands.Enabled(id) ? TRUE : FALSE, 0));
+    if (!status)
+        return;
     for (size_t i = 0; i < indicators.size(); ++i) {
         int key = indicators[i].key;
-        std::wstring text = (GetKeyState(key) & 1) ? LoadResourceString(instance, indicators[i].textId) : L"";
-        if (text == indicatorShown[i]) continue;
+        std::wstring text =
+            (GetKeyState(key) & 1) ? LoadResourceString(instance, indicators[i].textId) : L"";
+        if (text == indicatorShown[i])
+            continue;
         indicatorShown[i] = text;
         SendMessageW(status, SB_SETTEXTW, i + 1, (LPARAM)text.c_str());
     }

@@ -2,12 +2,14 @@
 
 AppBase* AppBase::current = nullptr;
 
-AppBase::AppBase() : instance(GetModuleHandleW(nullptr)), mainWindow(nullptr), accelerators(nullptr) {
+AppBase::AppBase()
+    : instance(GetModuleHandleW(nullptr)), mainWindow(nullptr), accelerators(nullptr) {
     current = this;
 }
 
 AppBase::~AppBase() {
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
 bool AppBase::WakesIdle(const MSG& msg) {
@@ -24,7 +26,8 @@ bool AppBase::WakesIdle(const MSG& msg) {
 }
 
 void AppBase::ProcessMessage(MSG* msg) {
-    if (PreTranslateMessage(msg)) return;
+    if (PreTranslateMessage(msg))
+        return;
     if (accelerators && mainWindow && (msg->hwnd == mainWindow || IsChild(mainWindow, msg->hwnd)) &&
         TranslateAcceleratorW(mainWindow, accelerators, msg))
         return;
@@ -33,7 +36,8 @@ void AppBase::ProcessMessage(MSG* msg) {
 }
 
 int AppBase::Run() {
-    if (!InitInstance()) return 1;
+    if (!InitInstance())
+        return 1;
     bool idle = true;
     MSG msg;
     for (;;) {
@@ -42,9 +46,12 @@ int AppBase::Run() {
             idle = false;
         }
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) return (int)msg.wParam;
-        if (got < 0) return 1;
+        if (got == 0)
+            return (int)msg.wParam;
+        if (got < 0)
+            return 1;
         ProcessMessage(&msg);
-        if (WakesIdle(msg)) idle = true;
+        if (WakesIdle(msg))
+            idle = true;
     }
 }

@@ -28,8 +28,8 @@ public:
     static bool WakesIdle(const MSG& msg);
 
     HINSTANCE instance;
-    HWND mainWindow;     // the frame, target of the accelerators
-    HACCEL accelerators; // null: none
+    HWND mainWindow;      // the frame, target of the accelerators
+    HACCEL accelerators;  // null: none
 
     // The one application object of the process (null before it is built).
     static AppBase* Current() { return current; }

@@ -13,7 +13,9 @@ void RemoveCurrentFolderFromSearch() {
     typedef BOOL(WINAPI * SetDllDirectoryProc)(const wchar_t*);
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     SetDllDirectoryProc setDllDirectory =
-        kernel ? reinterpret_cast<SetDllDirectoryProc>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))) : nullptr;
+        kernel ? reinterpret_cast<SetDllDirectoryProc>(
+                     reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW")))
+               : nullptr;
     if (setDllDirectory)
         setDllDirectory(L"");
 }

@@ -22,11 +22,12 @@ int LoadEntry(const wchar_t* library, const char* exportName, HMODULE* module, F
 static wchar_t* SystemErrorText(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (length == 0)
         return nullptr;
-    for (DWORD n = length; n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '); --n)
+    for (DWORD n = length;
+         n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' '); --n)
         text[n - 1] = 0;
     return text;
 }
@@ -40,8 +41,9 @@ void ShowLoadError(const wchar_t* functionName, UINT stringId) {
     DWORD_PTR args[3] = {error, reinterpret_cast<DWORD_PTR>(functionName),
                          reinterpret_cast<DWORD_PTR>(systemText ? systemText : L"")};
     wchar_t* message = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                   format, 0, 0, reinterpret_cast<wchar_t*>(&message), 0, reinterpret_cast<va_list*>(args));
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+        format, 0, 0, reinterpret_cast<wchar_t*>(&message), 0, reinterpret_cast<va_list*>(args));
     MessageBoxW(nullptr, message ? message : format, LAUNCHER_CAPTION, MB_OK);
     if (message)
         LocalFree(message);

@@ -35,7 +35,8 @@ int StartPlayer(const wchar_t* folder, const wchar_t* program) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
     ZeroMemory(&process, sizeof process);
-    if (!CreateProcessW(playerPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(playerPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
         return 0;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -43,8 +44,8 @@ int StartPlayer(const wchar_t* folder, const wchar_t* program) {
 }
 
 int FindAndStartPlayer() {
-    static const wchar_t* const kPlayers[] = {L"winamp.exe", L"wmplayer.exe", L"aimp2.exe", L"aimp3.exe",
-                                              L"aimp.exe"};
+    static const wchar_t* const kPlayers[] = {L"winamp.exe", L"wmplayer.exe", L"aimp2.exe",
+                                              L"aimp3.exe", L"aimp.exe"};
     wchar_t folder[PLAYER_FOLDER_CHARS];
     if (OwnFolder(folder, PLAYER_FOLDER_CHARS) == 0)
         return 0;

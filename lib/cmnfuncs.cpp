@@ -17,9 +17,12 @@ volatile LONG g_assertReports = 0;
 FILE* g_debugLog = nullptr;
 
 unsigned HexDigit(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
     return 16;
 }
 
@@ -69,8 +72,8 @@ unsigned ParseDecimalNumber(const wchar_t* text) { return ParseNumber(text, kDec
 void AssertReport(const char* source, int line, const char* what) {
     InterlockedIncrement(&g_assertReports);
     char text[256];
-    _snprintf(text, sizeof text - 1, "Assertion failed: %s, %s line %d\n",
-              what ? what : "", source ? source : "?", line);
+    _snprintf(text, sizeof text - 1, "Assertion failed: %s, %s line %d\n", what ? what : "",
+              source ? source : "?", line);
     text[sizeof text - 1] = 0;
     OutputDebugStringA(text);
 }
@@ -99,10 +102,9 @@ unsigned BoundedLengthA(const char* text, unsigned max) { return Bounded(text, m
 void ReportLastError() {
     DWORD code = GetLastError();
     wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                             (LPWSTR)&text, 0, nullptr);
+    DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPWSTR)&text, 0, nullptr);
     if (n && text) {
         OutputDebugStringW(text);
         LocalFree(text);
@@ -185,9 +187,13 @@ void LogNamed(const wchar_t* name, const wchar_t* format, unsigned value, bool e
 void LogInt(int value) { LogFormatted(L"%d", (unsigned)value); }
 void LogHex(unsigned value) { LogFormatted(L"%#08x", value); }
 void LogUnsigned(unsigned value) { LogFormatted(L"%u", value); }
-void LogNameIntNoEnd(const wchar_t* name, int value) { LogNamed(name, L"%d", (unsigned)value, false); }
+void LogNameIntNoEnd(const wchar_t* name, int value) {
+    LogNamed(name, L"%d", (unsigned)value, false);
+}
 void LogNameInt(const wchar_t* name, int value) { LogNamed(name, L"%d", (unsigned)value, true); }
-void LogNameHexNoEnd(const wchar_t* name, unsigned value) { LogNamed(name, L"%#08x", value, false); }
+void LogNameHexNoEnd(const wchar_t* name, unsigned value) {
+    LogNamed(name, L"%#08x", value, false);
+}
 void LogNameHex(const wchar_t* name, unsigned value) { LogNamed(name, L"%#08x", value, true); }
 
 void LogValue(const wchar_t* name, int value) {

@@ -2,17 +2,11 @@
 // word by 32 or more gives 0 here.
 #include "letbits.h"
 
-static uint32_t ShiftLeft(uint32_t v, uint32_t n) {
-    return n < 32 ? v << n : 0;
-}
+static uint32_t ShiftLeft(uint32_t v, uint32_t n) { return n < 32 ? v << n : 0; }
 
-static uint32_t ShiftRight(uint32_t v, uint32_t n) {
-    return n < 32 ? v >> n : 0;
-}
+static uint32_t ShiftRight(uint32_t v, uint32_t n) { return n < 32 ? v >> n : 0; }
 
-void LetBits::PushBit(uint8_t bit) {
-    PushBit((uint32_t)bit);
-}
+void LetBits::PushBit(uint8_t bit) { PushBit((uint32_t)bit); }
 
 void LetBits::PushBit(uint32_t bit) {
     count++;

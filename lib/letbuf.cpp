@@ -12,13 +12,9 @@ static const uint32_t kGrowSlots = 4;
 // Below this size SortedFind searches linearly.
 static const uint32_t kHalvingFrom = 8;
 
-LetBuf::LetBuf() {
-    LetBuf::Init();
-}
+LetBuf::LetBuf() { LetBuf::Init(); }
 
-LetBuf::~LetBuf() {
-    LetBuf::Free();
-}
+LetBuf::~LetBuf() { LetBuf::Free(); }
 
 bool LetBuf::Grow() {
     uint32_t n = size < kMaxSize / 2 ? size * 2 : kMaxSize;
@@ -57,9 +53,7 @@ bool LetBuf::Resize(uint32_t n) {
     return true;
 }
 
-bool LetBuf::SetSize(uint32_t n) {
-    return Resize(n);
-}
+bool LetBuf::SetSize(uint32_t n) { return Resize(n); }
 
 void LetBuf::Free() {
     free(data);
@@ -191,6 +185,4 @@ bool LetBuf::CopyFrom(const LetBuf& other) {
     return true;
 }
 
-uint32_t LetBuf::Size() const {
-    return data ? size : 0;
-}
+uint32_t LetBuf::Size() const { return data ? size : 0; }

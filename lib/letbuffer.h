@@ -25,8 +25,7 @@ const uint32_t kLetNotFound = 0xFFFFFFFFu;
 
 template <class T>
 class LetBuffer {
-    static_assert(std::is_trivially_copyable<T>::value,
-                  "LetBuffer holds plain elements only");
+    static_assert(std::is_trivially_copyable<T>::value, "LetBuffer holds plain elements only");
 
 public:
     // Largest number of places a buffer may hold: the byte size of the array

@@ -3,19 +3,18 @@
 
 #include "cmnfuncs.h"
 
+#include <windows.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <wchar.h>
-#include <windows.h>
 
 // Paths shorter than this are ignored by the constructors.
 static const unsigned MIN_PATH_CHARS = 2;
 
-uint32_t PathCreator::CreateFolders(const LetStringW& folderPath, StringList& list)
-{
+uint32_t PathCreator::CreateFolders(const LetStringW& folderPath, StringList& list) {
     list.Free();
     // Candidates, deepest first: D:\a\b\f.txt gives D:\a\b\, D:\a\, D:\.
     LetStringW work(folderPath);
@@ -52,15 +51,13 @@ uint32_t PathCreator::CreateFolders(const LetStringW& folderPath, StringList& li
     return 2;
 }
 
-bool PathCreator::Create(const LetStringW& folderPath)
-{
+bool PathCreator::Create(const LetStringW& folderPath) {
     path.Assign(folderPath);
     uint32_t result = CreateFolders(path, created);
     return result == 1 || result == 2;
 }
 
-void PathCreator::Rollback()
-{
+void PathCreator::Rollback() {
     for (uint32_t i = 0; i < created.Count(); ++i) {
         LetStringW* folder = created.At(i);
         if (folder)
@@ -69,20 +66,21 @@ void PathCreator::Rollback()
     created.Free();
 }
 
-void PathCreator::RollbackIfAny()
-{
+void PathCreator::RollbackIfAny() {
     if (created.Count())
         Rollback();
 }
 
 LetFile::LetFile()
-    : descriptor(LETFILE_NOT_OPEN), readAccess(false), writeAccess(false), renameAllowed(false),
-      reserved(false), createRead(true), createWrite(true)
-{
-}
+    : descriptor(LETFILE_NOT_OPEN),
+      readAccess(false),
+      writeAccess(false),
+      renameAllowed(false),
+      reserved(false),
+      createRead(true),
+      createWrite(true) {}
 
-LetFile::LetFile(const wchar_t* filePath) : LetFile()
-{
+LetFile::LetFile(const wchar_t* filePath) : LetFile() {
     LetStringW p(filePath);
     if (p.Length() >= MIN_PATH_CHARS) {
         path.SetPath(p);
@@ -90,35 +88,27 @@ LetFile::LetFile(const wchar_t* filePath) : LetFile()
     }
 }
 
-LetFile::LetFile(const LetStringW& filePath) : LetFile()
-{
+LetFile::LetFile(const LetStringW& filePath) : LetFile() {
     if (filePath.Length() >= MIN_PATH_CHARS) {
         path.SetPath(filePath);
         folderCreator.SetPath(filePath);
     }
 }
 
-LetFile::LetFile(const LetStringW* filePath) : LetFile()
-{
+LetFile::LetFile(const LetStringW* filePath) : LetFile() {
     if (filePath && filePath->Length() >= MIN_PATH_CHARS) {
         path.SetPath(*filePath);
         folderCreator.SetPath(*filePath);
     }
 }
 
-LetFile::~LetFile()
-{
-}
+LetFile::~LetFile() {}
 
-bool LetFile::IsValid(unsigned)
-{
-    return true;
-}
+bool LetFile::IsValid(unsigned) { return true; }
 
 // Write and Read: -1 from the run-time library is 0 bytes; the position
 // moves only by what was transferred.
-unsigned LetFile::Write(const void* data, unsigned n)
-{
+unsigned LetFile::Write(const void* data, unsigned n) {
     if (descriptor == LETFILE_NOT_OPEN || !data || n == 0)
         return 0;
     int done = _write(descriptor, data, n);
@@ -128,8 +118,7 @@ unsigned LetFile::Write(const void* data, unsigned n)
     return (unsigned)done;
 }
 
-unsigned LetFile::Read(void* data, unsigned n)
-{
+unsigned LetFile::Read(void* data, unsigned n) {
     if (descriptor == LETFILE_NOT_OPEN || !data || n == 0)
         return 0;
     int done = _read(descriptor, data, n);
@@ -139,12 +128,9 @@ unsigned LetFile::Read(void* data, unsigned n)
     return (unsigned)done;
 }
 
-void LetFile::Reset()
-{
-}
+void LetFile::Reset() {}
 
-long long LetFile::Seek(long long pos)
-{
+long long LetFile::Seek(long long pos) {
     if (descriptor == LETFILE_NOT_OPEN)
         return -1;
     long long at = _lseeki64(descriptor, pos, SEEK_SET);
@@ -154,8 +140,7 @@ long long LetFile::Seek(long long pos)
     return at;
 }
 
-long long LetFile::Skip(int delta)
-{
+long long LetFile::Skip(int delta) {
     if (descriptor == LETFILE_NOT_OPEN)
         return -1;
     long long at = _lseeki64(descriptor, (long long)delta, SEEK_CUR);
@@ -165,15 +150,13 @@ long long LetFile::Skip(int delta)
     return at;
 }
 
-long long LetFile::Tell()
-{
+long long LetFile::Tell() {
     if (descriptor == LETFILE_NOT_OPEN)
         return -1;
     return _telli64(descriptor);
 }
 
-bool LetFile::Open()
-{
+bool LetFile::Open() {
     position = 0;
     LogLine(path.Path().CStr());
     LogText(L"LetFile::Open() ");
@@ -212,8 +195,7 @@ bool LetFile::Open()
     return true;
 }
 
-bool LetFile::Close()
-{
+bool LetFile::Close() {
     position = 0;
     LogLine(path.Path().CStr());
     LogText(L"LetFile::Close() ");
@@ -231,8 +213,7 @@ bool LetFile::Close()
     return true;
 }
 
-uint64_t LetFile::ReadSize()
-{
+uint64_t LetFile::ReadSize() {
     if (descriptor == LETFILE_NOT_OPEN)
         return 0;
     long long end = _lseeki64(descriptor, 0, SEEK_END);
@@ -247,8 +228,7 @@ uint64_t LetFile::ReadSize()
 
 // SplitPath: folder (with its last separator) and file name from the full
 // path; base name and extension from the file name.
-void LetFile::SplitPath()
-{
+void LetFile::SplitPath() {
     const LetStringW& full = path.Path();
     folder.Assign(full);
     if (!folder.StripToSeparator())
@@ -265,8 +245,7 @@ void LetFile::SplitPath()
     }
 }
 
-void LetFile::RebuildPath()
-{
+void LetFile::RebuildPath() {
     LetStringW full(folder);
     if (full.Length() && full.LastChar() != L'\\' && full.LastChar() != L'/')
         full.Append(L"\\");
@@ -275,8 +254,7 @@ void LetFile::RebuildPath()
     folderCreator.SetPath(full);
 }
 
-void LetFile::SetPart(const LetStringW& value, LetFilePart which)
-{
+void LetFile::SetPart(const LetStringW& value, LetFilePart which) {
     switch (which) {
     case LETFILE_PART_PATH:
         if (value.Length() >= MIN_PATH_CHARS) {
@@ -311,15 +289,15 @@ void LetFile::SetPart(const LetStringW& value, LetFilePart which)
     RebuildPath();
 }
 
-uint32_t LetFile::CreateIfNotExist()
-{
+uint32_t LetFile::CreateIfNotExist() {
     LogLine(L"LetFile::CreateIfNotExist()");
     if (PathCreator::CreateFolders(folderCreator.Path(), folderCreator.Created()) == 2) {
         folderCreator.Rollback();
         LogLine(L"LetFile::Unable to create directory");
         return 1;
     }
-    int fd = _wopen(path.Path().CStr(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    int fd = _wopen(path.Path().CStr(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
     if (fd != -1) {
         _close(fd);
         descriptor = LETFILE_NOT_OPEN;
@@ -331,20 +309,15 @@ uint32_t LetFile::CreateIfNotExist()
     return 2;
 }
 
-void LetFile::GetPath(LetStringW& out) const
-{
-    out.Assign(path.Path());
-}
+void LetFile::GetPath(LetStringW& out) const { out.Assign(path.Path()); }
 
-void LetFile::GetFolder(LetStringW& out) const
-{
+void LetFile::GetFolder(LetStringW& out) const {
     out.Assign(path.Path());
     if (!out.StripToSeparator())
         out.Empty();
 }
 
-bool LetFile::Rename(const LetStringW& newName, bool deleteTarget)
-{
+bool LetFile::Rename(const LetStringW& newName, bool deleteTarget) {
     if (!renameAllowed)
         return false;
     LetStringW target;
@@ -359,8 +332,7 @@ bool LetFile::Rename(const LetStringW& newName, bool deleteTarget)
     return true;
 }
 
-bool LetFile::Backup()
-{
+bool LetFile::Backup() {
     if (!writeAccess)
         return false;
     SplitPath();
@@ -373,8 +345,7 @@ bool LetFile::Backup()
     return done;
 }
 
-bool LetFile::Probe()
-{
+bool LetFile::Probe() {
     if (descriptor != LETFILE_NOT_OPEN)
         return true;
     readAccess = true;
@@ -384,7 +355,4 @@ bool LetFile::Probe()
     return true;
 }
 
-bool LetFile::Delete()
-{
-    return _wremove(path.Path().CStr()) == 0;
-}
+bool LetFile::Delete() { return _wremove(path.Path().CStr()) == 0; }

@@ -64,13 +64,13 @@ public:
     // Does not close an open descriptor.
     ~LetFile() override;
 
-    bool IsValid(unsigned what) override;                 // true
+    bool IsValid(unsigned what) override;  // true
     unsigned Write(const void* data, unsigned n) override;
     unsigned Read(void* data, unsigned n) override;
-    void Reset() override;                                // nothing
-    long long Seek(long long pos) override;               // -1 on failure, position kept
-    long long Skip(int delta) override;                   // -1 on failure, position kept
-    long long Tell() override;                            // -1 when not open
+    void Reset() override;                   // nothing
+    long long Seek(long long pos) override;  // -1 on failure, position kept
+    long long Skip(int delta) override;      // -1 on failure, position kept
+    long long Tell() override;               // -1 when not open
 
     // Opens with the read/write flags (neither: read-only); false when
     // already open or when the system refuses.

@@ -1,30 +1,26 @@
 // LetFileList: paths of dropped files.
 #include "letfilelist.h"
 
-LetFileList::~LetFileList()
-{
+LetFileList::~LetFileList() {
     if (window)
         DisableDrop(window);
 }
 
-bool LetFileList::EnableDrop(HWND target)
-{
+bool LetFileList::EnableDrop(HWND target) {
     if (!IsWindow(target))
         return false;
     DragAcceptFiles(target, TRUE);
     return true;
 }
 
-bool LetFileList::DisableDrop(HWND target)
-{
+bool LetFileList::DisableDrop(HWND target) {
     if (!IsWindow(target))
         return false;
     DragAcceptFiles(target, FALSE);
     return true;
 }
 
-bool LetFileList::OnDropFiles(HDROP drop)
-{
+bool LetFileList::OnDropFiles(HDROP drop) {
     UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         UINT length = DragQueryFileW(drop, i, nullptr, 0);
@@ -45,16 +41,14 @@ bool LetFileList::OnDropFiles(HDROP drop)
 
 // Attach: tests the attached window, which is still null, so it never
 // attaches.
-bool LetFileList::Attach(HWND target)
-{
+bool LetFileList::Attach(HWND target) {
     if (!IsWindow(window))
         return false;
     (void)target;
     return false;
 }
 
-bool LetFileList::Detach()
-{
+bool LetFileList::Detach() {
     if (!window || !IsWindow(window))
         return false;
     DisableDrop(window);

@@ -159,9 +159,11 @@ public:
             to = count - 1;
         T* moved = data[from];
         if (from < to)
-            memmove((void*)(data + from), (const void*)(data + from + 1), (size_t)(to - from) * sizeof(T*));
+            memmove((void*)(data + from), (const void*)(data + from + 1),
+                    (size_t)(to - from) * sizeof(T*));
         else if (from > to)
-            memmove((void*)(data + to + 1), (const void*)(data + to), (size_t)(from - to) * sizeof(T*));
+            memmove((void*)(data + to + 1), (const void*)(data + to),
+                    (size_t)(from - to) * sizeof(T*));
         data[to] = moved;
         return moved;
     }
@@ -244,7 +246,8 @@ protected:
     // Moves the entries from i to count - 2 one place up, leaving the place
     // at i free for a new entry. The caller has appended the last place.
     void OpenGap(uint32_t i) {
-        memmove((void*)(data + i + 1), (const void*)(data + i), (size_t)(count - 1 - i) * sizeof(T*));
+        memmove((void*)(data + i + 1), (const void*)(data + i),
+                (size_t)(count - 1 - i) * sizeof(T*));
         data[i] = nullptr;
     }
 };

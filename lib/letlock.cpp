@@ -4,22 +4,16 @@
 #include <stdio.h>
 #include <wchar.h>
 
-CriticalLock::CriticalLock(bool init)
-    : section(), level(0), initialised(0), held(0), owner(0)
-{
+CriticalLock::CriticalLock(bool init) : section(), level(0), initialised(0), held(0), owner(0) {
     if (init)
         Init(LOCK_LEVEL_OWNER);
 }
 
-CriticalLock::~CriticalLock()
-{
-    Free(LOCK_LEVEL_OWNER);
-}
+CriticalLock::~CriticalLock() { Free(LOCK_LEVEL_OWNER); }
 
 // Init: initialises the section once; a later Init changes nothing, not even
 // the recorded level.
-uint32_t CriticalLock::Init(uint32_t ownerLevel)
-{
+uint32_t CriticalLock::Init(uint32_t ownerLevel) {
     if (initialised == LOCK_MARKER)
         return 0;
     InitializeCriticalSection(&section);
@@ -34,8 +28,7 @@ uint32_t CriticalLock::Init(uint32_t ownerLevel)
 // only with a sufficient level and when no other thread holds it: deleting
 // a section another thread is inside would leave that thread's Unlock on
 // freed system state.
-void CriticalLock::Free(uint32_t ownerLevel)
-{
+void CriticalLock::Free(uint32_t ownerLevel) {
     if (initialised != LOCK_MARKER)
         return;
     if (held == LOCK_MARKER && owner == GetCurrentThreadId())
@@ -43,7 +36,7 @@ void CriticalLock::Free(uint32_t ownerLevel)
     if (ownerLevel < level)
         return;
     if (!TryEnterCriticalSection(&section))
-        return;                       // another thread is inside
+        return;                        // another thread is inside
     if (section.RecursionCount > 1) {  // the caller entered it by other means
         LeaveCriticalSection(&section);
         return;
@@ -56,8 +49,7 @@ void CriticalLock::Free(uint32_t ownerLevel)
     owner = 0;
 }
 
-void CriticalLock::Lock()
-{
+void CriticalLock::Lock() {
     if (initialised != LOCK_MARKER)
         return;
     EnterCriticalSection(&section);
@@ -67,13 +59,12 @@ void CriticalLock::Lock()
 
 // TryLock: never waits; a lock held by any thread (the caller included)
 // gives 0.
-uint32_t CriticalLock::TryLock()
-{
+uint32_t CriticalLock::TryLock() {
     if (initialised != LOCK_MARKER || held == LOCK_MARKER)
         return 0;
     if (!TryEnterCriticalSection(&section))
         return 0;
-    if (held == LOCK_MARKER) {        // the caller held it already
+    if (held == LOCK_MARKER) {  // the caller held it already
         LeaveCriticalSection(&section);
         return 0;
     }
@@ -83,8 +74,7 @@ uint32_t CriticalLock::TryLock()
 }
 
 // Unlock: only the holding thread releases its hold.
-void CriticalLock::Unlock()
-{
+void CriticalLock::Unlock() {
     if (initialised != LOCK_MARKER || held != LOCK_MARKER)
         return;
     if (owner != GetCurrentThreadId())
@@ -94,18 +84,11 @@ void CriticalLock::Unlock()
     LeaveCriticalSection(&section);
 }
 
-uint32_t LevelFlag::Set(uint32_t ownerLevel)
-{
-    return SetTo(1, ownerLevel);
-}
+uint32_t LevelFlag::Set(uint32_t ownerLevel) { return SetTo(1, ownerLevel); }
 
-uint32_t LevelFlag::Clear(uint32_t ownerLevel)
-{
-    return SetTo(0, ownerLevel);
-}
+uint32_t LevelFlag::Clear(uint32_t ownerLevel) { return SetTo(0, ownerLevel); }
 
-uint32_t LevelFlag::SetTo(uint32_t value, uint32_t ownerLevel)
-{
+uint32_t LevelFlag::SetTo(uint32_t value, uint32_t ownerLevel) {
     if (ownerLevel < level)
         return 0;
     flag = value;
@@ -113,28 +96,26 @@ uint32_t LevelFlag::SetTo(uint32_t value, uint32_t ownerLevel)
     return 1;
 }
 
-uint32_t LevelFlag::Toggle(uint32_t ownerLevel)
-{
-    return SetTo(!flag, ownerLevel);
-}
+uint32_t LevelFlag::Toggle(uint32_t ownerLevel) { return SetTo(!flag, ownerLevel); }
 
 // FormatErrorText: the code, the extra values down to the last non-zero one
 // and the system error, all as eight hexadecimal digits.
-int FormatErrorText(wchar_t* buffer, int bufferChars, const wchar_t* prefix,
-                    uint32_t code, uint32_t a, uint32_t b, uint32_t c,
-                    uint32_t lastError)
-{
+int FormatErrorText(wchar_t* buffer, int bufferChars, const wchar_t* prefix, uint32_t code,
+                    uint32_t a, uint32_t b, uint32_t c, uint32_t lastError) {
     if (!buffer || bufferChars <= 0)
         return 0;
     if (!prefix)
         prefix = L"";
     int n;
     if (c)
-        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X, %08X, %08X) [%08X]", prefix, code, a, b, c, lastError);
+        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X, %08X, %08X) [%08X]", prefix,
+                       code, a, b, c, lastError);
     else if (b)
-        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X, %08X) [%08X]", prefix, code, a, b, lastError);
+        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X, %08X) [%08X]", prefix, code, a,
+                       b, lastError);
     else if (a)
-        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X) [%08X]", prefix, code, a, lastError);
+        n = _snwprintf(buffer, bufferChars, L"%sError: %08X (%08X) [%08X]", prefix, code, a,
+                       lastError);
     else
         n = _snwprintf(buffer, bufferChars, L"%sError: %08X [%08X]", prefix, code, lastError);
     if (n < 0 || n >= bufferChars) {
@@ -149,16 +130,14 @@ int FormatErrorText(wchar_t* buffer, int bufferChars, const wchar_t* prefix,
     return n + m;
 }
 
-void ShowErrorBox(uint32_t code, uint32_t a, uint32_t b, uint32_t c)
-{
+void ShowErrorBox(uint32_t code, uint32_t a, uint32_t b, uint32_t c) {
     DWORD lastError = GetLastError();
     wchar_t text[512];
     FormatErrorText(text, 512, nullptr, code, a, b, c, lastError);
     MessageBoxW(nullptr, text, L"Lumora: Error - Send ", MB_OK | MB_ICONERROR);
 }
 
-void DebugErrorText(uint32_t code, uint32_t a, uint32_t b, uint32_t c)
-{
+void DebugErrorText(uint32_t code, uint32_t a, uint32_t b, uint32_t c) {
     DWORD lastError = GetLastError();
     wchar_t text[512];
     FormatErrorText(text, 512, L"Lumora ", code, a, b, c, lastError);

@@ -23,8 +23,7 @@ class CriticalLock {
 public:
     // Markers and level 0, not initialised; usable for static objects that
     // must stand before any constructor runs.
-    constexpr CriticalLock()
-        : section(), level(0), initialised(0), held(0), owner(0) {}
+    constexpr CriticalLock() : section(), level(0), initialised(0), held(0), owner(0) {}
     // As above; with init set, Init(LOCK_LEVEL_OWNER).
     explicit CriticalLock(bool init);
     // Free(LOCK_LEVEL_OWNER).
@@ -98,7 +97,10 @@ private:
 class LevelFlag {
 public:
     LevelFlag() : level(0), flag(0) {}
-    ~LevelFlag() { level = 0; flag = 0; }
+    ~LevelFlag() {
+        level = 0;
+        flag = 0;
+    }
     uint32_t Set(uint32_t ownerLevel);
     uint32_t Clear(uint32_t ownerLevel);
     uint32_t SetTo(uint32_t value, uint32_t ownerLevel);
@@ -114,9 +116,8 @@ private:
 // Formats "Error: %08X (...) [%08X]" with the non-zero extra values and the
 // given system error, then "\r\nYou can report about this bug there: ".
 // prefix (may be null) goes in front. Returns the characters written.
-int FormatErrorText(wchar_t* buffer, int bufferChars, const wchar_t* prefix,
-                    uint32_t code, uint32_t a, uint32_t b, uint32_t c,
-                    uint32_t lastError);
+int FormatErrorText(wchar_t* buffer, int bufferChars, const wchar_t* prefix, uint32_t code,
+                    uint32_t a, uint32_t b, uint32_t c, uint32_t lastError);
 // Shows the error text (with the last Windows error) in a message box.
 void ShowErrorBox(uint32_t code, uint32_t a, uint32_t b, uint32_t c);
 // Writes "Lumora " and the error text to the debugger output.

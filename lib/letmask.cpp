@@ -23,18 +23,14 @@ uint32_t ApplyMaskRandom(uint32_t x, uint32_t ifOne, uint32_t ifZero, uint32_t r
     return (v & ~random) | (RandomWord() & random);
 }
 
-uint32_t ApplyMaskXor(uint32_t x, uint32_t a, uint32_t b, uint32_t c) {
-    return ((x & a) | b) ^ c;
-}
+uint32_t ApplyMaskXor(uint32_t x, uint32_t a, uint32_t b, uint32_t c) { return ((x & a) | b) ^ c; }
 
 LetMask::LetMask() : valuesSet(false) {
     memset(values, 0, sizeof(values));
     Reset();
 }
 
-LetMask::~LetMask() {
-    Reset();
-}
+LetMask::~LetMask() { Reset(); }
 
 void LetMask::Reset() {
     ifOne = 0xFFFFFFFFu;
@@ -78,12 +74,23 @@ void LetMask::SetRandom(uint32_t i) {
 
 void LetMask::SetMode(uint32_t i, uint32_t mode) {
     switch (mode) {
-    case MASK_ZERO: SetZero(i); break;
-    case MASK_ONE: SetOne(i); break;
-    case MASK_INVERT: SetInvert(i); break;
-    case MASK_PASS: SetPass(i); break;
-    case MASK_RANDOM: SetRandom(i); break;
-    default: break;
+    case MASK_ZERO:
+        SetZero(i);
+        break;
+    case MASK_ONE:
+        SetOne(i);
+        break;
+    case MASK_INVERT:
+        SetInvert(i);
+        break;
+    case MASK_PASS:
+        SetPass(i);
+        break;
+    case MASK_RANDOM:
+        SetRandom(i);
+        break;
+    default:
+        break;
     }
 }
 
@@ -115,9 +122,7 @@ void LetMask::SetValue(uint32_t i, uint32_t value) {
     values[i] = value;
 }
 
-LetSuperMask::LetSuperMask() {
-    memset(masks, 0, sizeof(masks));
-}
+LetSuperMask::LetSuperMask() { memset(masks, 0, sizeof(masks)); }
 
 LetSuperMask::~LetSuperMask() {}
 

@@ -1,60 +1,52 @@
 // LetRect operations.
 #include "letrect.h"
 
-void LetRect::MoveTo(int32_t x, int32_t y)
-{
+void LetRect::MoveTo(int32_t x, int32_t y) {
     right += x - left;
     left = x;
     bottom += y - top;
     top = y;
 }
 
-void LetRect::Offset(int32_t dx, int32_t dy)
-{
+void LetRect::Offset(int32_t dx, int32_t dy) {
     left += dx;
     right += dx;
     top += dy;
     bottom += dy;
 }
 
-void LetRect::ToSizeForm()
-{
+void LetRect::ToSizeForm() {
     right -= left;
     bottom -= top;
 }
 
-void LetRect::FromSizeForm()
-{
+void LetRect::FromSizeForm() {
     right += left;
     bottom += top;
 }
 
-void LetRect::Copy(const LetRect& other)
-{
+void LetRect::Copy(const LetRect& other) {
     left = other.left;
     top = other.top;
     right = other.right;
     bottom = other.bottom;
 }
 
-void LetRect::Set(int32_t l, int32_t t, int32_t r, int32_t b)
-{
+void LetRect::Set(int32_t l, int32_t t, int32_t r, int32_t b) {
     left = l;
     top = t;
     right = r;
     bottom = b;
 }
 
-void LetRect::SetPositionSize(int32_t l, int32_t t, int32_t w, int32_t h)
-{
+void LetRect::SetPositionSize(int32_t l, int32_t t, int32_t w, int32_t h) {
     left = l;
     top = t;
     SetWidth(w);
     SetHeight(h);
 }
 
-void LetRect::Order()
-{
+void LetRect::Order() {
     if (right > left) {
         int32_t v = left;
         left = right;
@@ -67,13 +59,9 @@ void LetRect::Order()
     }
 }
 
-void LetRect::Clear()
-{
-    left = top = right = bottom = 0;
-}
+void LetRect::Clear() { left = top = right = bottom = 0; }
 
-RECT LetRect::ToRECT() const
-{
+RECT LetRect::ToRECT() const {
     RECT r;
     r.left = left;
     r.top = top;
@@ -82,13 +70,9 @@ RECT LetRect::ToRECT() const
     return r;
 }
 
-void LetRect::FromRECT(const RECT& r)
-{
-    Set(r.left, r.top, r.right, r.bottom);
-}
+void LetRect::FromRECT(const RECT& r) { Set(r.left, r.top, r.right, r.bottom); }
 
-bool LetRect::OffsetRect(int dx, int dy)
-{
+bool LetRect::OffsetRect(int dx, int dy) {
     RECT r = ToRECT();
     if (!::OffsetRect(&r, dx, dy))
         return false;
@@ -96,8 +80,7 @@ bool LetRect::OffsetRect(int dx, int dy)
     return true;
 }
 
-bool LetRect::InflateRect(int dx, int dy)
-{
+bool LetRect::InflateRect(int dx, int dy) {
     RECT r = ToRECT();
     if (!::InflateRect(&r, dx, dy))
         return false;
@@ -105,28 +88,24 @@ bool LetRect::InflateRect(int dx, int dy)
     return true;
 }
 
-bool LetRect::IsRectEmpty() const
-{
+bool LetRect::IsRectEmpty() const {
     RECT r = ToRECT();
     return ::IsRectEmpty(&r) != FALSE;
 }
 
-bool LetRect::PtInRect(POINT point) const
-{
+bool LetRect::PtInRect(POINT point) const {
     RECT r = ToRECT();
     return ::PtInRect(&r, point) != FALSE;
 }
 
-bool LetRect::PtInRect(int x, int y) const
-{
+bool LetRect::PtInRect(int x, int y) const {
     POINT p;
     p.x = x;
     p.y = y;
     return PtInRect(p);
 }
 
-bool LetRect::SetRectEmpty()
-{
+bool LetRect::SetRectEmpty() {
     RECT r = ToRECT();
     if (!::SetRectEmpty(&r))
         return false;
@@ -134,8 +113,7 @@ bool LetRect::SetRectEmpty()
     return true;
 }
 
-bool LetRect::Intersect(const LetRect& other)
-{
+bool LetRect::Intersect(const LetRect& other) {
     RECT a = ToRECT(), b = other.ToRECT(), out;
     if (!::IntersectRect(&out, &a, &b))
         return false;
@@ -143,8 +121,7 @@ bool LetRect::Intersect(const LetRect& other)
     return true;
 }
 
-bool LetRect::Subtract(const LetRect& other)
-{
+bool LetRect::Subtract(const LetRect& other) {
     RECT a = ToRECT(), b = other.ToRECT(), out;
     if (!::SubtractRect(&out, &a, &b))
         return false;
@@ -152,8 +129,7 @@ bool LetRect::Subtract(const LetRect& other)
     return true;
 }
 
-bool LetRect::Union(const LetRect& other)
-{
+bool LetRect::Union(const LetRect& other) {
     RECT a = ToRECT(), b = other.ToRECT(), out;
     if (!::UnionRect(&out, &a, &b))
         return false;

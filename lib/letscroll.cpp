@@ -3,9 +3,7 @@
 
 LetScrollItem::LetScrollItem() : owner(nullptr), attachCount(0) {}
 
-LetScrollItem::~LetScrollItem() {
-    LetScrollItem::DetachAll();
-}
+LetScrollItem::~LetScrollItem() { LetScrollItem::DetachAll(); }
 
 void LetScrollItem::Attach(LetScroll* newOwner) {
     if (owner && owner != newOwner)

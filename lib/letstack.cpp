@@ -13,13 +13,9 @@ bool LetStack::Push(uint32_t value) {
     return true;
 }
 
-bool LetStack::Push2(uint32_t a, uint32_t b) {
-    return Push(a) && Push(b);
-}
+bool LetStack::Push2(uint32_t a, uint32_t b) { return Push(a) && Push(b); }
 
-bool LetStack::Push3(uint32_t a, uint32_t b, uint32_t c) {
-    return Push(a) && Push(b) && Push(c);
-}
+bool LetStack::Push3(uint32_t a, uint32_t b, uint32_t c) { return Push(a) && Push(b) && Push(c); }
 
 uint32_t LetStack::Pop() {
     if (count == 0)

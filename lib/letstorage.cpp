@@ -6,16 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-LetStorage::LetStorage()
-    : data(nullptr), defaultValue(0), capacity(0), count(0), outOfRange(0) {}
+LetStorage::LetStorage() : data(nullptr), defaultValue(0), capacity(0), count(0), outOfRange(0) {}
 
-LetStorage::~LetStorage() {
-    free(data);
-}
+LetStorage::~LetStorage() { free(data); }
 
-uint32_t LetStorage::Add(uint32_t value) {
-    return Append(value);
-}
+uint32_t LetStorage::Add(uint32_t value) { return Append(value); }
 
 uint32_t LetStorage::Append(uint32_t value) {
     if (count + 1 >= capacity)

@@ -7,14 +7,17 @@
 class LetStream {
 public:
     LetStream() : streamCapacity(0), streamSize(0), position(0), flag(0) {}
-    virtual ~LetStream() { streamCapacity = streamSize = position = 0; flag = 0; }
+    virtual ~LetStream() {
+        streamCapacity = streamSize = position = 0;
+        flag = 0;
+    }
 
     virtual bool IsValid(unsigned what) = 0;
-    virtual unsigned Write(const void* data, unsigned n) = 0;   // bytes written
-    virtual unsigned Read(void* data, unsigned n) = 0;          // bytes read
+    virtual unsigned Write(const void* data, unsigned n) = 0;  // bytes written
+    virtual unsigned Read(void* data, unsigned n) = 0;         // bytes read
     virtual void Reset() = 0;
     virtual long long Seek(long long pos) = 0;
-    virtual long long Skip(int delta) = 0;                      // new position
+    virtual long long Skip(int delta) = 0;  // new position
     virtual long long Tell() = 0;
 
     long long Rewind() { return Seek(0); }
@@ -29,9 +32,9 @@ public:
     bool GetFlag() const { return flag != 0; }
 
 protected:
-    long long streamCapacity;   // bytes available, set by the owner
-    long long streamSize;       // bytes of content, set by the owner
-    long long position;         // current read/write offset
+    long long streamCapacity;  // bytes available, set by the owner
+    long long streamSize;      // bytes of content, set by the owner
+    long long position;        // current read/write offset
     unsigned char flag;
 };
 
@@ -42,14 +45,14 @@ public:
     LetMemoryStream();
     ~LetMemoryStream() override;
 
-    bool IsValid(unsigned what) override;          // false
+    bool IsValid(unsigned what) override;  // false
     // Appends at the end of the memory whatever the position; position += n.
     unsigned Write(const void* data, unsigned n) override;
     unsigned Read(void* data, unsigned n) override;
-    void Reset() override;                          // position 0, memory emptied
+    void Reset() override;  // position 0, memory emptied
     // Moves the position, clamped to 0..length; returns it.
     long long Seek(long long pos) override;
-    long long Skip(int delta) override;             // clamped as Seek
+    long long Skip(int delta) override;  // clamped as Seek
     long long Tell() override;
 
     // Appends the whole content of another stream (its size, low 32 bits),

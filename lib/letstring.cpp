@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "cmnfuncs.h"
-#include "letstringa.h"
 #include "letmemory.h"
+#include "letstringa.h"
 #include "letstringw.h"
 #include "letstrops.h"
 
@@ -20,8 +20,8 @@ namespace {
 // An allocation that fails is tried again a bounded number of times.
 const unsigned kAllocTries = 50;
 const DWORD kAllocRetryMs = 10;
-const unsigned kIntRoom = 14;   // characters appended for "%d"
-const unsigned kLoadStringRoom = 256;   // bytes, terminator included
+const unsigned kIntRoom = 14;          // characters appended for "%d"
+const unsigned kLoadStringRoom = 256;  // bytes, terminator included
 
 void* AllocRetry(size_t n) {
     for (unsigned i = 0; i < kAllocTries; i++) {
@@ -34,7 +34,9 @@ void* AllocRetry(size_t n) {
     return nullptr;
 }
 
-unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetString::kWideBound); }
+unsigned MeasureWide(const wchar_t* text) {
+    return letstr::MeasureUnits(text, LetString::kWideBound);
+}
 
 // Room for n characters: (n + 1) characters' bytes, at least 4.
 const letstr::RoomRule kNarrowRule = {1, 1, LetString::kMaxRoom, AllocRetry};
@@ -163,7 +165,9 @@ bool LetString::InWidth(unsigned w, int line) {
     return true;
 }
 
-const char* LetString::NarrowBuffer() { return InWidth(0, __LINE__) ? buffer : kMissingStringTextA; }
+const char* LetString::NarrowBuffer() {
+    return InWidth(0, __LINE__) ? buffer : kMissingStringTextA;
+}
 
 const wchar_t* LetString::WideBuffer() {
     return InWidth(1, __LINE__) ? reinterpret_cast<const wchar_t*>(buffer) : kMissingStringTextW;
@@ -171,7 +175,8 @@ const wchar_t* LetString::WideBuffer() {
 
 const void* LetString::RawBuffer() const {
     if (!buffer) {
-        const void* missing = width ? static_cast<const void*>(kMissingStringTextW) : kMissingStringTextA;
+        const void* missing =
+            width ? static_cast<const void*>(kMissingStringTextW) : kMissingStringTextA;
         return letstr::Missing(missing, "letstring", __LINE__, "buffer");
     }
     Terminate();
@@ -179,11 +184,13 @@ const void* LetString::RawBuffer() const {
 }
 
 const wchar_t* WideTextOf(LetString* s) {
-    return s ? s->WideBuffer() : letstr::Missing(kMissingStringTextW, "letstring", __LINE__, "string");
+    return s ? s->WideBuffer()
+             : letstr::Missing(kMissingStringTextW, "letstring", __LINE__, "string");
 }
 
 const char* NarrowTextOf(LetString* s) {
-    return s ? s->NarrowBuffer() : letstr::Missing(kMissingStringTextA, "letstring", __LINE__, "string");
+    return s ? s->NarrowBuffer()
+             : letstr::Missing(kMissingStringTextA, "letstring", __LINE__, "string");
 }
 
 // --- assignment and appending ---
@@ -320,15 +327,19 @@ int LetString::CompareNoCase(const LetString& other) const {
         b = &copy;
     }
     if (width)
-        r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, static_cast<const wchar_t*>(RawBuffer()), -1,
+        r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
+                           static_cast<const wchar_t*>(RawBuffer()), -1,
                            static_cast<const wchar_t*>(b->RawBuffer()), -1);
     else
-        r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, static_cast<const char*>(RawBuffer()), -1,
+        r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
+                           static_cast<const char*>(RawBuffer()), -1,
                            static_cast<const char*>(b->RawBuffer()), -1);
     return letstr::CheckCompare(r, "letstring", __LINE__, "CompareString");
 }
 
-int LetString::CompareI(const LetString& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
+int LetString::CompareI(const LetString& other) const {
+    return letstr::ScaleCompare(CompareNoCase(other));
+}
 
 // --- substrings, blanks and paths ---
 
@@ -397,10 +408,14 @@ unsigned LetString::LoadString(unsigned id, HINSTANCE module) {
 }
 
 // The kept part keeps this string's convert flag.
-unsigned LetString::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
+unsigned LetString::KeepMid(unsigned pos, unsigned count) {
+    return Ops::KeepMid(*this, pos, count);
+}
 void LetString::KeepLeft(unsigned n) { KeepMid(0, n); }
 void LetString::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
-unsigned LetString::CommonPrefix(const LetString& other) const { return Ops::CommonPrefix(*this, other); }
+unsigned LetString::CommonPrefix(const LetString& other) const {
+    return Ops::CommonPrefix(*this, other);
+}
 void LetString::RemoveChar(wchar_t c) { Ops::RemoveUnit(*this, c); }
 void LetString::BlankControls() { Ops::BlankControls(*this); }
 

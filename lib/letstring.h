@@ -12,25 +12,26 @@ class LetStringA;
 class LetStringW;
 namespace letstr {
 struct RoomRule;
-template <class S> struct StrOps;
-}
+template <class S>
+struct StrOps;
+}  // namespace letstr
 
 class LetString {
 public:
     static const unsigned kNarrowBound = 16u * 1024u * 1024u;  // bytes
     static const unsigned kWideBound = 65536;                  // units
     static const unsigned kMaxRoom = 0x0FFFFFF0u;              // characters
-    static const unsigned kFormatFirstRoom = 128;   // bytes
-    static const unsigned kFormatStep = 512;        // bytes
-    static const unsigned kFormatLimit = 2048;      // bytes
+    static const unsigned kFormatFirstRoom = 128;              // bytes
+    static const unsigned kFormatStep = 512;                   // bytes
+    static const unsigned kFormatLimit = 2048;                 // bytes
 
     // --- construction ---
-    LetString();                           // narrow, empty
-    LetString(const char* ansi);           // narrow
-    LetString(const wchar_t* text);        // wide
+    LetString();                     // narrow, empty
+    LetString(const char* ansi);     // narrow
+    LetString(const wchar_t* text);  // wide
     LetString(const LetString& other);
-    explicit LetString(const LetStringA& bytes);   // width taken from the label
-    explicit LetString(const LetStringW& text);    // wide
+    explicit LetString(const LetStringA& bytes);  // width taken from the label
+    explicit LetString(const LetStringW& text);   // wide
     ~LetString();
 
     // --- size (in characters of the current width) ---
@@ -73,7 +74,7 @@ public:
     LetString& operator=(const wchar_t* text) { return Assign(text); }
     LetString& Assign(const LetStringA& bytes);
     LetString& Assign(const LetStringW& text);
-    LetString& Append(const LetString& other);   // characters as they are
+    LetString& Append(const LetString& other);  // characters as they are
     LetString& Append(const char* ansi);
     LetString& Append(const wchar_t* text);
     LetString& operator+=(const LetString& other) { return Append(other); }
@@ -90,16 +91,16 @@ public:
     // UTF-16 character i (a narrow string converts itself to wide first);
     // beyond the length a shared zero.
     const wchar_t& CharAt(unsigned i);
-    int CompareNoCase(const LetString& other) const;    // 1, 2, 3; 0 failure
-    int CompareI(const LetString& other) const;          // -1, 0, 1; 2
-    int Compare(const LetString& other) const;           // length first
+    int CompareNoCase(const LetString& other) const;  // 1, 2, 3; 0 failure
+    int CompareI(const LetString& other) const;       // -1, 0, 1; 2
+    int Compare(const LetString& other) const;        // length first
     wchar_t FirstChar();
     wchar_t LastChar();
     void DropLast();
     unsigned State() const;
     int ToInt() const;
-    LetString& FromInt(int value);   // "%d" in the current width
-    unsigned LoadString(unsigned id, HINSTANCE module = nullptr);   // narrow
+    LetString& FromInt(int value);                                 // "%d" in the current width
+    unsigned LoadString(unsigned id, HINSTANCE module = nullptr);  // narrow
 
     // --- substrings, blanks and paths in characters of the current width ---
     LetString Mid(unsigned pos, unsigned count) const;
@@ -127,19 +128,25 @@ public:
     bool FileTitle(LetString& out, bool keepExtension) const;
 
 private:
-    template <class> friend struct letstr::StrOps;
-    const letstr::RoomRule& Rule() const;   // the room rule of the current width
+    template <class>
+    friend struct letstr::StrOps;
+    const letstr::RoomRule& Rule() const;  // the room rule of the current width
     unsigned UnitAt(unsigned i) const;
     unsigned CharSize() const { return width ? 2 : 1; }
     // The hooks of the shared operations (letstrops.h): the length counts
     // characters of the current width, which are also the text's units.
     unsigned Step() const { return 1; }
-    template <class Op> unsigned OnUnits(Op op) const {
+    template <class Op>
+    unsigned OnUnits(Op op) const {
         return width ? op(reinterpret_cast<wchar_t*>(buffer), length) : op(buffer, length);
     }
-    template <class Op> unsigned OnMeasure(Op op) const { return OnUnits(op); }
+    template <class Op>
+    unsigned OnMeasure(Op op) const {
+        return OnUnits(op);
+    }
     int CodeAt(unsigned i) const {
-        return width ? (int)reinterpret_cast<const wchar_t*>(buffer)[i] : (int)(signed char)buffer[i];
+        return width ? (int)reinterpret_cast<const wchar_t*>(buffer)[i]
+                     : (int)(signed char)buffer[i];
     }
     void CopyPart(LetString& out, unsigned pos, unsigned n) const {
         out.AssignUnits(buffer + (size_t)pos * CharSize(), n, width);

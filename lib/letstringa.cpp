@@ -14,9 +14,9 @@
 
 namespace {
 
-const unsigned kLoadStringRoom = 256;   // bytes, terminator included
-const unsigned kIntRoomNarrow = 11;     // "-2147483648"
-const unsigned kIntRoomWide = 24;       // the same in UTF-16 with room to spare
+const unsigned kLoadStringRoom = 256;  // bytes, terminator included
+const unsigned kIntRoomNarrow = 11;    // "-2147483648"
+const unsigned kIntRoomWide = 24;      // the same in UTF-16 with room to spare
 
 // Room for n bytes: n + 2 bytes, at least 4.
 const letstr::RoomRule kRule = {1, 2, LetStringA::kMaxRoom, LetAlloc};
@@ -24,7 +24,9 @@ const letstr::RoomRule kRule = {1, 2, LetStringA::kMaxRoom, LetAlloc};
 typedef letstr::StrOps<LetStringA> Ops;
 
 // UTF-16 units before the NUL; 0 for null or no NUL within the bound.
-unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetStringA::kWideBound); }
+unsigned MeasureWide(const wchar_t* text) {
+    return letstr::MeasureUnits(text, LetStringA::kWideBound);
+}
 
 // The conversion of n UTF-16 units into a new malloc'd buffer with room
 // for at least minRoom bytes plus two terminator bytes; the byte count in
@@ -49,7 +51,7 @@ char* WideToAnsiBuffer(const wchar_t* units, unsigned n, unsigned minRoom, const
         BOOL usedDefault = FALSE;
         got = WideCharToMultiByte(CP_ACP, 0, units, (int)n, out, need, defaultChar,
                                   defaultChar ? &usedDefault : nullptr);
-        if (got <= 0 && defaultChar)   // code pages that take no default character
+        if (got <= 0 && defaultChar)  // code pages that take no default character
             got = WideCharToMultiByte(CP_ACP, 0, units, (int)n, out, need, nullptr, nullptr);
     }
     *produced = got > 0 ? (unsigned)got : 0;
@@ -82,7 +84,9 @@ LetStringA::LetStringA(const void* bytes, unsigned n) : LetStringA() { AssignRaw
 
 LetStringA::LetStringA(unsigned room) { Ops::Open(*this, room); }
 
-LetStringA::~LetStringA() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringa", __LINE__); }
+LetStringA::~LetStringA() {
+    letstr::ReleaseBuffer(buffer, capacity, length, "letstringa", __LINE__);
+}
 
 void LetStringA::Init() {
     capacity = 0;
@@ -214,8 +218,8 @@ bool LetStringA::WideToAnsi() {
     }
     CStr();
     unsigned produced = 0;
-    char* out = WideToAnsiBuffer(reinterpret_cast<const wchar_t*>(buffer), length / 2, length, nullptr,
-                                 &produced);
+    char* out = WideToAnsiBuffer(reinterpret_cast<const wchar_t*>(buffer), length / 2, length,
+                                 nullptr, &produced);
     if (!out) {
         Empty();
         width = 0;
@@ -246,7 +250,8 @@ void LetStringA::ConvertUnicode() {
         }
     }
     unsigned produced = 0;
-    char* out = WideToAnsiBuffer(reinterpret_cast<const wchar_t*>(buffer), units, 0, " ", &produced);
+    char* out =
+        WideToAnsiBuffer(reinterpret_cast<const wchar_t*>(buffer), units, 0, " ", &produced);
     if (!out) {
         Empty();
         return;
@@ -308,16 +313,22 @@ int LetStringA::ToInt() const { return length ? letstr::TextToInt(CStr(), width 
 
 // --- substrings ---
 
-LetStringA LetStringA::Mid(unsigned pos, unsigned count) const { return Ops::Mid(*this, pos, count); }
+LetStringA LetStringA::Mid(unsigned pos, unsigned count) const {
+    return Ops::Mid(*this, pos, count);
+}
 LetStringA LetStringA::Left(unsigned n) const { return Mid(0, n); }
 LetStringA LetStringA::Right(unsigned n) const { return Ops::Right(*this, n); }
-unsigned LetStringA::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
+unsigned LetStringA::KeepMid(unsigned pos, unsigned count) {
+    return Ops::KeepMid(*this, pos, count);
+}
 void LetStringA::KeepLeft(unsigned n) { Ops::KeepMid(*this, 0, n); }
 void LetStringA::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
 unsigned LetStringA::Delete(unsigned pos, unsigned count) { return Ops::Delete(*this, pos, count); }
 unsigned LetStringA::DeleteLeft(unsigned n) { return Delete(0, n); }
 unsigned LetStringA::DeleteRight(unsigned n) { return Ops::DeleteRight(*this, n); }
-unsigned LetStringA::CommonPrefix(const LetStringA& other) const { return Ops::CommonPrefix(*this, other); }
+unsigned LetStringA::CommonPrefix(const LetStringA& other) const {
+    return Ops::CommonPrefix(*this, other);
+}
 
 // --- blanks: width 1 walks UTF-16 units; the length stays in bytes ---
 
@@ -345,7 +356,9 @@ int LetStringA::CompareNoCase(const LetStringA& other) const {
     return letstr::CheckCompare(r, "letstringa", __LINE__, "CompareString");
 }
 
-int LetStringA::CompareI(const LetStringA& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
+int LetStringA::CompareI(const LetStringA& other) const {
+    return letstr::ScaleCompare(CompareNoCase(other));
+}
 
 // The text forms go through a temporary string.
 int LetStringA::CompareI(const char* ansi) const { return CompareI(LetStringA(ansi)); }

@@ -15,8 +15,9 @@
 
 namespace letstr {
 struct RoomRule;
-template <class S> struct StrOps;
-}
+template <class S>
+struct StrOps;
+}  // namespace letstr
 
 // Base of the byte string: one word that no operation reads or writes.
 template <class T>
@@ -32,15 +33,15 @@ public:
     // longer or null source counts as empty).
     static const unsigned kAnsiBound = 16u * 1024u * 1024u;
     static const unsigned kWideBound = 65536;
-    static const unsigned kMaxRoom = 0x7FFFFFF0u;   // bytes
+    static const unsigned kMaxRoom = 0x7FFFFFF0u;  // bytes
 
     // --- construction and destruction ---
     LetStringA();
-    LetStringA(const char* ansi);              // width 0
-    LetStringA(const wchar_t* text);           // width 1, bytes unconverted
+    LetStringA(const char* ansi);     // width 0
+    LetStringA(const wchar_t* text);  // width 1, bytes unconverted
     LetStringA(const LetStringA& other);
     explicit LetStringA(const LetStringA* other);
-    LetStringA(const void* bytes, unsigned n); // raw bytes, width 0
+    LetStringA(const void* bytes, unsigned n);  // raw bytes, width 0
     explicit LetStringA(unsigned room);
     ~LetStringA();
 
@@ -53,7 +54,7 @@ public:
     bool FitDiscard();
     bool ShrinkToFit();
     void Empty();
-    void SetLength(unsigned n);        // clamped to capacity - 2
+    void SetLength(unsigned n);  // clamped to capacity - 2
     // Width 0: bytes before the first NUL within capacity - 1 bytes.
     // Width 1: 2 x the UTF-16 units before the first NUL unit (at most
     // 65536 units). Returns the new length in bytes.
@@ -64,9 +65,9 @@ public:
     void Init();
 
     // --- assignment ---
-    LetStringA& Assign(const LetStringA& other);   // takes the other's width
+    LetStringA& Assign(const LetStringA& other);  // takes the other's width
     LetStringA& operator=(const LetStringA& other) { return Assign(other); }
-    LetStringA& Assign(const char* ansi);          // width 0
+    LetStringA& Assign(const char* ansi);  // width 0
     LetStringA& operator=(const char* ansi) { return Assign(ansi); }
     // UTF-16 text converted to ANSI: the result has width 0.
     LetStringA& Assign(const wchar_t* text);
@@ -77,16 +78,16 @@ public:
     LetStringA& AssignRaw(const void* bytes, unsigned n);      // width unchanged
     LetStringA& AssignRawAnsi(const void* bytes, unsigned n);  // width 0
     LetStringA& AssignRawWide(const void* bytes, unsigned n);  // width 1
-    LetStringA& FromInt(int value);    // "%d" in the string's width
-    bool WideToAnsi();                 // UTF-16 content to ANSI, width 0
-    void ConvertUnicode();             // UTF-16 with a byte-order mark to ANSI
+    LetStringA& FromInt(int value);                            // "%d" in the string's width
+    bool WideToAnsi();                                         // UTF-16 content to ANSI, width 0
+    void ConvertUnicode();  // UTF-16 with a byte-order mark to ANSI
 
     // --- appending (bytes as they are, width ignored) ---
     LetStringA& Append(const LetStringA& other);
     LetStringA& operator+=(const LetStringA& other) { return Append(other); }
     LetStringA& Append(const char* ansi);
     LetStringA& operator+=(const char* ansi) { return Append(ansi); }
-    LetStringA& Append(const wchar_t* text);        // the text's bytes
+    LetStringA& Append(const wchar_t* text);  // the text's bytes
     LetStringA& operator+=(const wchar_t* text) { return Append(text); }
     LetStringA& AppendBytes(const void* bytes, unsigned n);
     LetStringA Concat(const LetStringA& other) const;
@@ -131,11 +132,11 @@ public:
     void BlankControls();
 
     // --- comparison ---
-    int CompareNoCase(const LetStringA& other) const;   // 1, 2, 3; 0 failure
-    int CompareI(const LetStringA& other) const;        // -1, 0, 1; 2 failure
+    int CompareNoCase(const LetStringA& other) const;  // 1, 2, 3; 0 failure
+    int CompareI(const LetStringA& other) const;       // -1, 0, 1; 2 failure
     int CompareI(const char* ansi) const;
     int CompareI(const wchar_t* text) const;
-    int Compare(const LetStringA& other) const;         // length first
+    int Compare(const LetStringA& other) const;  // length first
 
     // --- paths ---
     bool StripFileName();
@@ -149,17 +150,22 @@ public:
     unsigned LoadString(unsigned id, HINSTANCE module = nullptr);
 
 private:
-    template <class> friend struct letstr::StrOps;
+    template <class>
+    friend struct letstr::StrOps;
     static const letstr::RoomRule& Rule();
     bool HasRoom(unsigned n) const { return buffer && capacity >= n + 2; }
     // The hooks of the shared operations (letstrops.h): the length counts
     // bytes; the text's units are bytes at width 0 and UTF-16 units at
     // width 1 (an odd last byte is not part of the text's units).
     unsigned Step() const { return width ? 2 : 1; }
-    template <class Op> unsigned OnUnits(Op op) const {
+    template <class Op>
+    unsigned OnUnits(Op op) const {
         return width ? op(reinterpret_cast<wchar_t*>(buffer), length / 2) : op(buffer, length);
     }
-    template <class Op> unsigned OnMeasure(Op op) const { return op(buffer, length); }
+    template <class Op>
+    unsigned OnMeasure(Op op) const {
+        return op(buffer, length);
+    }
     unsigned UnitAt(unsigned i) const { return static_cast<unsigned char>(buffer[i]); }
     int CodeAt(unsigned i) const { return static_cast<signed char>(buffer[i]); }
     void CopyPart(LetStringA& out, unsigned pos, unsigned n) const {

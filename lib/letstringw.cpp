@@ -5,11 +5,10 @@
 #include <string.h>
 #include <wchar.h>
 
-
 #include "cmnfuncs.h"
+#include "letmemory.h"
 #include "letstring.h"
 #include "letstringa.h"
-#include "letmemory.h"
 #include "letstrops.h"
 
 const wchar_t kMissingStringTextW[] = L"Error! If you see this string then programm is buggy! :)";
@@ -17,8 +16,8 @@ const char kMissingStringTextA[] = "Error! If you see this string then programm 
 
 namespace {
 
-const unsigned kLoadStringRoom = 256;   // units, terminator included
-const unsigned kIntRoom = 15;           // characters for "%d"
+const unsigned kLoadStringRoom = 256;  // units, terminator included
+const unsigned kIntRoom = 15;          // characters for "%d"
 
 HINSTANCE g_resourceModule = nullptr;
 
@@ -27,8 +26,12 @@ const letstr::RoomRule kRule = {2, 2, LetStringW::kMaxRoom, LetAlloc};
 
 typedef letstr::StrOps<LetStringW> Ops;
 
-unsigned MeasureWide(const wchar_t* text) { return letstr::MeasureUnits(text, LetStringW::kSourceBound); }
-unsigned MeasureAnsi(const char* text) { return letstr::MeasureUnits(text, LetStringW::kSourceBound); }
+unsigned MeasureWide(const wchar_t* text) {
+    return letstr::MeasureUnits(text, LetStringW::kSourceBound);
+}
+unsigned MeasureAnsi(const char* text) {
+    return letstr::MeasureUnits(text, LetStringW::kSourceBound);
+}
 
 }  // namespace
 
@@ -54,7 +57,9 @@ LetStringW::LetStringW(const void* bytes, unsigned n) : LetStringW() { FromBytes
 
 LetStringW::LetStringW(unsigned room) { Ops::Open(*this, room); }
 
-LetStringW::~LetStringW() { letstr::ReleaseBuffer(buffer, capacity, length, "letstringw", __LINE__); }
+LetStringW::~LetStringW() {
+    letstr::ReleaseBuffer(buffer, capacity, length, "letstringw", __LINE__);
+}
 
 void LetStringW::Init() {
     buffer = nullptr;
@@ -116,18 +121,14 @@ LetStringW& LetStringW::Set(const LetStringW* other) {
     return Assign(copy);
 }
 
-LetStringW& LetStringW::Assign(const wchar_t* text) {
-    return FromUtf16(text, MeasureWide(text));
-}
+LetStringW& LetStringW::Assign(const wchar_t* text) { return FromUtf16(text, MeasureWide(text)); }
 
 LetStringW& LetStringW::Assign(const char* ansi) {
     unsigned n = MeasureAnsi(ansi);
     return FromAnsiRoom(ansi, n, n);
 }
 
-LetStringW& LetStringW::SetAnsi(const char* ansi) {
-    return FromAnsi(ansi, MeasureAnsi(ansi));
-}
+LetStringW& LetStringW::SetAnsi(const char* ansi) { return FromAnsi(ansi, MeasureAnsi(ansi)); }
 
 LetStringW& LetStringW::FromUtf16(const void* units, unsigned n) {
     Ops::CopyIn(*this, units, n);
@@ -214,7 +215,9 @@ LetStringW& LetStringW::Append(const LetStringW& other) {
 // The text forms go through a temporary string.
 LetStringW& LetStringW::Append(const wchar_t* text) { return Append(LetStringW(text)); }
 LetStringW& LetStringW::Append(const char* ansi) { return Append(LetStringW(ansi)); }
-LetStringW& LetStringW::AppendBytes(const void* bytes, unsigned n) { return Append(LetStringW(bytes, n)); }
+LetStringW& LetStringW::AppendBytes(const void* bytes, unsigned n) {
+    return Append(LetStringW(bytes, n));
+}
 LetStringW LetStringW::Concat(const LetStringW& other) const { return Ops::Concat(*this, other); }
 
 // --- access ---
@@ -247,16 +250,22 @@ int LetStringW::ToInt() const { return length ? letstr::TextToInt(CStr(), true) 
 
 // --- substrings ---
 
-LetStringW LetStringW::Mid(unsigned pos, unsigned count) const { return Ops::Mid(*this, pos, count); }
+LetStringW LetStringW::Mid(unsigned pos, unsigned count) const {
+    return Ops::Mid(*this, pos, count);
+}
 LetStringW LetStringW::Left(unsigned n) const { return Mid(0, n); }
 LetStringW LetStringW::Right(unsigned n) const { return Ops::Right(*this, n); }
-unsigned LetStringW::KeepMid(unsigned pos, unsigned count) { return Ops::KeepMid(*this, pos, count); }
+unsigned LetStringW::KeepMid(unsigned pos, unsigned count) {
+    return Ops::KeepMid(*this, pos, count);
+}
 void LetStringW::KeepLeft(unsigned n) { Ops::KeepMid(*this, 0, n); }
 void LetStringW::KeepRight(unsigned n) { Ops::KeepRight(*this, n); }
 unsigned LetStringW::Delete(unsigned pos, unsigned count) { return Ops::Delete(*this, pos, count); }
 unsigned LetStringW::DeleteLeft(unsigned n) { return Delete(0, n); }
 unsigned LetStringW::DeleteRight(unsigned n) { return Ops::DeleteRight(*this, n); }
-unsigned LetStringW::CommonPrefix(const LetStringW& other) const { return Ops::CommonPrefix(*this, other); }
+unsigned LetStringW::CommonPrefix(const LetStringW& other) const {
+    return Ops::CommonPrefix(*this, other);
+}
 
 // --- blanks ---
 
@@ -281,7 +290,9 @@ int LetStringW::CompareNoCase(const LetStringW& other) const {
     return letstr::CheckCompare(r, "letstringw", __LINE__, "CompareStringW");
 }
 
-int LetStringW::CompareI(const LetStringW& other) const { return letstr::ScaleCompare(CompareNoCase(other)); }
+int LetStringW::CompareI(const LetStringW& other) const {
+    return letstr::ScaleCompare(CompareNoCase(other));
+}
 
 int LetStringW::CompareI(const wchar_t* text) const { return CompareI(LetStringW(text)); }
 int LetStringW::CompareI(const char* ansi) const { return CompareI(LetStringW(ansi)); }

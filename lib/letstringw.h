@@ -14,8 +14,9 @@ class LetStringA;
 class LetString;
 namespace letstr {
 struct RoomRule;
-template <class S> struct StrOps;
-}
+template <class S>
+struct StrOps;
+}  // namespace letstr
 
 class LetStringW {
 public:
@@ -31,8 +32,8 @@ public:
     LetStringW(const wchar_t* text);
     LetStringW(const LetStringW& other);
     explicit LetStringW(const LetStringW* other);
-    LetStringW(const void* bytes, unsigned n);   // as FromBytes
-    explicit LetStringW(unsigned room);          // empty, room for n characters
+    LetStringW(const void* bytes, unsigned n);  // as FromBytes
+    explicit LetStringW(unsigned room);         // empty, room for n characters
     ~LetStringW();
 
     // --- size and storage (sizes in characters) ---
@@ -46,13 +47,13 @@ public:
     bool FitKeep();
     bool FitDiscard();
     bool ShrinkToFit();
-    void Empty();                    // length 0 and a fresh 4-byte buffer
-    void SetLength(unsigned n);      // clamped to capacity / 2 - 1
-    unsigned UpdateLength();         // units before the first NUL in the buffer
+    void Empty();                // length 0 and a fresh 4-byte buffer
+    void SetLength(unsigned n);  // clamped to capacity / 2 - 1
+    unsigned UpdateLength();     // units before the first NUL in the buffer
     void Swap(LetStringW& other);
     bool Exchange(LetStringW* other);
     void TakeOver(LetStringW* heapString);  // swaps, then deletes heapString
-    void Init();                     // zero the fields without freeing
+    void Init();                            // zero the fields without freeing
 
     // --- assignment ---
     LetStringW& Assign(const LetStringW& other);
@@ -99,8 +100,8 @@ public:
     void SetFirstChar(const wchar_t* unit);
     void DropLast();
     unsigned Length() const { return length; }
-    unsigned Capacity() const { return capacity; }   // in bytes
-    unsigned State() const;          // 0 no buffer, 1 empty, 3 holds text
+    unsigned Capacity() const { return capacity; }  // in bytes
+    unsigned State() const;                         // 0 no buffer, 1 empty, 3 holds text
     int ToInt() const;
 
     // --- substrings ---
@@ -150,7 +151,8 @@ public:
     static HINSTANCE ResourceModule();
 
 private:
-    template <class> friend struct letstr::StrOps;
+    template <class>
+    friend struct letstr::StrOps;
     static const letstr::RoomRule& Rule();
     bool HasRoom(unsigned n) const { return buffer && capacity >= (n + 1) * 2; }
     LetStringW& FromAnsiRoom(const char* bytes, unsigned n, unsigned room);
@@ -159,17 +161,25 @@ private:
     // The hooks of the shared operations (letstrops.h): the length counts
     // UTF-16 units, which are also the units of the text.
     unsigned Step() const { return 1; }
-    template <class Op> unsigned OnUnits(Op op) const { return op(buffer, length); }
-    template <class Op> unsigned OnMeasure(Op op) const { return op(buffer, length); }
+    template <class Op>
+    unsigned OnUnits(Op op) const {
+        return op(buffer, length);
+    }
+    template <class Op>
+    unsigned OnMeasure(Op op) const {
+        return op(buffer, length);
+    }
     unsigned UnitAt(unsigned i) const { return buffer[i]; }
     int CodeAt(unsigned i) const { return buffer[i]; }
-    void CopyPart(LetStringW& out, unsigned pos, unsigned n) const { out.FromUtf16(buffer + pos, n); }
+    void CopyPart(LetStringW& out, unsigned pos, unsigned n) const {
+        out.FromUtf16(buffer + pos, n);
+    }
     LetStringW EmptyLike() const { return LetStringW(); }
     void Keep(LetStringW& part) { Swap(part); }
 
-    wchar_t* buffer;     // owned; never null after construction
-    unsigned capacity;   // size of the buffer in bytes
-    unsigned length;     // UTF-16 units of text, terminator not counted
+    wchar_t* buffer;    // owned; never null after construction
+    unsigned capacity;  // size of the buffer in bytes
+    unsigned length;    // UTF-16 units of text, terminator not counted
 };
 
 // The text of a string that may be missing: the fixed error text for null.

@@ -217,17 +217,19 @@ inline int TextToInt(const void* text, bool wide) {
 // How a string class sizes its buffer: room for n characters is n * unit
 // bytes plus tail terminator bytes, never less than 4.
 struct RoomRule {
-    unsigned unit;              // bytes per character
-    unsigned tail;              // terminator bytes
-    unsigned maxRoom;           // largest room accepted, in characters
-    void* (*alloc)(size_t);     // where buffers come from (freed with free)
+    unsigned unit;           // bytes per character
+    unsigned tail;           // terminator bytes
+    unsigned maxRoom;        // largest room accepted, in characters
+    void* (*alloc)(size_t);  // where buffers come from (freed with free)
 
     unsigned Bytes(unsigned n) const {
         unsigned b = n * unit + tail;
         return b < 4 ? 4 : b;
     }
     // The longest text a buffer of capacity bytes holds with its terminator.
-    unsigned MaxLength(unsigned capacity) const { return capacity < 4 ? 0 : (capacity - tail) / unit; }
+    unsigned MaxLength(unsigned capacity) const {
+        return capacity < 4 ? 0 : (capacity - tail) / unit;
+    }
 };
 
 // The core of every size change: a buffer of exactly rule.Bytes(n) bytes.
@@ -236,7 +238,8 @@ struct RoomRule {
 // With keep the first min(n, length) characters move to the new buffer;
 // without it the new contents are undefined and the length is 0.
 template <class T>
-bool ResizeBuffer(const RoomRule& rule, T*& buffer, unsigned& capacity, unsigned& length, unsigned n, bool keep) {
+bool ResizeBuffer(const RoomRule& rule, T*& buffer, unsigned& capacity, unsigned& length,
+                  unsigned n, bool keep) {
     if (n > rule.maxRoom)
         return false;
     unsigned size = rule.Bytes(n);
@@ -287,7 +290,8 @@ void ReleaseBuffer(T*& buffer, unsigned& capacity, unsigned& length, const char*
 // Puts a fresh buffer of the given size in bytes, holding n characters, in
 // place of the old one, which is freed.
 template <class T>
-void AdoptBuffer(T*& buffer, unsigned& capacity, unsigned& length, void* fresh, unsigned bytes, unsigned n) {
+void AdoptBuffer(T*& buffer, unsigned& capacity, unsigned& length, void* fresh, unsigned bytes,
+                 unsigned n) {
     free(buffer);
     buffer = static_cast<T*>(fresh);
     capacity = bytes;
@@ -324,10 +328,14 @@ inline int CheckCompare(int r, const char* source, int line, const char* what) {
 // 1, 2, 3 mapped to -1, 0, 1; anything else (a failure) to 2.
 inline int ScaleCompare(int r) {
     switch (r) {
-    case CSTR_LESS_THAN: return -1;
-    case CSTR_EQUAL: return 0;
-    case CSTR_GREATER_THAN: return 1;
-    default: return 2;
+    case CSTR_LESS_THAN:
+        return -1;
+    case CSTR_EQUAL:
+        return 0;
+    case CSTR_GREATER_THAN:
+        return 1;
+    default:
+        return 2;
     }
 }
 
@@ -619,7 +627,8 @@ struct StrOps {
     // is in the set; kNone when none.
     static unsigned LastOf(const S& s, const char* narrow, const wchar_t* wide) {
         unsigned i = s.OnUnits([&](auto* b, unsigned n) {
-            typedef typename std::remove_const<typename std::remove_pointer<decltype(b)>::type>::type T;
+            typedef
+                typename std::remove_const<typename std::remove_pointer<decltype(b)>::type>::type T;
             return LastInSet<T>(b, n, SetOf<T>(narrow, wide));
         });
         return i == kNone ? i : i * s.Step();

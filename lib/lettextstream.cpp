@@ -7,9 +7,9 @@
 
 #include <typeinfo>
 
+#include "letmemory.h"
 #include "letstring.h"
 #include "letstringa.h"
-#include "letmemory.h"
 
 namespace {
 
@@ -41,8 +41,14 @@ bool WidenAscii(const unsigned char* p, unsigned n, wchar_t* to) {
 }  // namespace
 
 LetTextStream::LetTextStream()
-    : encoding(0), gather(static_cast<char*>(LetAlloc(kGatherSize))), lastEnd(0), prevEnd(0),
-      stream(nullptr), lineStart(0), lineLength(0), linesLost(false) {}
+    : encoding(0),
+      gather(static_cast<char*>(LetAlloc(kGatherSize))),
+      lastEnd(0),
+      prevEnd(0),
+      stream(nullptr),
+      lineStart(0),
+      lineLength(0),
+      linesLost(false) {}
 
 LetTextStream::~LetTextStream() {
     free(gather);

@@ -18,14 +18,14 @@ class LetString;
 class LetStringA;
 
 struct StrPlace {
-    unsigned start;    // byte offset of the line's first byte (low 32 bits)
-    unsigned length;   // bytes of the line, line-end bytes excluded
+    unsigned start;   // byte offset of the line's first byte (low 32 bits)
+    unsigned length;  // bytes of the line, line-end bytes excluded
 };
 
 class LetTextStream {
 public:
-    static const unsigned kGatherSize = 128;   // bytes of the ReadLine buffer
-    static const unsigned kMaxDigits = 8;      // digits ReadNumber accepts
+    static const unsigned kGatherSize = 128;  // bytes of the ReadLine buffer
+    static const unsigned kMaxDigits = 8;     // digits ReadNumber accepts
 
     LetTextStream();
     ~LetTextStream();
@@ -87,11 +87,11 @@ private:
     bool ReadLineBytes(LetStringA* bytes);
 
 protected:
-    unsigned encoding;        // 0 none, 1 FE FF, 2 FF FE
-    char* gather;             // kGatherSize bytes, owned
-    unsigned char lastEnd;    // last line-end byte met (13 or 10), 0 none
-    unsigned char prevEnd;    // the one before it
-    LetStream* stream;        // not owned
+    unsigned encoding;      // 0 none, 1 FE FF, 2 FF FE
+    char* gather;           // kGatherSize bytes, owned
+    unsigned char lastEnd;  // last line-end byte met (13 or 10), 0 none
+    unsigned char prevEnd;  // the one before it
+    LetStream* stream;      // not owned
     unsigned lineStart;
     unsigned lineLength;
     LetBuffer<StrPlace> lines;

@@ -14,16 +14,21 @@ static const char OFF_SIGNATURE[LETTHREAD_SIGNATURE_SIZE] = {
 static const DWORD STOP_REPOST_MS = 20;
 
 LetThread::LetThread()
-    : name(nullptr), result(0), error(0), threadRunning(false), handle(nullptr),
-      threadId(0), creatorId(0), callback(nullptr), stopRequest(false)
-{
+    : name(nullptr),
+      result(0),
+      error(0),
+      threadRunning(false),
+      handle(nullptr),
+      threadId(0),
+      creatorId(0),
+      callback(nullptr),
+      stopRequest(false) {
     memcpy(signature, LIVE_SIGNATURE, LETTHREAD_SIGNATURE_SIZE);
 }
 
 // The OFF signature comes first, so that a thread that starts only now
 // refuses the object.
-LetThread::~LetThread()
-{
+LetThread::~LetThread() {
     memcpy(signature, OFF_SIGNATURE, LETTHREAD_SIGNATURE_SIZE);
     if (threadRunning) {
         Stop();
@@ -34,15 +39,11 @@ LetThread::~LetThread()
     }
 }
 
-uint32_t LetThread::Run()
-{
-    return 0;
-}
+uint32_t LetThread::Run() { return 0; }
 
 // Start: the running mark is set before the thread exists, so two starts
 // never create two threads.
-uint32_t LetThread::Start()
-{
+uint32_t LetThread::Start() {
     if (threadRunning)
         return 2;
     threadRunning = true;
@@ -62,8 +63,7 @@ uint32_t LetThread::Start()
     return 0;
 }
 
-unsigned __stdcall LetThread::ThreadProc(void* object)
-{
+unsigned __stdcall LetThread::ThreadProc(void* object) {
     LetThread* self = static_cast<LetThread*>(object);
     if (!self || !self->IsValid()) {
         if (self) {
@@ -80,25 +80,19 @@ unsigned __stdcall LetThread::ThreadProc(void* object)
     return value;
 }
 
-bool LetThread::IsValid() const
-{
+bool LetThread::IsValid() const {
     return memcmp(signature, LIVE_SIGNATURE, LETTHREAD_SIGNATURE_SIZE) == 0;
 }
 
-BOOL LetThread::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam)
-{
+BOOL LetThread::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!threadRunning || !threadId)
         return FALSE;
     return PostThreadMessageW(threadId, msg, wParam, lParam);
 }
 
-void LetThread::PostQuit()
-{
-    PostMessage(WM_QUIT, 0, 0);
-}
+void LetThread::PostQuit() { PostMessage(WM_QUIT, 0, 0); }
 
-void LetThread::Join()
-{
+void LetThread::Join() {
     if (!handle)
         return;
     WaitForSingleObject(handle, INFINITE);
@@ -110,8 +104,7 @@ void LetThread::Join()
 // Stop: a thread that has not yet made its message queue refuses the first
 // WM_QUIT; it is posted again while waiting, until a post is taken or the
 // thread ends. The thread is never terminated by force.
-void LetThread::Stop()
-{
+void LetThread::Stop() {
     BOOL posted = PostMessage(WM_QUIT, 0, 0);
     if (handle && !posted) {
         while (WaitForSingleObject(handle, STOP_REPOST_MS) == WAIT_TIMEOUT) {
@@ -124,19 +117,14 @@ void LetThread::Stop()
     Join();
 }
 
-void LetThread::Wait()
-{
+void LetThread::Wait() {
     if (handle)
         WaitForSingleObject(handle, INFINITE);
 }
 
-void LetThread::SetCallback(LetThreadCallback function)
-{
-    callback = function;
-}
+void LetThread::SetCallback(LetThreadCallback function) { callback = function; }
 
-uint32_t LetThread::RunToEnd()
-{
+uint32_t LetThread::RunToEnd() {
     if (threadRunning)
         return 2;
     if (Start() != 0)
@@ -145,25 +133,21 @@ uint32_t LetThread::RunToEnd()
     return 0;
 }
 
-uint32_t LetThread::DefaultCallback(LetThread*)
-{
-    return 0;
-}
+uint32_t LetThread::DefaultCallback(LetThread*) { return 0; }
 
 namespace {
 
 #pragma pack(push, 8)
 struct ThreadNameInfo {
-    DWORD type;        // THREAD_NAME_INFO_TYPE
-    LPCSTR name;       // 8-bit name
-    DWORD threadId;    // 0xFFFFFFFF: the calling thread
-    DWORD flags;       // 0
+    DWORD type;      // THREAD_NAME_INFO_TYPE
+    LPCSTR name;     // 8-bit name
+    DWORD threadId;  // 0xFFFFFFFF: the calling thread
+    DWORD flags;     // 0
 };
 #pragma pack(pop)
 
 // Continues after the naming exception when no debugger took it.
-LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* info)
-{
+LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* info) {
     if (info && info->ExceptionRecord &&
         info->ExceptionRecord->ExceptionCode == THREAD_NAME_EXCEPTION)
         return EXCEPTION_CONTINUE_EXECUTION;
@@ -174,8 +158,7 @@ LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* info)
 
 // SetThreadName: the handler is added last in the vectored chain, so an
 // attached debugger and any earlier handler see the exception first.
-void SetThreadName(uint32_t threadId, const char* name)
-{
+void SetThreadName(uint32_t threadId, const char* name) {
     ThreadNameInfo info;
     info.type = THREAD_NAME_INFO_TYPE;
     info.name = name;

@@ -92,7 +92,4 @@ private:
 void SetThreadName(uint32_t threadId, const char* name);
 
 // The exception code and record type of the thread-naming convention.
-enum : uint32_t {
-    THREAD_NAME_EXCEPTION = 0x406D1388u,
-    THREAD_NAME_INFO_TYPE = 0x1000u
-};
+enum : uint32_t { THREAD_NAME_EXCEPTION = 0x406D1388u, THREAD_NAME_INFO_TYPE = 0x1000u };

@@ -6,12 +6,9 @@
 #include "cmnfuncs.h"
 
 // digits, sign, blanks, comment, pairs, separators
-const wchar_t kDefaultCharClasses[] =
-    L"0123456789\0-\0 \t\0;\0\"\"<>[](){}$$%%!!\0,.";
-const wchar_t kScriptCharClasses[] =
-    L"0123456789\0-\0 \t()[]\0;'/\0\"\"\0+-;',()~&|:+-=$/";
-const wchar_t kCommandLineCharClasses[] =
-    L"\0\0\0 \t\0;\0\"\"\0";
+const wchar_t kDefaultCharClasses[] = L"0123456789\0-\0 \t\0;\0\"\"<>[](){}$$%%!!\0,.";
+const wchar_t kScriptCharClasses[] = L"0123456789\0-\0 \t()[]\0;'/\0\"\"\0+-;',()~&|:+-=$/";
+const wchar_t kCommandLineCharClasses[] = L"\0\0\0 \t\0;\0\"\"\0";
 
 namespace {
 
@@ -204,7 +201,7 @@ unsigned LetTokenizer::Split() {
         unsigned k = PairIndex(c);
         if (k) {
             if (inWord) {
-                AddToken(start, count);   // the bracket only ends the word
+                AddToken(start, count);  // the bracket only ends the word
             } else {
                 wchar_t closer = pairs[k];
                 i++;

@@ -44,11 +44,10 @@ public:
     // Takes the six sets from one class list.
     void SetCharClasses(const wchar_t* list);
     // Sets the fields directly; the sign pointer is ignored.
-    void SetCharClasses(const wchar_t* digits, const wchar_t* sign,
-                        const wchar_t* blanks, const wchar_t* comment,
-                        const wchar_t* pairs, const wchar_t* separators);
-    void Reset();               // cursor 0, length 0, all set pointers null
-    unsigned Rewind();          // cursor 0; returns the text length
+    void SetCharClasses(const wchar_t* digits, const wchar_t* sign, const wchar_t* blanks,
+                        const wchar_t* comment, const wchar_t* pairs, const wchar_t* separators);
+    void Reset();       // cursor 0, length 0, all set pointers null
+    unsigned Rewind();  // cursor 0; returns the text length
 
     // --- whole-text operations ---
     bool CutComment();
@@ -96,17 +95,17 @@ private:
     // CharIndex(c, pairs), from the table or the pairs string.
     unsigned PairIndex(wchar_t c) const;
 
-    unsigned cursor;              // position of the cursor-based reader
-    unsigned textLength;          // text length as last cached by a reader
+    unsigned cursor;      // position of the cursor-based reader
+    unsigned textLength;  // text length as last cached by a reader
     const wchar_t* blanks;
     const wchar_t* separators;
     const wchar_t* comment;
     const wchar_t* pairs;
-    const wchar_t* digits;        // start of the class list
-    wchar_t sign;                 // the sign character (0 when none)
+    const wchar_t* digits;  // start of the class list
+    wchar_t sign;           // the sign character (0 when none)
     LetEPairs tokens;
     unsigned current;
     unsigned last;
-    unsigned char classTable[kTableSize];   // class bits per ASCII character
-    unsigned short pairTable[kTableSize];   // CharIndex in pairs, or kFarPair
+    unsigned char classTable[kTableSize];  // class bits per ASCII character
+    unsigned short pairTable[kTableSize];  // CharIndex in pairs, or kFarPair
 };

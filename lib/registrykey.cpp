@@ -6,18 +6,21 @@
 #include <string.h>
 
 RegistryKey::RegistryKey()
-    : open(false), root(nullptr), path(nullptr), keyClass(nullptr), access(0),
-      options(0), handle(nullptr), disposition(0), lastType(0), lastSize(0)
-{
-}
+    : open(false),
+      root(nullptr),
+      path(nullptr),
+      keyClass(nullptr),
+      access(0),
+      options(0),
+      handle(nullptr),
+      disposition(0),
+      lastType(0),
+      lastSize(0) {}
 
-RegistryKey::~RegistryKey()
-{
-    Close();
-}
+RegistryKey::~RegistryKey() { Close(); }
 
-void RegistryKey::Setup(HKEY rootKey, const wchar_t* keyPath, const wchar_t* className, REGSAM rights)
-{
+void RegistryKey::Setup(HKEY rootKey, const wchar_t* keyPath, const wchar_t* className,
+                        REGSAM rights) {
     root = rootKey;
     path = keyPath;
     keyClass = className;
@@ -25,14 +28,13 @@ void RegistryKey::Setup(HKEY rootKey, const wchar_t* keyPath, const wchar_t* cla
     options = 0;
 }
 
-bool RegistryKey::Create()
-{
+bool RegistryKey::Create() {
     if (open)
         Close();
     HKEY key = nullptr;
     DWORD how = 0;
-    LONG rc = RegCreateKeyExW(root, path, 0, const_cast<LPWSTR>(keyClass), options,
-                              access, nullptr, &key, &how);
+    LONG rc = RegCreateKeyExW(root, path, 0, const_cast<LPWSTR>(keyClass), options, access, nullptr,
+                              &key, &how);
     if (rc != ERROR_SUCCESS)
         return false;
     handle = key;
@@ -41,8 +43,7 @@ bool RegistryKey::Create()
     return true;
 }
 
-bool RegistryKey::Open()
-{
+bool RegistryKey::Open() {
     if (open)
         Close();
     HKEY key = nullptr;
@@ -53,8 +54,7 @@ bool RegistryKey::Open()
     return true;
 }
 
-bool RegistryKey::Close()
-{
+bool RegistryKey::Close() {
     if (!open)
         return false;
     if (RegCloseKey(handle) != ERROR_SUCCESS)
@@ -65,8 +65,7 @@ bool RegistryKey::Close()
 }
 
 // Query: a key that is not open fails like a missing value.
-bool RegistryKey::Query(const wchar_t* name, void* data, uint32_t size)
-{
+bool RegistryKey::Query(const wchar_t* name, void* data, uint32_t size) {
     lastSize = size;
     if (!open)
         return false;
@@ -80,8 +79,7 @@ bool RegistryKey::Query(const wchar_t* name, void* data, uint32_t size)
     return true;
 }
 
-uint32_t RegistryKey::QuerySize(const wchar_t* name)
-{
+uint32_t RegistryKey::QuerySize(const wchar_t* name) {
     if (!open)
         return 0;
     DWORD type = 0;
@@ -91,46 +89,41 @@ uint32_t RegistryKey::QuerySize(const wchar_t* name)
     return bytes;
 }
 
-bool RegistryKey::SetValue(const wchar_t* name, const void* data, uint32_t size, uint32_t type)
-{
+bool RegistryKey::SetValue(const wchar_t* name, const void* data, uint32_t size, uint32_t type) {
     lastType = type;
     lastSize = size;
     if (!open)
         return false;
-    return RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    return RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size) ==
+           ERROR_SUCCESS;
 }
 
-uint32_t RegistryKey::GetDword(const wchar_t* name, uint32_t defaultValue)
-{
+uint32_t RegistryKey::GetDword(const wchar_t* name, uint32_t defaultValue) {
     uint32_t value = 0;
     if (!Query(name, &value, sizeof(value)) || lastType != REG_DWORD || lastSize != sizeof(value))
         return defaultValue;
     return value;
 }
 
-bool RegistryKey::SetDword(const wchar_t* name, uint32_t value)
-{
+bool RegistryKey::SetDword(const wchar_t* name, uint32_t value) {
     return SetValue(name, &value, sizeof(value), REG_DWORD);
 }
 
-uint8_t RegistryKey::GetByte(const wchar_t* name, uint8_t defaultValue)
-{
+uint8_t RegistryKey::GetByte(const wchar_t* name, uint8_t defaultValue) {
     uint8_t value = 0;
     if (!Query(name, &value, sizeof(value)) || lastType != REG_BINARY || lastSize != sizeof(value))
         return defaultValue;
     return value;
 }
 
-bool RegistryKey::SetByte(const wchar_t* name, uint8_t value)
-{
+bool RegistryKey::SetByte(const wchar_t* name, uint8_t value) {
     return SetValue(name, &value, sizeof(value), REG_BINARY);
 }
 
 // GetString: the value is read into a string of its own and taken as text
 // up to its first zero or its byte count (an odd last byte is left out),
 // so a value stored without a terminator ends where it ends.
-bool RegistryKey::GetString(const wchar_t* name, const wchar_t* defaultText, LetStringW& out)
-{
+bool RegistryKey::GetString(const wchar_t* name, const wchar_t* defaultText, LetStringW& out) {
     uint32_t bytes = QuerySize(name);
     lastSize = bytes;
     bool read = false;
@@ -159,15 +152,13 @@ bool RegistryKey::GetString(const wchar_t* name, const wchar_t* defaultText, Let
     return read;
 }
 
-bool RegistryKey::SetString(const wchar_t* name, const wchar_t* text, uint32_t byteSize)
-{
+bool RegistryKey::SetString(const wchar_t* name, const wchar_t* text, uint32_t byteSize) {
     return SetValue(name, text, byteSize, REG_SZ);
 }
 
 // Copies at most REGISTRY_TEXT_MAX characters of text and a terminator into
 // a buffer of bufferBytes.
-static bool CopyDefaultText(const wchar_t* text, wchar_t* buffer, uint32_t bufferBytes)
-{
+static bool CopyDefaultText(const wchar_t* text, wchar_t* buffer, uint32_t bufferBytes) {
     uint32_t room = bufferBytes / 2;
     if (room == 0)
         return false;
@@ -183,11 +174,11 @@ static bool CopyDefaultText(const wchar_t* text, wchar_t* buffer, uint32_t buffe
 // when it is a REG_SZ that fits with its terminator, so a failed or
 // wrong-typed read leaves the caller's buffer (and a default in it) as it
 // was.
-bool RegistryKey::GetText(const wchar_t* name, const wchar_t* defaultText, wchar_t* buffer, uint32_t bufferBytes)
-{
+bool RegistryKey::GetText(const wchar_t* name, const wchar_t* defaultText, wchar_t* buffer,
+                          uint32_t bufferBytes) {
     if (!buffer)
         return false;
-    uint32_t room = bufferBytes / 2;   // characters, the terminator included
+    uint32_t room = bufferBytes / 2;  // characters, the terminator included
     if (room > 0) {
         wchar_t local[REGISTRY_TEXT_MAX + 2];
         wchar_t* work = local;
@@ -220,8 +211,7 @@ bool RegistryKey::GetText(const wchar_t* name, const wchar_t* defaultText, wchar
     return false;
 }
 
-bool RegistryKey::GetTextInPlace(const wchar_t* name, wchar_t* buffer)
-{
+bool RegistryKey::GetTextInPlace(const wchar_t* name, wchar_t* buffer) {
     if (!buffer)
         return false;
     uint32_t n = 0;
@@ -230,8 +220,7 @@ bool RegistryKey::GetTextInPlace(const wchar_t* name, wchar_t* buffer)
     return GetText(name, buffer, buffer, 2 * (n + 1));
 }
 
-bool RegistryKey::SetText(const wchar_t* name, const wchar_t* text)
-{
+bool RegistryKey::SetText(const wchar_t* name, const wchar_t* text) {
     wchar_t local[REGISTRY_TEXT_MAX + 1];
     uint32_t n = 0;
     if (text) {
@@ -244,14 +233,12 @@ bool RegistryKey::SetText(const wchar_t* name, const wchar_t* text)
     return SetValue(name, local, 2 * (n + 1), REG_SZ);
 }
 
-bool RegistryKey::GetDwordInto(const wchar_t* name, uint32_t& value)
-{
+bool RegistryKey::GetDwordInto(const wchar_t* name, uint32_t& value) {
     value = GetDword(name, value);
     return true;
 }
 
-bool RegistryKey::GetByteInto(const wchar_t* name, uint8_t& value)
-{
+bool RegistryKey::GetByteInto(const wchar_t* name, uint8_t& value) {
     value = GetByte(name, value);
     return true;
 }

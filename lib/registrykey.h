@@ -52,7 +52,8 @@ public:
     // bufferBytes); otherwise, when a default is given that is not the
     // buffer itself, at most 254 of its characters; else false and the
     // buffer unchanged.
-    bool GetText(const wchar_t* name, const wchar_t* defaultText, wchar_t* buffer, uint32_t bufferBytes);
+    bool GetText(const wchar_t* name, const wchar_t* defaultText, wchar_t* buffer,
+                 uint32_t bufferBytes);
     // The buffer's current text (at most 254 characters) is its default and
     // gives its room.
     bool GetTextInPlace(const wchar_t* name, wchar_t* buffer);

@@ -71,13 +71,15 @@ unsigned StringList::Add(const wchar_t* text) { return Add(text, MeasureText(tex
 unsigned StringList::Add(const wchar_t* text, unsigned n) {
     if (!text || n > LetStringW::kMaxRoom)
         n = 0;
-    return Store(NewString(text, n), n, [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
+    return Store(NewString(text, n), n,
+                 [this](LetStringW* s) { return LetList<LetStringW>::Add(s); });
 }
 
 unsigned StringList::Add(const LetStringW& s) { return Add(&s); }
 
 unsigned StringList::Add(const LetStringW* s) {
-    return Store(NewCopy(s), LengthOf(s), [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
+    return Store(NewCopy(s), LengthOf(s),
+                 [this](LetStringW* p) { return LetList<LetStringW>::Add(p); });
 }
 
 unsigned StringList::InsertAt(unsigned i, const wchar_t* text) {

@@ -13,7 +13,7 @@
 class StringList : public LetList<LetStringW> {
 public:
     static const unsigned kMaxFileSize = 16u * 1024u * 1024u;  // LoadLines
-    static const unsigned kPieceSize = 255;                     // LoadLines
+    static const unsigned kPieceSize = 255;                    // LoadLines
 
     StringList() {}
     virtual ~StringList();
@@ -26,7 +26,7 @@ public:
 
     using LetList<LetStringW>::Add;
     using LetList<LetStringW>::InsertAt;
-    unsigned Add(const wchar_t* text);          // null gives an empty string
+    unsigned Add(const wchar_t* text);              // null gives an empty string
     unsigned Add(const wchar_t* text, unsigned n);  // the n units at text
     unsigned AddText(const wchar_t* text) { return Add(text); }
     unsigned Add(const LetStringW& s);

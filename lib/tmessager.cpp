@@ -5,8 +5,8 @@
 
 #include <string.h>
 
-uint32_t BuildTraceRecord(TraceRecord& record, uint32_t flags, const wchar_t* text, uint32_t chars)
-{
+uint32_t BuildTraceRecord(TraceRecord& record, uint32_t flags, const wchar_t* text,
+                          uint32_t chars) {
     if (!text)
         chars = 0;
     if (chars > TRACE_RECORD_MAX_CHARS)
@@ -19,8 +19,7 @@ uint32_t BuildTraceRecord(TraceRecord& record, uint32_t flags, const wchar_t* te
     return bytes + sizeof(uint32_t);
 }
 
-bool IsTraceRecordValid(const void* record, uint32_t size)
-{
+bool IsTraceRecordValid(const void* record, uint32_t size) {
     if (!record || size < sizeof(uint32_t))
         return false;
     uint32_t header;
@@ -30,49 +29,49 @@ bool IsTraceRecordValid(const void* record, uint32_t size)
 }
 
 Tmessager::Tmessager()
-    : mutex(nullptr), sequence(1), readIndex(0), writeIndex(0), used(0), highWater(0), busyDrops(0), fullDrops(0)
-{
+    : mutex(nullptr),
+      sequence(1),
+      readIndex(0),
+      writeIndex(0),
+      used(0),
+      highWater(0),
+      busyDrops(0),
+      fullDrops(0) {
     memset(slots, 0, sizeof(slots));
     for (uint32_t i = 0; i < TMSG_SLOTS; ++i)
         slots[i].length = TMSG_SLOT_BYTES;
     mutex = CreateMutexW(nullptr, FALSE, nullptr);
 }
 
-Tmessager::~Tmessager()
-{
+Tmessager::~Tmessager() {
     HANDLE h = mutex;
     mutex = nullptr;
     if (h)
         CloseHandle(h);
 }
 
-uint32_t Tmessager::Used() const
-{
+uint32_t Tmessager::Used() const {
     return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&used), 0, 0);
 }
 
-uint32_t Tmessager::BusyDrops() const
-{
+uint32_t Tmessager::BusyDrops() const {
     return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&busyDrops), 0, 0);
 }
 
-uint32_t Tmessager::FullDrops() const
-{
+uint32_t Tmessager::FullDrops() const {
     return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&fullDrops), 0, 0);
 }
 
 // Acquire: an abandoned mutex (its last owner ended while holding it) is
 // ours now; it counts as acquired so that tracing goes on.
-bool Tmessager::Acquire()
-{
+bool Tmessager::Acquire() {
     if (!mutex)
         return false;
     DWORD rc = WaitForSingleObject(mutex, TMSG_WAIT_MS);
     return rc == WAIT_OBJECT_0 || rc == WAIT_ABANDONED;
 }
 
-void Tmessager::FillSlot(const void* record, uint32_t size)
-{
+void Tmessager::FillSlot(const void* record, uint32_t size) {
     TmsgSlot& slot = slots[writeIndex];
     uint32_t n = size < (uint32_t)TMSG_SLOT_BYTES ? size : (uint32_t)TMSG_SLOT_BYTES;
     if (n && record)
@@ -85,8 +84,7 @@ void Tmessager::FillSlot(const void* record, uint32_t size)
     slot.occupied = 1;
 }
 
-uint32_t Tmessager::Post(const void* record, uint32_t size)
-{
+uint32_t Tmessager::Post(const void* record, uint32_t size) {
     if (!Acquire()) {
         InterlockedIncrement(&busyDrops);
         OutputDebugStringW(L"Tmsg Post WaitForSingleObject NOK");
@@ -107,8 +105,7 @@ uint32_t Tmessager::Post(const void* record, uint32_t size)
     return 1;
 }
 
-void Tmessager::ReadSlot(void* buffer, uint32_t& size)
-{
+void Tmessager::ReadSlot(void* buffer, uint32_t& size) {
     TmsgSlot& slot = slots[readIndex];
     uint32_t n = size < slot.length ? size : slot.length;
     if (n && buffer)
@@ -119,8 +116,7 @@ void Tmessager::ReadSlot(void* buffer, uint32_t& size)
     slot.occupied = 0;
 }
 
-uint32_t Tmessager::Read(void* buffer, uint32_t& size, uint32_t flags)
-{
+uint32_t Tmessager::Read(void* buffer, uint32_t& size, uint32_t flags) {
     if (Used() == 0)
         return 0;
     if (!Acquire()) {
@@ -138,8 +134,7 @@ uint32_t Tmessager::Read(void* buffer, uint32_t& size, uint32_t flags)
     return 1;
 }
 
-Tmessager& MessageRing()
-{
+Tmessager& MessageRing() {
     static Tmessager ring;
     return ring;
 }
@@ -154,8 +149,7 @@ TraceSink volatile g_printSink = nullptr;
 
 }  // namespace
 
-void SetRingStatusSink(RingStatusSink sink, void* context, HWND window)
-{
+void SetRingStatusSink(RingStatusSink sink, void* context, HWND window) {
     g_statusSink = sink;
     g_statusContext = context;
     g_statusWindow = window;
@@ -164,8 +158,7 @@ void SetRingStatusSink(RingStatusSink sink, void* context, HWND window)
 // DrainRing: at most TMSG_SLOTS records per call, so a flood cannot hold
 // the calling thread longer than that; records posted meanwhile wait for
 // the next drain.
-uint32_t DrainRing(Tmessager& ring)
-{
+uint32_t DrainRing(Tmessager& ring) {
     // One spare character behind the largest record for the terminator.
     static_assert(TMSG_DRAIN_BUFFER >= TRACE_RECORD_BYTES + sizeof(wchar_t), "drain buffer");
     uint32_t taken = 0;
@@ -197,13 +190,9 @@ uint32_t DrainRing(Tmessager& ring)
     return taken;
 }
 
-void DrainMessageRing()
-{
-    DrainRing(MessageRing());
-}
+void DrainMessageRing() { DrainRing(MessageRing()); }
 
-void PrintFront(uint32_t code, uintptr_t a, uintptr_t b)
-{
+void PrintFront(uint32_t code, uintptr_t a, uintptr_t b) {
     if (code == PRINT_FRONT_INSTALL) {
         if (a)
             g_printSink = reinterpret_cast<TraceSink>(a);
@@ -214,7 +203,6 @@ void PrintFront(uint32_t code, uintptr_t a, uintptr_t b)
         sink(code, reinterpret_cast<const wchar_t*>(a), reinterpret_cast<va_list>(b));
 }
 
-PrintCallbackHolder::PrintCallbackHolder()
-{
+PrintCallbackHolder::PrintCallbackHolder() {
     PrintFront(PRINT_FRONT_INSTALL, reinterpret_cast<uintptr_t>(&TraceCallback), 0);
 }

@@ -23,8 +23,8 @@ enum : uint32_t {
     TRACE_RECORD_LOG = 0x1000u,
     TRACE_RECORD_LENGTH_MASK = 0x7FFu,
     TRACE_RECORD_CHECK_MASK = 0xFFFu,
-    TRACE_RECORD_BYTES = 2048,       // largest record, header included
-    TRACE_RECORD_MAX_CHARS = 1022    // largest text of a record
+    TRACE_RECORD_BYTES = 2048,     // largest record, header included
+    TRACE_RECORD_MAX_CHARS = 1022  // largest text of a record
 };
 
 // One record in the form that goes through the ring.
@@ -39,12 +39,7 @@ uint32_t BuildTraceRecord(TraceRecord& record, uint32_t flags, const wchar_t* te
 // True when a received record of size bytes passes the mark and length test.
 bool IsTraceRecordValid(const void* record, uint32_t size);
 
-enum {
-    TMSG_SLOTS = 50,
-    TMSG_SLOT_BYTES = 2048,
-    TMSG_WAIT_MS = 5,
-    TMSG_DRAIN_BUFFER = 4116
-};
+enum { TMSG_SLOTS = 50, TMSG_SLOT_BYTES = 2048, TMSG_WAIT_MS = 5, TMSG_DRAIN_BUFFER = 4116 };
 
 // One slot of the ring.
 struct TmsgSlot {
@@ -109,7 +104,8 @@ Tmessager& MessageRing();
 // Takes over a status record's text for the main object: level 1, or 2
 // for an error record. Returns false when no main object exists (the
 // record is then dropped).
-typedef bool (*RingStatusSink)(void* context, uint32_t errorLevel, const wchar_t* text, uint32_t chars);
+typedef bool (*RingStatusSink)(void* context, uint32_t errorLevel, const wchar_t* text,
+                               uint32_t chars);
 
 // Sets where DrainMessageRing delivers status records and which window it
 // invalidates after taking one over; null sink: status records are dropped.

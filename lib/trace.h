@@ -11,11 +11,11 @@
 
 // Bits of the first argument of Trace.
 enum TraceFlags : uint32_t {
-    TF_NEWLINE = 1,     // append CR LF (only without TF_LASTERROR)
-    TF_LASTERROR = 2,   // append " #code:" and the system text of the last error
-    TF_ERRORMARK = 4,   // mark the status record as an error
-    TF_STATUS = 16,     // post a status record
-    TF_LOGLINE = 32     // post a log record
+    TF_NEWLINE = 1,    // append CR LF (only without TF_LASTERROR)
+    TF_LASTERROR = 2,  // append " #code:" and the system text of the last error
+    TF_ERRORMARK = 4,  // mark the status record as an error
+    TF_STATUS = 16,    // post a status record
+    TF_LOGLINE = 32    // post a log record
 };
 
 // The flag words in use.

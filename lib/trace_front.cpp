@@ -6,20 +6,18 @@
 // Statically initialised: valid before any constructor runs.
 static TraceSink volatile g_traceSink = nullptr;
 
-void InstallTraceSink(TraceSink sink)
-{
+void InstallTraceSink(TraceSink sink) {
     InterlockedExchangePointer((void* volatile*)&g_traceSink, (void*)sink);
 }
 
-TraceSink InstalledTraceSink()
-{
-    return (TraceSink)InterlockedCompareExchangePointer((void* volatile*)&g_traceSink, nullptr, nullptr);
+TraceSink InstalledTraceSink() {
+    return (TraceSink)InterlockedCompareExchangePointer((void* volatile*)&g_traceSink, nullptr,
+                                                        nullptr);
 }
 
 // Trace(flags, format, ...): TRACE_INSTALL installs the format argument as
 // the sink; otherwise the sink, when one is installed, formats the line.
-void Trace(uint32_t flags, const wchar_t* format, ...)
-{
+void Trace(uint32_t flags, const wchar_t* format, ...) {
     if (flags == TRACE_INSTALL) {
         InstallTraceSink((TraceSink)(void*)format);
         return;

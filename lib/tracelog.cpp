@@ -30,19 +30,14 @@ wchar_t g_logPath[MAX_PATH * 8];
 volatile DWORD g_previousLogTime = 0;
 volatile LONG g_logTimeUsed = 0;
 
-void EnterLogGate()
-{
+void EnterLogGate() {
     while (InterlockedCompareExchange(&g_logGate, 1, 0) != 0)
         Sleep(0);
 }
 
-void LeaveLogGate()
-{
-    InterlockedExchange(&g_logGate, 0);
-}
+void LeaveLogGate() { InterlockedExchange(&g_logGate, 0); }
 
-void WriteUnits(FILE* file, const wchar_t* text, size_t chars)
-{
+void WriteUnits(FILE* file, const wchar_t* text, size_t chars) {
     if (chars)
         fwrite(text, sizeof(wchar_t), chars, file);
     fflush(file);
@@ -50,8 +45,7 @@ void WriteUnits(FILE* file, const wchar_t* text, size_t chars)
 
 // Builds the log file's path in the recorded module's folder; false when
 // the module's name does not give a usable folder.
-bool ModuleLogPath(wchar_t* path, size_t chars)
-{
+bool ModuleLogPath(wchar_t* path, size_t chars) {
     wchar_t name[MODULE_NAME_CHARS];
     DWORD n = GetModuleFileNameW(g_traceModule, name, MODULE_NAME_CHARS);
     if (n <= 3 || n >= MODULE_NAME_CHARS)
@@ -70,8 +64,7 @@ bool ModuleLogPath(wchar_t* path, size_t chars)
 
 // Posts WM_TRACE_QUEUED to the notify window; the window is forgotten only
 // when it no longer exists (a full queue refuses a post as well).
-void NotifyWindow()
-{
+void NotifyWindow() {
     HWND window = g_notifyWindow;
     if (!window)
         return;
@@ -81,8 +74,7 @@ void NotifyWindow()
         InterlockedCompareExchangePointer((void* volatile*)&g_notifyWindow, nullptr, window);
 }
 
-bool UiStarted()
-{
+bool UiStarted() {
     void* const volatile* cell = g_uiCell;
     return cell && *cell;
 }
@@ -90,8 +82,7 @@ bool UiStarted()
 // The holder that closes the log file when the module unloads; traces
 // after that do not open (and so empty) the file again.
 struct LogFileCloser {
-    ~LogFileCloser()
-    {
+    ~LogFileCloser() {
         InterlockedExchange(&g_logShutDown, 1);
         CloseLogFile();
     }
@@ -100,33 +91,20 @@ LogFileCloser g_logFileCloser;
 
 }  // namespace
 
-void SetTraceModule(HMODULE module)
-{
-    g_traceModule = module;
-}
+void SetTraceModule(HMODULE module) { g_traceModule = module; }
 
-HMODULE TraceModule()
-{
-    return g_traceModule;
-}
+HMODULE TraceModule() { return g_traceModule; }
 
-void SetTraceUiCell(void* const volatile* cell)
-{
-    g_uiCell = cell;
-}
+void SetTraceUiCell(void* const volatile* cell) { g_uiCell = cell; }
 
-void SetTraceNotifyWindow(HWND window)
-{
+void SetTraceNotifyWindow(HWND window) {
     InterlockedExchangePointer((void* volatile*)&g_notifyWindow, window);
 }
 
-HWND TraceNotifyWindow()
-{
-    return g_notifyWindow;
-}
+HWND TraceNotifyWindow() { return g_notifyWindow; }
 
-int FormatLogPrefix(wchar_t* buffer, int chars, const SYSTEMTIME& time, uint32_t dt, uint32_t threadId)
-{
+int FormatLogPrefix(wchar_t* buffer, int chars, const SYSTEMTIME& time, uint32_t dt,
+                    uint32_t threadId) {
     int n = _snwprintf(buffer, chars, L"%02d:%02d:%02d.%03d %6d %8x  ", time.wHour, time.wMinute,
                        time.wSecond, time.wMilliseconds, (int)dt, threadId);
     if (n < 0 || n >= chars) {
@@ -137,8 +115,7 @@ int FormatLogPrefix(wchar_t* buffer, int chars, const SYSTEMTIME& time, uint32_t
     return n;
 }
 
-uint32_t OpenLogFile()
-{
+uint32_t OpenLogFile() {
     if (g_logFile)
         return 0;
     if (g_logShutDown)
@@ -173,8 +150,7 @@ uint32_t OpenLogFile()
     return g_logFile ? 0 : 1;
 }
 
-void CloseLogFile()
-{
+void CloseLogFile() {
     EnterLogGate();
     FILE* file = g_logFile;
     g_logFile = nullptr;
@@ -184,13 +160,9 @@ void CloseLogFile()
         fclose(file);
 }
 
-bool IsLogFileOpen()
-{
-    return g_logFile != nullptr;
-}
+bool IsLogFileOpen() { return g_logFile != nullptr; }
 
-void LogFilePath(wchar_t* buffer, uint32_t chars)
-{
+void LogFilePath(wchar_t* buffer, uint32_t chars) {
     if (!buffer || !chars)
         return;
     EnterLogGate();
@@ -199,8 +171,7 @@ void LogFilePath(wchar_t* buffer, uint32_t chars)
     LeaveLogGate();
 }
 
-void WriteLogText(const wchar_t* text, uint32_t chars)
-{
+void WriteLogText(const wchar_t* text, uint32_t chars) {
     if (!text)
         return;
     EnterLogGate();
@@ -209,8 +180,7 @@ void WriteLogText(const wchar_t* text, uint32_t chars)
     LeaveLogGate();
 }
 
-void WriteLog(const wchar_t* format, ...)
-{
+void WriteLog(const wchar_t* format, ...) {
     if (!format || !g_logFile)
         return;
     wchar_t text[TRACE_BUFFER_CHARS];
@@ -226,8 +196,7 @@ void WriteLog(const wchar_t* format, ...)
 
 // TraceCallback: formats into a stack buffer and posts at most two records;
 // the disk is touched only when the log file is created.
-void TraceCallback(uint32_t flags, const wchar_t* format, va_list args)
-{
+void TraceCallback(uint32_t flags, const wchar_t* format, va_list args) {
     DWORD lastError = GetLastError();
     if (flags == TRACE_SETWINDOW) {
         SetTraceNotifyWindow((HWND)(void*)format);
@@ -243,9 +212,9 @@ void TraceCallback(uint32_t flags, const wchar_t* format, va_list args)
 
     if (flags & TF_LASTERROR) {
         wchar_t message[TRACE_ERROR_TEXT_CHARS + 1];
-        DWORD m = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                 lastError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message,
-                                 TRACE_ERROR_TEXT_CHARS, nullptr);
+        DWORD m = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, lastError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                 message, TRACE_ERROR_TEXT_CHARS, nullptr);
         if (m > 0) {
             message[m < (DWORD)TRACE_ERROR_TEXT_CHARS ? m : (DWORD)TRACE_ERROR_TEXT_CHARS] = 0;
             int room = TRACE_BUFFER_CHARS - n;
@@ -264,7 +233,8 @@ void TraceCallback(uint32_t flags, const wchar_t* format, va_list args)
 
     if (flags & TF_STATUS) {
         TraceRecord record;
-        uint32_t size = BuildTraceRecord(record, (flags & TF_ERRORMARK) ? (uint32_t)TRACE_RECORD_ERROR : 0u, text, n);
+        uint32_t size = BuildTraceRecord(
+            record, (flags & TF_ERRORMARK) ? (uint32_t)TRACE_RECORD_ERROR : 0u, text, n);
         MessageRing().Post(&record, size);
         if (UiStarted())
             NotifyWindow();

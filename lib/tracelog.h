@@ -21,11 +21,7 @@
 
 // Characters of the formatting buffer; a text of TRACE_TEXT_DROP or more
 // characters is dropped.
-enum {
-    TRACE_BUFFER_CHARS = 2048,
-    TRACE_TEXT_DROP = 2046,
-    TRACE_ERROR_TEXT_CHARS = 2000
-};
+enum { TRACE_BUFFER_CHARS = 2048, TRACE_TEXT_DROP = 2046, TRACE_ERROR_TEXT_CHARS = 2000 };
 
 // The sink (see trace.h). TRACE_SETWINDOW sets the notify window from the
 // format argument; any other flags trace a line. Callable on any thread.
@@ -64,5 +60,5 @@ HWND TraceNotifyWindow();
 
 // Formats the line prefix of a log record
 // "%02d:%02d:%02d.%03d %6d %8x  " into buffer; returns its length.
-int FormatLogPrefix(wchar_t* buffer, int chars, const SYSTEMTIME& time,
-                    uint32_t dt, uint32_t threadId);
+int FormatLogPrefix(wchar_t* buffer, int chars, const SYSTEMTIME& time, uint32_t dt,
+                    uint32_t threadId);

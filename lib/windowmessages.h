@@ -52,16 +52,16 @@ const UINT WM_PIN_CLICK = WM_USER + 35;
 namespace windowmessages_detail {
 // The main window's messages must all differ.
 constexpr UINT kMainWindowMessages[] = {
-    WM_KERNEL_REPORT, WM_TRAY_NOTIFY,   WM_UNLOAD_PLUGIN, WM_UNLOAD_PROGRAM,
-    WM_RAW_SETTINGS,  WM_SCRIPT_STATE,  WM_TRACE_QUEUED,  WM_KERNEL_FAULT,
-    WM_KERNEL_LEDS,   WM_MUSIC_TAB,     WM_MUSIC_VIS,     WM_GAIN_STEP,
-    WM_SET_VIS_MODE,  WM_PIN_CLICK,     WM_RAW_ERROR,
+    WM_KERNEL_REPORT, WM_TRAY_NOTIFY,  WM_UNLOAD_PLUGIN, WM_UNLOAD_PROGRAM, WM_RAW_SETTINGS,
+    WM_SCRIPT_STATE,  WM_TRACE_QUEUED, WM_KERNEL_FAULT,  WM_KERNEL_LEDS,    WM_MUSIC_TAB,
+    WM_MUSIC_VIS,     WM_GAIN_STEP,    WM_SET_VIS_MODE,  WM_PIN_CLICK,      WM_RAW_ERROR,
 };
 constexpr bool AllDistinct() {
     const unsigned n = sizeof(kMainWindowMessages) / sizeof(kMainWindowMessages[0]);
     for (unsigned i = 0; i < n; ++i)
         for (unsigned j = i + 1; j < n; ++j)
-            if (kMainWindowMessages[i] == kMainWindowMessages[j]) return false;
+            if (kMainWindowMessages[i] == kMainWindowMessages[j])
+                return false;
     return true;
 }
 static_assert(AllDistinct(), "two window messages share a number");

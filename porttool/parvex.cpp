@@ -42,7 +42,8 @@ void PutAt(int x, int y, const char* text) {
 // Clears the screen and homes the cursor, as the "cls" command does.
 void ClearScreen() {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
+    if (!GetConsoleScreenBufferInfo(g_out, &info))
+        return;
     DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     COORD home = {0, 0};
     DWORD done = 0;
@@ -70,7 +71,8 @@ WORD ReadKey(HANDLE input) {
     for (;;) {
         INPUT_RECORD record;
         DWORD count = 0;
-        if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0) return VK_ESCAPE;
+        if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0)
+            return VK_ESCAPE;
         if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
             return record.Event.KeyEvent.wVirtualKeyCode;
     }
@@ -86,7 +88,8 @@ BOOL WINAPI QuitHandler(DWORD event) {
     LeaveCriticalSection(&g_portLock);
     delete port;
     SetConsoleCursorPosition(g_out, g_restoreCursor);
-    if (g_cursorInfoKept) SetConsoleCursorInfo(g_out, &g_cursorInfo);
+    if (g_cursorInfoKept)
+        SetConsoleCursorInfo(g_out, &g_cursorInfo);
     PutAt(0, QUIT_ROW, " Quit...\n");
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
     return FALSE;
@@ -113,12 +116,14 @@ int main() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     InitializeCriticalSection(&g_portLock);
 
-    if (!OpenParvexPort()) return FailedOpen(input);
+    if (!OpenParvexPort())
+        return FailedOpen(input);
 
     SetConsoleTitleW(L"kelbor Parvex 0.1.3");
     ClearScreen();
     ParvexPort* port = new (std::nothrow) ParvexPort;
-    if (!port) return 0;
+    if (!port)
+        return 0;
     g_port = port;
     SetConsoleCtrlHandler(QuitHandler, TRUE);
 
@@ -137,7 +142,8 @@ int main() {
     g_cursorInfoKept = GetConsoleCursorInfo(g_out, &g_cursorInfo) != FALSE;
     CONSOLE_CURSOR_INFO hidden = g_cursorInfo;
     hidden.bVisible = FALSE;
-    if (g_cursorInfoKept) SetConsoleCursorInfo(g_out, &hidden);
+    if (g_cursorInfoKept)
+        SetConsoleCursorInfo(g_out, &hidden);
 
     uint32_t value = 0;
     WORD key = '1';
@@ -145,9 +151,11 @@ int main() {
         if (ApplyKey(key, &value)) {
             EnterCriticalSection(&g_portLock);
             bool alive = g_port != nullptr;
-            if (alive) g_port->Write(value);
+            if (alive)
+                g_port->Write(value);
             LeaveCriticalSection(&g_portLock);
-            if (!alive) break;  // the control handler has quit
+            if (!alive)
+                break;  // the control handler has quit
             Draw(value);
         }
         key = ReadKey(input);

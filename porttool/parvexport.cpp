@@ -8,12 +8,15 @@ namespace {
 
 enum : uint32_t { DATA_BITS = 8, WINDOWS_MAJOR_INPOUT32 = 6 };
 
-unsigned short PortNumber(uint32_t address) { return static_cast<unsigned short>(address & 0xFFFF); }
+unsigned short PortNumber(uint32_t address) {
+    return static_cast<unsigned short>(address & 0xFFFF);
+}
 
 }  // namespace
 
 bool OpenParvexPort() {
-    if (IsWinRing0Open() || IsInpout32Open()) return true;
+    if (IsWinRing0Open() || IsInpout32Open())
+        return true;
     uint32_t major = GetWindowsMajor();
     if (major >= PARVEX_WINDOWS_MAJOR_LIMIT) {
         SetLastError(IOERR_WINDOWS_VERSION);
@@ -21,10 +24,12 @@ bool OpenParvexPort() {
     }
     uint32_t pending = IOERR_WINRING0;
     if (major < WINDOWS_MAJOR_INPOUT32 && !IsWow64() && !IsNative64()) {
-        if (OpenInpout32(NEAR_MODULE_SEARCH_PATH) == PORTLIB_OPEN) return true;
+        if (OpenInpout32(NEAR_MODULE_SEARCH_PATH) == PORTLIB_OPEN)
+            return true;
         pending = IOERR_INPOUT32;
     }
-    if (OpenWinRing0()) return true;
+    if (OpenWinRing0())
+        return true;
     SetLastError(pending);
     return false;
 }
@@ -58,6 +63,7 @@ uint32_t ParvexPort::ReadInputs() {
     uint32_t s = (status & 0xF8) ^ LPT_STATUS_BUSY;
     uint32_t inputs = 0;
     for (uint32_t i = 0; i < LPT_INPUTS; ++i)
-        if (s & (1u << g_IoTable.inputBits[i])) inputs |= 1u << i;
+        if (s & (1u << g_IoTable.inputBits[i]))
+            inputs |= 1u << i;
     return inputs;
 }

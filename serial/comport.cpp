@@ -19,18 +19,17 @@ static HMODULE g_tarnexModule = nullptr;
 
 void SetTarnexModule(HMODULE module) { g_tarnexModule = module; }
 
-HMODULE TarnexModule()
-{
+HMODULE TarnexModule() {
     if (g_tarnexModule)
         return g_tarnexModule;
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCWSTR)(void*)&TarnexModule, &self);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        (LPCWSTR)(void*)&TarnexModule, &self);
     return self;
 }
 
-ComPort& TheComPort()
-{
+ComPort& TheComPort() {
     static ComPort port;
     return port;
 }
@@ -38,8 +37,7 @@ ComPort& TheComPort()
 // ---------------------------------------------------------------------------
 // construction
 
-ComPort::ComPort()
-{
+ComPort::ComPort() {
     port = nullptr;
     isOpen = 0;
     memset(deviceName, 0, sizeof(deviceName));
@@ -92,8 +90,7 @@ ComPort::ComPort()
 // The com thread holds a reference on this module while it runs, so the
 // object goes away only after the thread has ended (or at process exit,
 // when the thread is gone already); nothing is waited for here.
-ComPort::~ComPort()
-{
+ComPort::~ComPort() {
     if (thread && !ThreadAlive()) {
         CloseHandle(thread);
         thread = nullptr;
@@ -105,7 +102,8 @@ ComPort::~ComPort()
         port = nullptr;
     }
     CloseOverlappedEvents();
-    HANDLE* handles[] = {&requestEvent, &readyEvent, &sleepEvent, &spareEvent, &settledEvent, &mutex};
+    HANDLE* handles[] = {&requestEvent, &readyEvent,   &sleepEvent,
+                         &spareEvent,   &settledEvent, &mutex};
     for (HANDLE* h : handles) {
         if (*h)
             CloseHandle(*h);
@@ -113,8 +111,7 @@ ComPort::~ComPort()
     }
 }
 
-bool ComPort::Lock(DWORD ms)
-{
+bool ComPort::Lock(DWORD ms) {
     if (!mutex)
         return false;
     DWORD r = WaitForSingleObject(mutex, ms);
@@ -123,8 +120,7 @@ bool ComPort::Lock(DWORD ms)
 
 void ComPort::Unlock() { ReleaseMutex(mutex); }
 
-bool ComPort::ThreadAlive() const
-{
+bool ComPort::ThreadAlive() const {
     return thread && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
 }
 
@@ -134,8 +130,7 @@ bool ComPort::ThreadAlive() const
 // Takes the host block when it is a whole one: installs or removes the trace
 // sink, takes the key path and the wake event. 1 when the mutex is missing
 // or busy, else 0.
-uint32_t ComPort::Init(const RawHostInfo* block, int size)
-{
+uint32_t ComPort::Init(const RawHostInfo* block, int size) {
     MutexHold hold(*this, COM_MUTEX_WAIT_MS);
     if (!hold.Held())
         return 1;
@@ -160,8 +155,7 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size)
 // otherwise: a new thread runs, an earlier one still serves, an earlier one
 // is still closing (traced; no new one is started: the host waits for the
 // old thread's end before it starts again), or the mutex was busy.
-uint32_t ComPort::Start()
-{
+uint32_t ComPort::Start() {
     MutexHold hold(*this, COM_MUTEX_WAIT_MS);
     if (!hold.Held()) {
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
@@ -192,7 +186,8 @@ uint32_t ComPort::Start()
 
     // The thread keeps this module loaded until it has ended.
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCWSTR)(void*)&ComThreadProc, &self);
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCWSTR)(void*)&ComThreadProc,
+                       &self);
     unsigned id = 0;
     uintptr_t h = _beginthreadex(nullptr, 0, &ComThreadProc, this, CREATE_SUSPENDED, &id);
     if (!h) {
@@ -210,8 +205,7 @@ uint32_t ComPort::Start()
 }
 
 // RAW_Stop: the next value is never a duplicate; then the close request.
-uint32_t ComPort::Stop(uint32_t mode)
-{
+uint32_t ComPort::Stop(uint32_t mode) {
     InterlockedExchange(&completedWrites, 0);
     if (!mutex) {
         // No mutex: no thread can have been started.
@@ -223,8 +217,7 @@ uint32_t ComPort::Stop(uint32_t mode)
     return CloseS(mode);
 }
 
-uint32_t ComPort::CloseS(uint32_t mode)
-{
+uint32_t ComPort::CloseS(uint32_t mode) {
     DWORD wait = settings.minDelay + 1;
     if (mode == COM_STOP_QUERY) {
         if (!thread)
@@ -261,18 +254,19 @@ uint32_t ComPort::CloseS(uint32_t mode)
         DWORD elapsed = GetTickCount() - t0;
         if (w == WAIT_OBJECT_0) {
             Trace(TRACE_STATUS, L"Connection closed successfully.");
-            Trace(TRACE_LOG_ERROR, L">CloseS: Success! WaitForSingleObject(com_thread) WAIT_OBJECT_0 %dms",
+            Trace(TRACE_LOG_ERROR,
+                  L">CloseS: Success! WaitForSingleObject(com_thread) WAIT_OBJECT_0 %dms",
                   (int)elapsed);
         } else {
             Trace(TRACE_STATUS_ERROR, L"Timeout while close 'COM%d'.", (int)portNumber);
-            Trace(TRACE_LOG_ERROR, L">CloseS: WaitForSingleObject(com_thread) Timeout %dms", (int)elapsed);
+            Trace(TRACE_LOG_ERROR, L">CloseS: WaitForSingleObject(com_thread) Timeout %dms",
+                  (int)elapsed);
         }
     }
     return 0;
 }
 
-void ComPort::CountRefusal()
-{
+void ComPort::CountRefusal() {
     InterlockedIncrement(&refused);
     LONG calls = InterlockedIncrement(&handOvers);
     if (calls % 20 == 1)
@@ -280,8 +274,7 @@ void ComPort::CountRefusal()
               (int)refused, (int)skipped);
 }
 
-uint32_t ComPort::SetValue(uint32_t value)
-{
+uint32_t ComPort::SetValue(uint32_t value) {
     if (!isOpen)
         return COM_SET_NOT_OPEN;
     if (!mutex)
@@ -311,10 +304,11 @@ uint32_t ComPort::SetValue(uint32_t value)
     return COM_SET_ACCEPTED;
 }
 
-uint32_t ComPort::WaitValue()
-{
+uint32_t ComPort::WaitValue() {
     DWORD count = hostEvent ? 2 : 1;
-    DWORD limit = (settings.minDelay > COM_READY_WAIT_MIN_MS ? settings.minDelay : (DWORD)COM_READY_WAIT_MIN_MS) + 1;
+    DWORD limit = (settings.minDelay > COM_READY_WAIT_MIN_MS ? settings.minDelay
+                                                             : (DWORD)COM_READY_WAIT_MIN_MS) +
+                  1;
     LONG n = InterlockedIncrement(&waits);
     DWORD r;
     if (!isOpen) {
@@ -349,8 +343,7 @@ uint32_t ComPort::WaitValue()
 // ---------------------------------------------------------------------------
 // the com thread
 
-unsigned __stdcall ComPort::ComThreadProc(void* arg)
-{
+unsigned __stdcall ComPort::ComThreadProc(void* arg) {
     ComPort* self = (ComPort*)arg;
     HMODULE ref = self->moduleRef;
     unsigned code = self->RunThread();
@@ -359,8 +352,7 @@ unsigned __stdcall ComPort::ComThreadProc(void* arg)
     return code;
 }
 
-uint32_t ComPort::RunThread()
-{
+uint32_t ComPort::RunThread() {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     SetThreadName(0xFFFFFFFFu, "ComThread");
     Trace(TRACE_LOG_ERROR, L"========>ComThread Started");
@@ -452,13 +444,13 @@ uint32_t ComPort::RunThread()
 
 // Carries out the close request in currentClose from closeState on. True
 // when the port was closed and the thread is to end.
-bool ComPort::CloseSteps()
-{
+bool ComPort::CloseSteps() {
     uint32_t m = currentClose & 0xFF;
     if (m == COM_STOP_QUIET || m == COM_STOP_QUIET_WAIT)
         closeState = CLOSE_NOW;
     if (closeState == CLOSE_READY) {
-        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 && stopState == STOP_PACKET_DUE) {
+        if ((m == COM_STOP_CLOSE || m == COM_STOP_PACKET) && settings.stopCount > 0 &&
+            stopState == STOP_PACKET_DUE) {
             WriteComPortThreaded(settings.stop, settings.stopCount, WRITE_STOP);
             if (writeState == WRITE_PENDING) {
                 closeState = CLOSE_STOP_WRITING;
@@ -488,9 +480,9 @@ bool ComPort::CloseSteps()
     return false;
 }
 
-bool ComPort::SendValue(uint32_t value)
-{
-    if (settings.skipDups && (LONG)value == lastBuilt && (LONG)value == lastCompleted && completedWrites > 0) {
+bool ComPort::SendValue(uint32_t value) {
+    if (settings.skipDups && (LONG)value == lastBuilt && (LONG)value == lastCompleted &&
+        completedWrites > 0) {
         InterlockedIncrement(&skipped);
         return false;
     }
@@ -501,8 +493,7 @@ bool ComPort::SendValue(uint32_t value)
     return true;
 }
 
-void ComPort::WriteCompleted(WriteKind kind)
-{
+void ComPort::WriteCompleted(WriteKind kind) {
     writeState = WRITE_IDLE;
     if (kind == WRITE_VALUE) {
         InterlockedExchange(&lastCompleted, lastBuilt);
@@ -510,8 +501,7 @@ void ComPort::WriteCompleted(WriteKind kind)
     }
 }
 
-void ComPort::WriteFailed(DWORD error)
-{
+void ComPort::WriteFailed(DWORD error) {
     writeState = WRITE_IDLE;
     writeFailures++;
     if (writeFailures < 50 || writeFailures % 50 == 0) {
@@ -524,8 +514,7 @@ void ComPort::WriteFailed(DWORD error)
 
 // The write event fired while a write was pending: takes its outcome. False
 // when the write is in fact still under way.
-bool ComPort::FinishPendingWrite()
-{
+bool ComPort::FinishPendingWrite() {
     DWORD n = 0;
     if (GetOverlappedResult(port, &ovWrite, &n, FALSE)) {
         WriteCompleted(writeKind);
@@ -541,8 +530,7 @@ bool ComPort::FinishPendingWrite()
 // Writes one block. 1: done (completed at once or failed; the write event is
 // set either way), 0: pending, 3: the pacing delay was cut short, r + 4: a
 // write still in progress did not end in time (wait result r).
-uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKind kind)
-{
+uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKind kind) {
     if (settings.minDelay && wroteOnce) {
         DWORD elapsed = timeGetTime() - lastWriteStart;
         if (elapsed < settings.minDelay) {
@@ -592,8 +580,7 @@ uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKi
 }
 
 // Keeps the receive side clean; nothing received is used.
-uint32_t ComPort::IdleActivity(int mode)
-{
+uint32_t ComPort::IdleActivity(int mode) {
     if (!port)
         return 0;
     if (mode == 0) {
@@ -625,17 +612,20 @@ uint32_t ComPort::IdleActivity(int mode)
     if (readPending) {
         if (WaitForSingleObject(ovRead.hEvent, 0) != WAIT_OBJECT_0) {
             Trace(TRACE_STATUS_ERROR, L"COM%d: Async read fail", (int)portNumber);
-            Trace(TRACE_LOG_ERROR, L"COM%d: _IdleActivity WaitForSingleObject !WAIT_0", (int)portNumber);
+            Trace(TRACE_LOG_ERROR, L"COM%d: _IdleActivity WaitForSingleObject !WAIT_0",
+                  (int)portNumber);
             return 3;
         }
         DWORD got = 0;
         readPending = false;
         if (!GetOverlappedResult(port, &ovRead, &got, FALSE)) {
             Trace(TRACE_STATUS_ERROR, L"COM%d: Async read2 fail", (int)portNumber);
-            Trace(TRACE_LOG_ERROR, L"COM%d: _IdleActivity GetOverlappedResult fail", (int)portNumber);
+            Trace(TRACE_LOG_ERROR, L"COM%d: _IdleActivity GetOverlappedResult fail",
+                  (int)portNumber);
             return 5;
         }
-        Trace(TRACE_LOG_ERROR, L"COM%d: ReadFile success end pending %d", (int)portNumber, (int)got);
+        Trace(TRACE_LOG_ERROR, L"COM%d: ReadFile success end pending %d", (int)portNumber,
+              (int)got);
     }
     drainReads++;
     if (drainReads <= 30 || drainReads % 30 == 0)
@@ -662,8 +652,7 @@ uint32_t ComPort::IdleActivity(int mode)
 // ended, cleans the receive side and posts the next. A post that fails is
 // retried only at the next idle time-out, so a port that refuses it cannot
 // keep the thread spinning.
-void ComPort::WaitCommEventJob(int mode)
-{
+void ComPort::WaitCommEventJob(int mode) {
     if (!port)
         return;
     if (mode == 1) {
@@ -702,8 +691,7 @@ void ComPort::WaitCommEventJob(int mode)
 }
 
 // One failed step of the open: the two lines, the handle closed.
-uint32_t ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat)
-{
+uint32_t ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat) {
     DWORD error = GetLastError();
     if (statusFormat)
         Trace(TRACE_STATUS_ERROR, statusFormat, (int)portNumber);
@@ -719,8 +707,7 @@ uint32_t ComPort::FailOpen(const wchar_t* statusFormat, const wchar_t* logFormat
     return 1;
 }
 
-void ComPort::CloseOverlappedEvents()
-{
+void ComPort::CloseOverlappedEvents() {
     OVERLAPPED* records[] = {&ovWrite, &ovRead, &ovComm};
     for (OVERLAPPED* o : records) {
         if (o->hEvent)
@@ -730,8 +717,7 @@ void ComPort::CloseOverlappedEvents()
 }
 
 // Opens the port with freshly read settings. 0 on success (open flag set).
-uint32_t ComPort::Open()
-{
+uint32_t ComPort::Open() {
     if (port)
         return 0;
     ReadSerialSettings(threadKeyPath.Length() ? threadKeyPath.CStr() : nullptr, settings);
@@ -812,8 +798,7 @@ uint32_t ComPort::Open()
 }
 
 // Line settings of the open port. False (port closed, traced) on failure.
-bool ComPort::Settings()
-{
+bool ComPort::Settings() {
     // COMMCONFIG with room for a provider's data after it.
     alignas(8) uint8_t configBytes[COM_COMMCONFIG_BYTES];
     memset(configBytes, 0, sizeof(configBytes));
@@ -872,8 +857,7 @@ bool ComPort::Settings()
 
 // Closes the open port: flush, drain, clear the mask, purge, close; each
 // step traced, each failure reported. The thread ends after this.
-void ComPort::ClosePort()
-{
+void ComPort::ClosePort() {
     InterlockedExchange(&isOpen, 0);
     if (port) {
         Trace(TRACE_STATUS, L"FlushFileBuffers port 'COM%d'", (int)portNumber);

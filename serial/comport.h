@@ -20,29 +20,29 @@
 #include "serialsettings.h"
 
 enum : uint32_t {
-    COM_MUTEX_WAIT_MS = 50,         // Init, Start, Stop
-    COM_SETVALUE_MUTEX_WAIT_MS = 2, // SetValue32
-    COM_THREAD_START_WAIT_MS = 50,  // for an earlier thread to end
+    COM_MUTEX_WAIT_MS = 50,          // Init, Start, Stop
+    COM_SETVALUE_MUTEX_WAIT_MS = 2,  // SetValue32
+    COM_THREAD_START_WAIT_MS = 50,   // for an earlier thread to end
     COM_PENDING_WRITE_WAIT_MS = 200,
     COM_LOOP_WAIT_MS = 999,
-    COM_READY_WAIT_MIN_MS = 200,    // WaitValue32: max(mindelay, 200) + 1
-    COM_KEY_PATH_MAX = 1024,        // key path lengths accepted: 1..1023
+    COM_READY_WAIT_MIN_MS = 200,  // WaitValue32: max(mindelay, 200) + 1
+    COM_KEY_PATH_MAX = 1024,      // key path lengths accepted: 1..1023
     COM_WRITE_BUFFER = 4096,
     COM_DRAIN_BUFFER = 1000,
     COM_QUEUE_SIZE = 4096,
     COM_COMMCONFIG_BYTES = 2100,
-    COM_EVENT_MASK = 0x1F9,         // RXCHAR CTS DSR RLSD BREAK ERR RING
-    COM_IDLE_EVERY = 52,            // mode 0 acts on every 52nd call
-    COM_PURGE_ABOVE = 1000,         // bytes waiting before the queue is purged
-    COM_READ_ABOVE = 100,           // bytes waiting before they are read away
-    COM_CLOSE_FLAG = 0x100,         // pending close: mode | 0x100
+    COM_EVENT_MASK = 0x1F9,  // RXCHAR CTS DSR RLSD BREAK ERR RING
+    COM_IDLE_EVERY = 52,     // mode 0 acts on every 52nd call
+    COM_PURGE_ABOVE = 1000,  // bytes waiting before the queue is purged
+    COM_READ_ABOVE = 100,    // bytes waiting before they are read away
+    COM_CLOSE_FLAG = 0x100,  // pending close: mode | 0x100
 
     // RAW_Stop modes
-    COM_STOP_CLOSE = 0,             // stop packet, then close
-    COM_STOP_PACKET = 1,            // stop packet, port stays open
-    COM_STOP_QUIET = 2,             // close without stop packet
-    COM_STOP_QUIET_WAIT = 3,        // as 2, and wait for the thread
-    COM_STOP_QUERY = 256,           // has the thread ended?
+    COM_STOP_CLOSE = 0,       // stop packet, then close
+    COM_STOP_PACKET = 1,      // stop packet, port stays open
+    COM_STOP_QUIET = 2,       // close without stop packet
+    COM_STOP_QUIET_WAIT = 3,  // as 2, and wait for the thread
+    COM_STOP_QUERY = 256,     // has the thread ended?
 
     // RAW_SetValue32 results
     COM_SET_ACCEPTED = 0,
@@ -138,53 +138,53 @@ private:
     bool CloseSteps();
 
     // port
-    HANDLE port;                   // null = closed
-    volatile LONG isOpen;          // set only after the whole open succeeded
-    wchar_t deviceName[24];        // "\\.\COMn"
+    HANDLE port;             // null = closed
+    volatile LONG isOpen;    // set only after the whole open succeeded
+    wchar_t deviceName[24];  // "\\.\COMn"
     uint32_t portNumber;
     SerialSettings settings;
 
     // host
-    LetStringW keyPath;            // from RAW_Init
-    LetStringW threadKeyPath;      // copy taken by Start for the thread's open
-    HANDLE hostEvent;              // from RAW_Init; may be null
-    RawSetupBlock setupBlock;      // from RAW_Setup
-    int uiLanguage;                // -1 until known
+    LetStringW keyPath;        // from RAW_Init
+    LetStringW threadKeyPath;  // copy taken by Start for the thread's open
+    HANDLE hostEvent;          // from RAW_Init; may be null
+    RawSetupBlock setupBlock;  // from RAW_Setup
+    int uiLanguage;            // -1 until known
 
     // events
-    HANDLE requestEvent;           // manual reset
-    HANDLE readyEvent;             // manual reset
-    HANDLE sleepEvent;             // manual reset, never set: waits on it are delays
-    HANDLE spareEvent;             // auto reset
-    HANDLE settledEvent;           // manual reset: reset by Start, set once the open is decided
-    OVERLAPPED ovWrite;            // events of the open port (auto reset)
+    HANDLE requestEvent;  // manual reset
+    HANDLE readyEvent;    // manual reset
+    HANDLE sleepEvent;    // manual reset, never set: waits on it are delays
+    HANDLE spareEvent;    // auto reset
+    HANDLE settledEvent;  // manual reset: reset by Start, set once the open is decided
+    OVERLAPPED ovWrite;   // events of the open port (auto reset)
     OVERLAPPED ovRead;
     OVERLAPPED ovComm;
 
     // thread
     HANDLE thread;
-    HMODULE moduleRef;             // the thread's reference on this module
+    HMODULE moduleRef;  // the thread's reference on this module
     HANDLE mutex;
-    volatile LONG endRequested;    // a closing stop reached the running thread
+    volatile LONG endRequested;  // a closing stop reached the running thread
 
     // write
     uint8_t writeBuffer[COM_WRITE_BUFFER];
     uint32_t writeLength;
     uint32_t writeState;
-    WriteKind writeKind;           // what the write in progress carries
-    DWORD lastWriteStart;          // timeGetTime at the start of the last write
+    WriteKind writeKind;   // what the write in progress carries
+    DWORD lastWriteStart;  // timeGetTime at the start of the last write
     bool wroteOnce;
-    bool completionOwed;           // a write was issued whose end the loop has not yet taken
+    bool completionOwed;  // a write was issued whose end the loop has not yet taken
     uint32_t pendingWriteWait;
 
-    uint32_t stopState;            // StopPacketState
+    uint32_t stopState;  // StopPacketState
 
     // shared with the exports
-    volatile LONG requestCode;     // 1 = send
+    volatile LONG requestCode;  // 1 = send
     volatile LONG requestValue;
-    volatile LONG pendingClose;    // mode | 0x100
-    uint32_t currentClose;         // the close request being carried out (thread)
-    uint32_t closeState;           // CloseState (thread)
+    volatile LONG pendingClose;  // mode | 0x100
+    uint32_t currentClose;       // the close request being carried out (thread)
+    uint32_t closeState;         // CloseState (thread)
     volatile LONG lastBuilt;
     volatile LONG lastCompleted;
     volatile LONG completedWrites;

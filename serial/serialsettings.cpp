@@ -6,16 +6,15 @@
 #include <string.h>
 #include <wchar.h>
 
-#include "lettokenizer.h"
 #include "letstringw.h"
+#include "lettokenizer.h"
 #include "registrykey.h"
 
 const uint32_t kSerialBaudRates[SERIAL_BAUD_COUNT] = {9600, 19200, 38400, 57600, 115200};
 const wchar_t kSerialSubkey[] = L"GenericSerial";
 const wchar_t kSerialKeyClass[] = L"brisel";
 
-void SerialSettingsDefaults(SerialSettings& out)
-{
+void SerialSettingsDefaults(SerialSettings& out) {
     memset(&out, 0, sizeof(out));
     out.portNumber = 1;
     wcscpy(out.portText, L"1");
@@ -23,8 +22,7 @@ void SerialSettingsDefaults(SerialSettings& out)
     out.dataBytes = SERIAL_DEFAULT_DATABYTES;
 }
 
-bool SerialSettingsPath(const wchar_t* hostKeyPath, LetStringW& out)
-{
+bool SerialSettingsPath(const wchar_t* hostKeyPath, LetStringW& out) {
     out.Empty();
     if (!hostKeyPath || !hostKeyPath[0])
         return false;
@@ -37,28 +35,24 @@ bool SerialSettingsPath(const wchar_t* hostKeyPath, LetStringW& out)
     return true;
 }
 
-uint32_t ClampBaudRate(uint32_t rate)
-{
+uint32_t ClampBaudRate(uint32_t rate) {
     for (uint32_t i = 0; i < SERIAL_BAUD_COUNT; i++)
         if (kSerialBaudRates[i] == rate)
             return rate;
     return SERIAL_DEFAULT_BAUD;
 }
 
-uint32_t ClampDataBytes(uint32_t count)
-{
+uint32_t ClampDataBytes(uint32_t count) {
     if (count < 1)
         return 1;
     return count > SERIAL_DATA_MAX ? (uint32_t)SERIAL_DATA_MAX : count;
 }
 
-uint32_t ClampMinDelay(uint32_t ms)
-{
+uint32_t ClampMinDelay(uint32_t ms) {
     return ms > SERIAL_MINDELAY_MAX ? (uint32_t)SERIAL_MINDELAY_MAX : ms;
 }
 
-uint32_t ParsePortNumber(const wchar_t* text)
-{
+uint32_t ParsePortNumber(const wchar_t* text) {
     if (!text)
         return 0;
     const wchar_t* p = text;
@@ -79,8 +73,7 @@ uint32_t ParsePortNumber(const wchar_t* text)
     return value;
 }
 
-uint32_t ParseByteList(const wchar_t* text, uint8_t* bytes, uint32_t max, LetStringW* normalized)
-{
+uint32_t ParseByteList(const wchar_t* text, uint8_t* bytes, uint32_t max, LetStringW* normalized) {
     if (normalized)
         normalized->Empty();
     if (!bytes)
@@ -116,8 +109,7 @@ uint32_t ParseByteList(const wchar_t* text, uint8_t* bytes, uint32_t max, LetStr
     return stored;
 }
 
-bool ReadSerialSettings(const wchar_t* hostKeyPath, SerialSettings& out)
-{
+bool ReadSerialSettings(const wchar_t* hostKeyPath, SerialSettings& out) {
     SerialSettingsDefaults(out);
     LetStringW path;
     if (!SerialSettingsPath(hostKeyPath, path))
@@ -150,8 +142,7 @@ bool ReadSerialSettings(const wchar_t* hostKeyPath, SerialSettings& out)
     return true;
 }
 
-uint32_t BuildPacketData(const SerialSettings& s, uint32_t value, uint8_t* out)
-{
+uint32_t BuildPacketData(const SerialSettings& s, uint32_t value, uint8_t* out) {
     uint32_t n = ClampDataBytes(s.dataBytes);
     if (s.bitsMode) {
         uint8_t block[SERIAL_DATA_MAX] = {0};
@@ -167,8 +158,7 @@ uint32_t BuildPacketData(const SerialSettings& s, uint32_t value, uint8_t* out)
     return n;
 }
 
-uint32_t BuildSerialPacket(const SerialSettings& s, uint32_t value, uint8_t* out)
-{
+uint32_t BuildSerialPacket(const SerialSettings& s, uint32_t value, uint8_t* out) {
     uint32_t n = 0;
     uint32_t h = s.headerCount > SERIAL_HEADER_MAX ? (uint32_t)SERIAL_HEADER_MAX : s.headerCount;
     uint32_t f = s.footerCount > SERIAL_FOOTER_MAX ? (uint32_t)SERIAL_FOOTER_MAX : s.footerCount;

@@ -13,17 +13,17 @@
 class LetStringW;
 
 enum : uint32_t {
-    SERIAL_HEADER_MAX = 16,       // header bytes used
-    SERIAL_FOOTER_MAX = 16,       // footer bytes used
-    SERIAL_STOP_MAX = 64,         // stop packet bytes used
-    SERIAL_DATA_MAX = 32,         // data bytes per packet
+    SERIAL_HEADER_MAX = 16,  // header bytes used
+    SERIAL_FOOTER_MAX = 16,  // footer bytes used
+    SERIAL_STOP_MAX = 64,    // stop packet bytes used
+    SERIAL_DATA_MAX = 32,    // data bytes per packet
     SERIAL_PACKET_MAX = SERIAL_HEADER_MAX + SERIAL_DATA_MAX + SERIAL_FOOTER_MAX,
-    SERIAL_MINDELAY_MAX = 200,    // ms between the starts of two writes
+    SERIAL_MINDELAY_MAX = 200,  // ms between the starts of two writes
     SERIAL_DEFAULT_BAUD = 9600,
     SERIAL_DEFAULT_DATABYTES = 12,
-    SERIAL_PORT_MIN = 1,          // COM port numbers accepted
+    SERIAL_PORT_MIN = 1,  // COM port numbers accepted
     SERIAL_PORT_MAX = 255,
-    SERIAL_PORT_TEXT_MAX = 16,    // characters of the stored port text kept for messages
+    SERIAL_PORT_TEXT_MAX = 16,  // characters of the stored port text kept for messages
     SERIAL_BAUD_COUNT = 5,
 };
 
@@ -35,13 +35,13 @@ extern const wchar_t kSerialSubkey[];
 extern const wchar_t kSerialKeyClass[];
 
 struct SerialSettings {
-    uint32_t portNumber;          // 1..255; 0 when the stored text is no valid number
+    uint32_t portNumber;  // 1..255; 0 when the stored text is no valid number
     wchar_t portText[SERIAL_PORT_TEXT_MAX + 1];  // the stored text, cut, for messages
     uint32_t baudRate;
-    uint32_t dataBytes;           // 1..32
-    uint32_t bitsMode;            // non-zero: packed bits
-    uint32_t skipDups;            // non-zero: skip a value equal to the last one sent
-    uint32_t minDelay;            // 0..200 ms
+    uint32_t dataBytes;  // 1..32
+    uint32_t bitsMode;   // non-zero: packed bits
+    uint32_t skipDups;   // non-zero: skip a value equal to the last one sent
+    uint32_t minDelay;   // 0..200 ms
     uint8_t header[SERIAL_HEADER_MAX];
     uint32_t headerCount;
     uint8_t footer[SERIAL_FOOTER_MAX];

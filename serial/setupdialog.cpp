@@ -20,13 +20,12 @@ enum : unsigned {
     SETUP_DATABYTES_CHARS = 2,
     SETUP_MINDELAY_CHARS = 3,
     SETUP_BAUD_CHARS = 6,
-    SETUP_LIST_VISIBLE = 10,     // baud list: at most 10 visible items
-    SETUP_LIST_PIXELS = 100,     // baud list window: 100 x 100 pixels
+    SETUP_LIST_VISIBLE = 10,  // baud list: at most 10 visible items
+    SETUP_LIST_PIXELS = 100,  // baud list window: 100 x 100 pixels
     SETUP_ENGLISH_US = 1033,
 };
 
-const DLGTEMPLATE* LoadDialogTemplate(LPCWSTR type, unsigned id)
-{
+const DLGTEMPLATE* LoadDialogTemplate(LPCWSTR type, unsigned id) {
     ComPort& com = TheComPort();
     int lang = com.UiLanguage();
     if (lang == -1) {
@@ -46,35 +45,32 @@ const DLGTEMPLATE* LoadDialogTemplate(LPCWSTR type, unsigned id)
 }
 
 // Calls the host's callback from the setup block, when there is one.
-static void CallHost(uint32_t command, uint32_t a)
-{
+static void CallHost(uint32_t command, uint32_t a) {
     RawSetupCallbackFn callback = TheComPort().SetupBlock().callback;
     if (callback)
         callback(command, a, 0, 0);
 }
 
 // Text of a control cut to at most maxChars characters.
-static void ControlText(HWND dialog, int id, wchar_t* buffer, unsigned maxChars)
-{
+static void ControlText(HWND dialog, int id, wchar_t* buffer, unsigned maxChars) {
     buffer[0] = 0;
     GetDlgItemTextW(dialog, id, buffer, (int)maxChars + 1);
     buffer[maxChars] = 0;
 }
 
-static void SetNumber(HWND dialog, int id, uint32_t value)
-{
+static void SetNumber(HWND dialog, int id, uint32_t value) {
     wchar_t text[16];
     _snwprintf(text, 16, L"%u", (unsigned)value);
     text[15] = 0;
     SetDlgItemTextW(dialog, id, text);
 }
 
-static void FillDialog(HWND dialog)
-{
+static void FillDialog(HWND dialog) {
     LetStringW path;
     RegistryKey key;
     bool haveKey = false;
-    if (SerialSettingsPath(TheComPort().KeyPath().Length() ? TheComPort().KeyPath().CStr() : nullptr, path)) {
+    if (SerialSettingsPath(
+            TheComPort().KeyPath().Length() ? TheComPort().KeyPath().CStr() : nullptr, path)) {
         key.Setup(HKEY_CURRENT_USER, path.CStr(), kSerialKeyClass, KEY_READ);
         haveKey = key.Open();
     }
@@ -93,8 +89,9 @@ static void FillDialog(HWND dialog)
         SetDlgItemTextW(dialog, item.id, text.CStr());
     }
 
-    SetNumber(dialog, IDC_DATABYTES, haveKey ? key.GetDword(L"databytes", SERIAL_DEFAULT_DATABYTES)
-                                             : (uint32_t)SERIAL_DEFAULT_DATABYTES);
+    SetNumber(dialog, IDC_DATABYTES,
+              haveKey ? key.GetDword(L"databytes", SERIAL_DEFAULT_DATABYTES)
+                      : (uint32_t)SERIAL_DEFAULT_DATABYTES);
     SetNumber(dialog, IDC_MINDELAY, haveKey ? key.GetDword(L"mindelay", 0) : 0u);
     CheckDlgButton(dialog, IDC_BITSMODE,
                    haveKey && key.GetDword(L"bitsmode", 0) == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -126,10 +123,10 @@ static void FillDialog(HWND dialog)
         key.Close();
 }
 
-static void SaveDialog(HWND dialog)
-{
+static void SaveDialog(HWND dialog) {
     LetStringW path;
-    if (!SerialSettingsPath(TheComPort().KeyPath().Length() ? TheComPort().KeyPath().CStr() : nullptr, path))
+    if (!SerialSettingsPath(
+            TheComPort().KeyPath().Length() ? TheComPort().KeyPath().CStr() : nullptr, path))
         return;
     RegistryKey key;
     key.Setup(HKEY_CURRENT_USER, path.CStr(), kSerialKeyClass, KEY_WRITE);
@@ -153,7 +150,10 @@ static void SaveDialog(HWND dialog)
 
     ControlText(dialog, IDC_DATABYTES, buffer, SETUP_DATABYTES_CHARS);
     long count = _wtol(buffer);
-    key.SetDword(L"databytes", count < 1 ? 1u : (count > (long)SERIAL_DATA_MAX ? (uint32_t)SERIAL_DATA_MAX : (uint32_t)count));
+    key.SetDword(
+        L"databytes",
+        count < 1 ? 1u
+                  : (count > (long)SERIAL_DATA_MAX ? (uint32_t)SERIAL_DATA_MAX : (uint32_t)count));
 
     ControlText(dialog, IDC_MINDELAY, buffer, SETUP_MINDELAY_CHARS);
     long delay = _wtol(buffer);
@@ -165,16 +165,17 @@ static void SaveDialog(HWND dialog)
     buffer[0] = 0;
     HWND combo = GetDlgItem(dialog, IDC_BAUDRATE);
     LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (sel != CB_ERR && SendMessageW(combo, CB_GETLBTEXTLEN, (WPARAM)sel, 0) <= (LRESULT)SETUP_BYTELIST_CHARS)
+    if (sel != CB_ERR &&
+        SendMessageW(combo, CB_GETLBTEXTLEN, (WPARAM)sel, 0) <= (LRESULT)SETUP_BYTELIST_CHARS)
         SendMessageW(combo, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)buffer);
     buffer[SETUP_BAUD_CHARS] = 0;
     long rate = _wtol(buffer);
-    key.SetDword(L"baudrate", rate > 0 ? ClampBaudRate((uint32_t)rate) : (uint32_t)SERIAL_DEFAULT_BAUD);
+    key.SetDword(L"baudrate",
+                 rate > 0 ? ClampBaudRate((uint32_t)rate) : (uint32_t)SERIAL_DEFAULT_BAUD);
     key.Close();
 }
 
-INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
+INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         FillDialog(dialog);
@@ -201,8 +202,7 @@ INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return FALSE;
 }
 
-int ComPort::ShowSetupDialog(HWND parent, const RawSetupBlock* block, int size, int langId)
-{
+int ComPort::ShowSetupDialog(HWND parent, const RawSetupBlock* block, int size, int langId) {
     // The size word and the callback, whatever the stated size.
     if (block)
         memcpy(&setupBlock, block, sizeof(setupBlock));

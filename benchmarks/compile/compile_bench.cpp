@@ -117,10 +117,10 @@ void CompileSpeed(const char* name, size_t bytes) {
     unsigned lines = 0;
     std::string text = MixedScript(bytes, lines);
     Timing t = CompileText(text);
-    printf("compile %s: %u bytes, %u lines, %u words%s\n", name, (unsigned)text.size(), lines, t.words,
-           t.overflowed ? " (refused: too large)" : "");
-    printf("  scan + compile %7.3f s  %6.2f MB/s  %9.0f lines/s\n", t.seconds, text.size() / t.seconds / 1e6,
-           lines / t.seconds);
+    printf("compile %s: %u bytes, %u lines, %u words%s\n", name, (unsigned)text.size(), lines,
+           t.words, t.overflowed ? " (refused: too large)" : "");
+    printf("  scan + compile %7.3f s  %6.2f MB/s  %9.0f lines/s\n", t.seconds,
+           text.size() / t.seconds / 1e6, lines / t.seconds);
     printf("  compile alone  %7.3f s  %6.2f MB/s  %9.0f lines/s\n", t.compileSeconds,
            text.size() / t.compileSeconds / 1e6, lines / t.compileSeconds);
 }
@@ -132,8 +132,10 @@ void NameResolution(unsigned labels) {
     for (unsigned i = labels; i-- > 0;)
         text += "goto label_" + std::to_string(i) + "\r\n";
     Timing t = CompileText(text);
-    printf("names %u labels and %u references (%u words): scan + compile %.3f s, compile alone %.3f s\n",
-           labels, labels, t.words, t.seconds, t.compileSeconds);
+    printf(
+        "names %u labels and %u references (%u words): scan + compile %.3f s, compile alone %.3f "
+        "s\n",
+        labels, labels, t.words, t.seconds, t.compileSeconds);
 }
 
 // Labels whose decorated names share the low 20 bits of FNV-1a, each used
@@ -143,12 +145,13 @@ void CraftedNames(unsigned labels) {
     for (const std::string& n : CollidingNames(labels, 20))
         text += n + ":\r\non\r\n" + "goto " + n + "\r\n";
     Timing t = CompileText(text);
-    printf("crafted colliding names %u labels and %u references (%u words): scan + compile %.3f s, "
-           "compile alone %.3f s\n",
-           labels, labels, t.words, t.seconds, t.compileSeconds);
+    printf(
+        "crafted colliding names %u labels and %u references (%u words): scan + compile %.3f s, "
+        "compile alone %.3f s\n",
+        labels, labels, t.words, t.seconds, t.compileSeconds);
 }
 
-} // namespace
+}  // namespace
 
 int main() {
     CompileSpeed("1 MiB", 1u << 20);

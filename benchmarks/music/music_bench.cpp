@@ -27,9 +27,9 @@
 #include "letlock.h"
 #include "lptoutput.h"
 #include "musichost.h"
-#include "quiethost.h"
 #include "playerdata.h"
 #include "portlog.h"
+#include "quiethost.h"
 #include "testregistry.h"
 
 namespace {
@@ -50,8 +50,8 @@ void Report(const char* what, std::vector<double>& v, const char* unit) {
     std::sort(v.begin(), v.end());
     const double median = v[v.size() / 2];
     const double p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    printf("%-34s median %9.2f  p99 %9.2f  max %9.2f  min %9.2f %s  (n=%u)\n", what, median, p99, v.back(), v.front(),
-           unit, static_cast<unsigned>(v.size()));
+    printf("%-34s median %9.2f  p99 %9.2f  max %9.2f  min %9.2f %s  (n=%u)\n", what, median, p99,
+           v.back(), v.front(), unit, static_cast<unsigned>(v.size()));
 }
 
 class BenchHost : public QuietMusicHost {
@@ -143,7 +143,11 @@ void BenchSteps(BenchHost& host, int steps) {
     static WinampVisModule winamp;
     static AimpVisualData aimp;
     static TimedLevel wmp;
-    struct Player { const char* name; uint32_t host; DWORD_PTR word; };
+    struct Player {
+        const char* name;
+        uint32_t host;
+        DWORD_PTR word;
+    };
     const Player players[] = {{"Winamp", 1, 1024}, {"AIMP2", 2, 512}, {"WMP", 3, 2048}};
     g_WinampModule = &winamp;
     g_AimpData = &aimp;
@@ -206,14 +210,16 @@ bool OpenBenchPort(LptOutput* port) {
     SetRegDword(HKEY_LOCAL_MACHINE, kBenchLptKey, L"addr", kBenchBase);
     if (InitIO(0, kBenchUserKey) != INITIO_WINRING0)
         return false;
-    return port->SetBaseAndKey(0, kBenchLptKey) && port->SetWidth(12) && port->GetBase() == kBenchBase;
+    return port->SetBaseAndKey(0, kBenchLptKey) && port->SetWidth(12) &&
+           port->GetBase() == kBenchBase;
 }
 
 // The words of a width-12 port in its write log, each at the time of its
 // control register write (the second write of a word), in microseconds
 // since the log's first line.
 void ReadPortWords(const char* path, std::vector<double>* times, std::vector<uint32_t>* words) {
-    for (const LoggedWord& w : LoggedWords(ReadPortLog(std::string(path)), kBenchBase, LPT_CONTROL_XOR)) {
+    for (const LoggedWord& w :
+         LoggedWords(ReadPortLog(std::string(path)), kBenchBase, LPT_CONTROL_XOR)) {
         times->push_back(w.us);
         words->push_back(w.word);
     }
@@ -222,7 +228,8 @@ void ReadPortWords(const char* path, std::vector<double>* times, std::vector<uin
 void BenchBeatDelay(BenchHost& host, int seconds) {
     LptOutput port;
     if (!OpenBenchPort(&port)) {
-        printf("%-34s the simulated port could not be opened (WinRing0.dll missing?)\n", "beat to port");
+        printf("%-34s the simulated port could not be opened (WinRing0.dll missing?)\n",
+               "beat to port");
         return;
     }
     char logPath[MAX_PATH + 32];
@@ -265,7 +272,9 @@ void BenchBeatDelay(BenchHost& host, int seconds) {
         int missed = 0;
         for (int k = 1; k < seconds * 2; ++k) {
             // Beat k starts k * 500 ms after the recording's first frame.
-            const double onsetUs = (static_cast<double>(static_cast<int32_t>(s.startTime - logStart)) + k * 500.0) * 1000.0;
+            const double onsetUs =
+                (static_cast<double>(static_cast<int32_t>(s.startTime - logStart)) + k * 500.0) *
+                1000.0;
             bool found = false;
             for (size_t i = 0; i < words.size(); ++i) {
                 if (times[i] >= onsetUs && words[i] == 0xFFF) {

@@ -13,17 +13,17 @@
 // with the machine's load average where it can be read. Prints figures;
 // asserts nothing.
 #include <windows.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <math.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "lptkernel.h"
-#include "postingshell.h"
 #include "portlog.h"
+#include "postingshell.h"
 #include "testfiles.h"
 
 namespace {
@@ -35,13 +35,15 @@ bool g_quick = false;
 std::string LoadAverage() {
     HANDLE f = CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "unknown";
+    if (f == INVALID_HANDLE_VALUE)
+        return "unknown";
     char text[128] = {};
     DWORD n = 0;
     ReadFile(f, text, sizeof text - 1, &n, nullptr);
     CloseHandle(f);
     double one = 0, five = 0, fifteen = 0;
-    if (sscanf(text, "%lf %lf %lf", &one, &five, &fifteen) != 3) return "unknown";
+    if (sscanf(text, "%lf %lf %lf", &one, &five, &fifteen) != 3)
+        return "unknown";
     char out[64];
     snprintf(out, sizeof out, "%.2f %.2f %.2f", one, five, fifteen);
     return out;
@@ -50,7 +52,8 @@ std::string LoadAverage() {
 // CPU time of a thread (kernel + user) in ms; -1 when it cannot be read.
 double ThreadCpuMs(HANDLE thread) {
     FILETIME created, ended, kernel, user;
-    if (!thread || !GetThreadTimes(thread, &created, &ended, &kernel, &user)) return -1;
+    if (!thread || !GetThreadTimes(thread, &created, &ended, &kernel, &user))
+        return -1;
     uint64_t k = ((uint64_t)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
     uint64_t u = ((uint64_t)user.dwHighDateTime << 32) | user.dwLowDateTime;
     return (double)(k + u) / 10000.0;
@@ -58,7 +61,8 @@ double ThreadCpuMs(HANDLE thread) {
 
 double Now() {
     static LARGE_INTEGER freq = {};
-    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
+    if (!freq.QuadPart)
+        QueryPerformanceFrequency(&freq);
     LARGE_INTEGER c;
     QueryPerformanceCounter(&c);
     return (double)c.QuadPart * 1000.0 / (double)freq.QuadPart;
@@ -93,6 +97,7 @@ public:
     std::vector<double> calls;
     std::vector<double> durations;
     volatile bool keep = false;
+
 private:
     LptOutputPort inner;
 };
@@ -109,8 +114,10 @@ struct Bench {
 
     Bench() {
         GetTempPathW(MAX_PATH, dir);
-        swprintf(script, MAX_PATH, L"%lstiming_bench_%lu.txt", dir, (unsigned long)GetCurrentProcessId());
-        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        swprintf(script, MAX_PATH, L"%lstiming_bench_%lu.txt", dir,
+                 (unsigned long)GetCurrentProcessId());
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                 nullptr);
         shell.mainWindow = window;
         kernel.SetShell(&shell);
         kernel.SetPortIo(&port);
@@ -127,7 +134,8 @@ struct Bench {
 
     void Write(const std::string& text) { WriteWholeFile(script, text.data(), text.size()); }
     void NewLog() {
-        swprintf(log, MAX_PATH, L"%lstiming_bench_%lu_%d.log", dir, (unsigned long)GetCurrentProcessId(), logs++);
+        swprintf(log, MAX_PATH, L"%lstiming_bench_%lu_%d.log", dir,
+                 (unsigned long)GetCurrentProcessId(), logs++);
         DeleteFileW(log);
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log);
     }
@@ -136,12 +144,14 @@ struct Bench {
         std::vector<double> t;
         unsigned base = kernel.port.GetBase();
         for (const PortLogWrite& w : ReadPortLog(std::wstring(log)))
-            if (w.port == base) t.push_back((double)w.us);
+            if (w.port == base)
+                t.push_back((double)w.us);
         return t;
     }
     void Pump() {
         MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
     }
     // Runs until n outputs were written, then stops the kernel. Returns the
     // kernel thread's CPU share of one core (percent) from the first output
@@ -149,7 +159,8 @@ struct Bench {
     double RunOutputs(LONG n) {
         port.count = 0;
         kernel.Start(script);
-        while (port.count < 1) Sleep(1);
+        while (port.count < 1)
+            Sleep(1);
         double cpu0 = ThreadCpuMs(kernel.Handle());
         double wall0 = port.lastMs;
         while (port.count < n) {
@@ -160,13 +171,15 @@ struct Bench {
         double wall1 = port.lastMs;
         kernel.Stop();
         Pump();
-        if (cpu0 < 0 || cpu1 < 0 || wall1 <= wall0) return -1;
+        if (cpu0 < 0 || cpu1 < 0 || wall1 <= wall0)
+            return -1;
         return 100.0 * (cpu1 - cpu0) / (wall1 - wall0);
     }
 };
 
 double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     size_t i = (size_t)(p * (double)(v.size() - 1) + 0.5);
     return v[std::min(i, v.size() - 1)];
@@ -186,7 +199,8 @@ Figures IntervalFigures(const std::vector<double>& t, unsigned d, unsigned n) {
         err.push_back(fabs(e));
         f.earliest = std::min(f.earliest, e);
     }
-    if (err.empty()) f.earliest = 0;
+    if (err.empty())
+        f.earliest = 0;
     f.median = Percentile(err, 0.5);
     f.p99 = Percentile(err, 0.99);
     f.max = Percentile(err, 1.0);
@@ -202,8 +216,9 @@ void PrintRow(unsigned d, unsigned n, const Figures& f, const char* last) {
 void Intervals(Bench& b) {
     const unsigned delays[] = {1, 5, 10, 50, 100, 500, 800, 801, 1000, 2500};
     const size_t count = sizeof delays / sizeof delays[0];
-    printf("  sleeps d, from the port's log: |interval - d| in ms (median p99 max), earliest\n"
-           "  interval - d in ms, drift after N outputs in ms, kernel thread CPU in %% of one core\n");
+    printf(
+        "  sleeps d, from the port's log: |interval - d| in ms (median p99 max), earliest\n"
+        "  interval - d in ms, drift after N outputs in ms, kernel thread CPU in %% of one core\n");
     printf("  %6s %4s %8s %8s %8s %9s %9s %7s\n", "d", "N", "median", "p99", "max", "earliest",
            "drift", "cpu");
     std::vector<Figures> atCall;
@@ -211,7 +226,8 @@ void Intervals(Bench& b) {
     std::vector<double> durations;
     for (unsigned d : delays) {
         unsigned n = std::max(8u, std::min(100u, 3000u / d));
-        if (g_quick) n = std::max(4u, n / 4);
+        if (g_quick)
+            n = std::max(4u, n / 4);
         char text[128];
         snprintf(text, sizeof text, "count 12\nsleeps %u\nlabel a\nnot\ngoto a\n", d);
         b.Write(text);
@@ -221,9 +237,11 @@ void Intervals(Bench& b) {
         double cpu = b.RunOutputs((LONG)n + 1);
         b.port.keep = false;
         std::vector<double> t = b.LogTimes();
-        for (double& x : t) x /= 1000.0;
+        for (double& x : t)
+            x /= 1000.0;
         char cpuText[16] = "?";
-        if (cpu >= 0) snprintf(cpuText, sizeof cpuText, "%.1f%%", cpu);
+        if (cpu >= 0)
+            snprintf(cpuText, sizeof cpuText, "%.1f%%", cpu);
         PrintRow(d, n, IntervalFigures(t, d, n), cpuText);
         fflush(stdout);
         atCall.push_back(IntervalFigures(b.port.calls, d, n));
@@ -232,10 +250,12 @@ void Intervals(Bench& b) {
         b.port.durations.clear();
     }
     printf("  the same runs at the port call (when the kernel handed each word to the port):\n");
-    for (size_t i = 0; i < count; ++i) PrintRow(delays[i], ns[i], atCall[i], "");
-    printf("  one output word to the simulated port (its log included): %.3f ms median, %.3f ms p99, "
-           "%.3f ms max\n", Percentile(durations, 0.5), Percentile(durations, 0.99),
-           Percentile(durations, 1.0));
+    for (size_t i = 0; i < count; ++i)
+        PrintRow(delays[i], ns[i], atCall[i], "");
+    printf(
+        "  one output word to the simulated port (its log included): %.3f ms median, %.3f ms p99, "
+        "%.3f ms max\n",
+        Percentile(durations, 0.5), Percentile(durations, 0.99), Percentile(durations, 1.0));
 }
 
 void RepBurst(Bench& b) {
@@ -248,8 +268,10 @@ void RepBurst(Bench& b) {
         double gap = (t[i] - t[i - 1]) / 1000.0;
         (i % 10 == 0 ? between : inside).push_back(gap);
     }
-    printf("  rep 10 burst: spacing inside a burst %.3f ms median, %.3f ms max; between bursts %.3f ms median\n",
-           Percentile(inside, 0.5), Percentile(inside, 1.0), Percentile(between, 0.5));
+    printf(
+        "  rep 10 burst: spacing inside a burst %.3f ms median, %.3f ms max; between bursts %.3f "
+        "ms median\n",
+        Percentile(inside, 0.5), Percentile(inside, 1.0), Percentile(between, 0.5));
 }
 
 void Latencies(Bench& b) {
@@ -259,7 +281,8 @@ void Latencies(Bench& b) {
     for (int i = 0; i < rounds; ++i) {
         b.port.count = 0;
         b.kernel.Start(b.script);
-        while (b.port.count < 1) Sleep(1);
+        while (b.port.count < 1)
+            Sleep(1);
         Sleep(50);
         double t0 = Now();
         b.kernel.Stop();
@@ -270,7 +293,8 @@ void Latencies(Bench& b) {
     for (int i = 0; i < rounds; ++i) {
         b.port.count = 0;
         b.kernel.Start(b.script);
-        while (b.port.count < 2) Sleep(1);
+        while (b.port.count < 2)
+            Sleep(1);
         b.Pump();
         double t0 = Now();
         b.kernel.Pause();
@@ -278,7 +302,8 @@ void Latencies(Bench& b) {
         while (!seen) {
             MSG m;
             if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (m.message == WM_SCRIPT_STATE && m.lParam == REPORTED_PAUSE) seen = true;
+                if (m.message == WM_SCRIPT_STATE && m.lParam == REPORTED_PAUSE)
+                    seen = true;
             } else {
                 Sleep(0);
             }
@@ -287,7 +312,8 @@ void Latencies(Bench& b) {
         LONG before = b.port.count;
         t0 = Now();
         b.kernel.Continue();
-        while (b.port.count == before) Sleep(0);
+        while (b.port.count == before)
+            Sleep(0);
         cont.push_back(b.port.lastMs - t0);
         b.kernel.Stop();
         b.Pump();
@@ -304,7 +330,8 @@ volatile LONG g_spin = 0;
 
 DWORD WINAPI Spin(void*) {
     volatile unsigned x = 0;
-    while (g_spin) x = x * 1664525u + 1013904223u;
+    while (g_spin)
+        x = x * 1664525u + 1013904223u;
     return 0;
 }
 
@@ -318,14 +345,17 @@ void All(Bench& b, const char* title) {
     fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     bool idle = true, busy = true;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--quick") == 0) g_quick = true;
-        if (strcmp(argv[i], "--idle-only") == 0) busy = false;
-        if (strcmp(argv[i], "--busy-only") == 0) idle = false;
+        if (strcmp(argv[i], "--quick") == 0)
+            g_quick = true;
+        if (strcmp(argv[i], "--idle-only") == 0)
+            busy = false;
+        if (strcmp(argv[i], "--busy-only") == 0)
+            idle = false;
         // Hold the process to one processor (before the clock is made), to
         // see the waits of a one-processor PC: no spinning.
         if (strcmp(argv[i], "--one-processor") == 0) {
@@ -344,7 +374,8 @@ int main(int argc, char** argv) {
         printf("precise waits %s\n", SystemClock::Instance()->CanSpin()
                                          ? "finish by spinning (several processors)"
                                          : "finish with timed waits only (one processor)");
-        if (idle) All(b, "Idle:");
+        if (idle)
+            All(b, "Idle:");
         if (busy) {
             SYSTEM_INFO si;
             GetSystemInfo(&si);
@@ -353,7 +384,8 @@ int main(int argc, char** argv) {
             for (DWORD i = 0; i < si.dwNumberOfProcessors; ++i)
                 threads.push_back(CreateThread(nullptr, 0, Spin, nullptr, 0, nullptr));
             char title[64];
-            snprintf(title, sizeof title, "All %lu cores busy:", (unsigned long)si.dwNumberOfProcessors);
+            snprintf(title, sizeof title,
+                     "All %lu cores busy:", (unsigned long)si.dwNumberOfProcessors);
             All(b, title);
             g_spin = 0;
             for (HANDLE h : threads) {

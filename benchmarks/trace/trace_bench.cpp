@@ -10,8 +10,7 @@
 
 namespace {
 
-double Now()
-{
+double Now() {
     static LARGE_INTEGER frequency = {};
     if (!frequency.QuadPart)
         QueryPerformanceFrequency(&frequency);
@@ -20,8 +19,7 @@ double Now()
     return (double)t.QuadPart / (double)frequency.QuadPart;
 }
 
-void Empty()
-{
+void Empty() {
     uint8_t buffer[TMSG_DRAIN_BUFFER];
     uint32_t size = sizeof(buffer);
     while (MessageRing().Read(buffer, size, 0))
@@ -30,8 +28,7 @@ void Empty()
 
 // Traces n lines with the flags, emptying the ring every 40 lines (not
 // timed); returns microseconds per trace.
-double TimeTraces(uint32_t flags, int n)
-{
+double TimeTraces(uint32_t flags, int n) {
     double total = 0;
     for (int done = 0; done < n; done += 40) {
         double start = Now();
@@ -46,8 +43,7 @@ double TimeTraces(uint32_t flags, int n)
 volatile LONG g_go = 0;
 double g_worst[4];
 
-DWORD WINAPI Contend(void* p)
-{
+DWORD WINAPI Contend(void* p) {
     int index = (int)(intptr_t)p;
     while (!g_go)
         Sleep(0);
@@ -65,8 +61,7 @@ DWORD WINAPI Contend(void* p)
 
 }  // namespace
 
-int main()
-{
+int main() {
     InstallTraceSink(TraceCallback);
     const int n = 20000;
 

@@ -26,7 +26,10 @@ public:
 
 class NullPort : public QuietKernelPort {
 public:
-    void Write(uint32_t word) override { last = word; ++count; }
+    void Write(uint32_t word) override {
+        last = word;
+        ++count;
+    }
     volatile uint32_t last = 0;
     uint64_t count = 0;
 };
@@ -56,12 +59,13 @@ void Measure(const char* name, const std::string& script) {
     DeleteFileW(path.c_str());
 }
 
-} // namespace
+}  // namespace
 
 int main() {
     printf("Virtual machine speed on the virtual clock (each figure includes load and compile)\n");
     Measure("arithmetic", "do 250000\ninc 3\nmul 5\ndec 1\ndiv 2\nloop\n");
-    Measure("masks with random bits", "do 250000\n1x0?x?!x0?1x\nrnd 111100001111\n??..11!!xx?x\nloop\n");
+    Measure("masks with random bits",
+            "do 250000\n1x0?x?!x0?1x\nrnd 111100001111\n??..11!!xx?x\nloop\n");
     Measure("loops", "do 1000\ndo 250\ntry 2\nnot\nloop\nloop\n");
     Measure("call/return", "do 250000\ncall f\nloop\nstop\nsub f\nnot\nret\n");
     Measure("jumps (goto, no output)", "do 250000\ngoto a\nlabel a\nnot\ngoto b\nlabel b\nloop\n");

@@ -15,8 +15,15 @@ bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 }  // namespace
 
 Fft::Fft()
-    : inputLength_(0), length_(0), bitReverse_(nullptr), window_(nullptr),
-      weights_(nullptr), real_(nullptr), imag_(nullptr), twiddle_(nullptr), stages_(0) {}
+    : inputLength_(0),
+      length_(0),
+      bitReverse_(nullptr),
+      window_(nullptr),
+      weights_(nullptr),
+      real_(nullptr),
+      imag_(nullptr),
+      twiddle_(nullptr),
+      stages_(0) {}
 
 Fft::~Fft() { Free(); }
 
@@ -124,7 +131,8 @@ void Fft::Transform(const float* input, float* output) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t j = bitReverse_[i];
         if (j < inputLength_)
-            real_[i] = window_ ? static_cast<float>(static_cast<double>(input[j]) * window_[j]) : input[j];
+            real_[i] =
+                window_ ? static_cast<float>(static_cast<double>(input[j]) * window_[j]) : input[j];
         else
             real_[i] = 0.0f;
     }
@@ -139,8 +147,10 @@ void Fft::Transform(const float* input, float* output) {
         for (int32_t j = 0; j < half; ++j) {
             for (int32_t i = j; i < n; i += s) {
                 const int32_t p = i + half;
-                const double tr = static_cast<double>(ur) * real_[p] - static_cast<double>(ui) * imag_[p];
-                const double ti = static_cast<double>(ur) * imag_[p] + static_cast<double>(ui) * real_[p];
+                const double tr =
+                    static_cast<double>(ur) * real_[p] - static_cast<double>(ui) * imag_[p];
+                const double ti =
+                    static_cast<double>(ur) * imag_[p] + static_cast<double>(ui) * real_[p];
                 real_[p] = static_cast<float>(real_[i] - tr);
                 imag_[p] = static_cast<float>(imag_[i] - ti);
                 real_[i] = static_cast<float>(real_[i] + tr);

@@ -34,11 +34,11 @@ private:
 
     int32_t inputLength_;
     int32_t length_;
-    int32_t* bitReverse_;   // owned, [length_]
-    float* window_;         // owned or null, [inputLength_]
-    float* weights_;        // owned or null, [length_ / 2]
-    float* real_;           // owned, [length_]
-    float* imag_;           // owned, [length_]
-    float* twiddle_;        // owned, [2 * log2(length_)]
+    int32_t* bitReverse_;  // owned, [length_]
+    float* window_;        // owned or null, [inputLength_]
+    float* weights_;       // owned or null, [length_ / 2]
+    float* real_;          // owned, [length_]
+    float* imag_;          // owned, [length_]
+    float* twiddle_;       // owned, [2 * log2(length_)]
     int32_t stages_;
 };

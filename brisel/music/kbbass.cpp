@@ -10,8 +10,9 @@
 #include "musichost.h"
 #include "playerdata.h"
 
-MusicState g_Music = {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      0, 0, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 500, 1};
+MusicState g_Music = {nullptr,        0,       nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr,        nullptr, 0,       0,       0,       0,       kPictureWidth,
+                      kPictureHeight, 0,       0,       500,     1};
 MusicHost* volatile g_MusicHost = nullptr;
 
 const wchar_t kNeedForMusicText[] = L"Need for Music";
@@ -83,7 +84,8 @@ void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, M
             f->waveCount = 1024;
         }
     }
-    const DWORD flags = BASS_DATA_FFT2048 | (stereo ? static_cast<DWORD>(BASS_DATA_FFT_INDIVIDUAL) : 0u);
+    const DWORD flags =
+        BASS_DATA_FFT2048 | (stereo ? static_cast<DWORD>(BASS_DATA_FFT_INDIVIDUAL) : 0u);
     const DWORD got = g_Bass.ChannelGetData(handle, st.spectrumLeft, flags);
     if (got == BASS_RESULT_ERROR)
         return;
@@ -93,7 +95,8 @@ void FetchRecording(MusicState& st, bassWaveIn* rec, const MusicSettings& set, M
 }
 
 // Fetches what the step needs from the current player line.
-void FetchPlayer(MusicState& st, kbSignalSources* sources, const MusicSettings& set, MusicFrame* f) {
+void FetchPlayer(MusicState& st, kbSignalSources* sources, const MusicSettings& set,
+                 MusicFrame* f) {
     f->recording = false;
     const bool mono = set.mono != 0;
     int16_t* left = nullptr;
@@ -166,8 +169,8 @@ bool CreateMusicPicture() {
     info.header.biClrImportant = 256;
     SpectrumPalette(info.colours);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                      &bits, nullptr, 0);
     if (!bitmap || !bits) {
         if (bitmap)
             DeleteObject(bitmap);
@@ -201,7 +204,8 @@ void FreeMusicPicture() {
     st.replaced = nullptr;
 }
 
-void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR word1, DWORD_PTR word2) {
+void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR word1,
+                           DWORD_PTR word2) {
     MusicState& st = g_Music;
     st.busy = 1;
 

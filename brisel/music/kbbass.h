@@ -18,7 +18,8 @@ extern MusicState g_Music;
 // One analysis step, in the argument form of a multimedia-timer callback:
 // (1985, 0, bassWaveIn*, 0, 0) from the recording timer, (1985, 1, ...,
 // 1985, 0) at its end, (0, 0, host, ...) from a player's render call.
-void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR word1, DWORD_PTR word2);
+void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR word1,
+                           DWORD_PTR word2);
 
 // Cuts the word to the LED count, writes it to the port and the LED
 // preview, draws the texts and copies the picture into the spectrum window;

@@ -20,10 +20,10 @@ namespace {
 const uint32_t kWinampSamples = 576;       // waveformData[c]
 const uint32_t kWinampSpectrumBins = 512;  // the first 512 of spectrumData[c]'s 576
 const uint32_t kWinampSpectrumRepeat = kLineSamples / kWinampSpectrumBins;
-const uint32_t kAimpSamples = 512;         // waveform[c]
-const uint32_t kAimpSpectrumBins = 256;    // spectrum[c]
+const uint32_t kAimpSamples = 512;       // waveform[c]
+const uint32_t kAimpSpectrumBins = 256;  // spectrum[c]
 const uint32_t kAimpSpectrumRepeat = kLineSamples / kAimpSpectrumBins;
-const uint32_t kWmpSamples = 1024;         // waveform[c]; the spectrum is its transform
+const uint32_t kWmpSamples = 1024;  // waveform[c]; the spectrum is its transform
 // The samples GetPeak looks at, whatever the player.
 const uint32_t kPeakSamples = 512;
 static_assert(sizeof(WinampVisModule::waveformData[0]) == kWinampSamples, "Winamp record");
@@ -83,7 +83,8 @@ int16_t Saturate(int32_t v) {
 // channel as sample(i) * 256 into buffer, or 0s when the player has handed
 // no record yet. *count is left as it is; result 0.
 template <typename Sample>
-int CopyFirstChannel(int16_t* buffer, uint32_t* count, uint32_t limit, bool haveRecord, Sample sample) {
+int CopyFirstChannel(int16_t* buffer, uint32_t* count, uint32_t limit, bool haveRecord,
+                     Sample sample) {
     if (!buffer || !count)
         return 0;
     const uint32_t n = *count < limit ? *count : limit;
@@ -188,7 +189,8 @@ int32_t kbSourcePlayer::Multiplier(int channel) const {
 }
 
 template <typename Sample>
-uint32_t kbSourcePlayer::FillWaveform(int16_t** left, int16_t** right, uint32_t samples, Sample sample) {
+uint32_t kbSourcePlayer::FillWaveform(int16_t** left, int16_t** right, uint32_t samples,
+                                      Sample sample) {
     for (int c = 0; c < 2; ++c) {
         if (c == 1 && !right)
             break;
@@ -252,9 +254,10 @@ uint32_t kbSourceWinamp::GetSpectrum(float** left, float** right) {
     if (!rec || !left)
         return 0;
     float* const out[2] = {leftSpectrum, rightSpectrum};
-    FillSpectrum(left, right, out, kWinampSpectrumBins, kWinampSpectrumRepeat, [rec](double g, int c, uint32_t i) {
-        return static_cast<float>(g * rec->spectrumData[c][i] / 256 / 8);
-    });
+    FillSpectrum(left, right, out, kWinampSpectrumBins, kWinampSpectrumRepeat,
+                 [rec](double g, int c, uint32_t i) {
+                     return static_cast<float>(g * rec->spectrumData[c][i] / 256 / 8);
+                 });
     return kWinampSamples;
 }
 
@@ -282,7 +285,8 @@ uint32_t kbSourceAIMP2::GetWaveform(int16_t** left, int16_t** right) {
     AimpVisualData* rec = g_AimpData;
     if (!rec || !left)
         return 0;
-    return FillWaveform(left, right, kAimpSamples, [rec](int c, uint32_t i) { return rec->waveform[c][i]; });
+    return FillWaveform(left, right, kAimpSamples,
+                        [rec](int c, uint32_t i) { return rec->waveform[c][i]; });
 }
 
 uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
@@ -290,9 +294,10 @@ uint32_t kbSourceAIMP2::GetSpectrum(float** left, float** right) {
     if (!rec || !left)
         return 0;
     float* const out[2] = {g_AimpSpectrum[0], g_AimpSpectrum[1]};
-    FillSpectrum(left, right, out, kAimpSpectrumBins, kAimpSpectrumRepeat, [rec](double g, int c, uint32_t i) {
-        return static_cast<float>(g * rec->spectrum[c][i] / 256 * 0.7);
-    });
+    FillSpectrum(left, right, out, kAimpSpectrumBins, kAimpSpectrumRepeat,
+                 [rec](double g, int c, uint32_t i) {
+                     return static_cast<float>(g * rec->spectrum[c][i] / 256 * 0.7);
+                 });
     return kAimpSpectrumBins;
 }
 
@@ -326,7 +331,8 @@ uint32_t kbSourceWMP::GetWaveform(int16_t** left, int16_t** right) {
     TimedLevel* rec = g_WmpLevels;
     if (!rec || !left)
         return 0;
-    return FillWaveform(left, right, kWmpSamples, [rec](int c, uint32_t i) { return rec->waveform[c][i] - 128; });
+    return FillWaveform(left, right, kWmpSamples,
+                        [rec](int c, uint32_t i) { return rec->waveform[c][i] - 128; });
 }
 
 uint32_t kbSourceWMP::GetSpectrum(float** left, float** right) {
@@ -582,9 +588,11 @@ int kbSignalSources::Select(uint32_t index) {
 
 bool kbSignalSources::AddDeviceLines(int32_t dev) {
     WAVEINCAPSW caps;
-    MMRESULT r = waveInGetDevCapsW(static_cast<UINT_PTR>(static_cast<UINT>(dev)), &caps, sizeof(caps));
+    MMRESULT r =
+        waveInGetDevCapsW(static_cast<UINT_PTR>(static_cast<UINT>(dev)), &caps, sizeof(caps));
     if (r != MMSYSERR_NOERROR) {
-        Trace(TRACE_LOG_ERROR, L".InputXxxVolume: FAILURE: Could not get DevCaps/ mmResult=%d\n", r);
+        Trace(TRACE_LOG_ERROR, L".InputXxxVolume: FAILURE: Could not get DevCaps/ mmResult=%d\n",
+              r);
         return false;
     }
     WAVEFORMATEX fmt = {};
@@ -597,7 +605,8 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
     HWAVEIN wave = nullptr;
     r = waveInOpen(&wave, static_cast<UINT>(dev), &fmt, 0, 0, CALLBACK_NULL);
     if (r != MMSYSERR_NOERROR) {
-        Trace(TRACE_LOG_ERROR, L".InputXxxVolume: FAILURE: Could not open WaveIn Mapper. mmResult=%d\n", r);
+        Trace(TRACE_LOG_ERROR,
+              L".InputXxxVolume: FAILURE: Could not open WaveIn Mapper. mmResult=%d\n", r);
         return false;
     }
     UINT mixerId = 0;
@@ -605,7 +614,8 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
     waveInClose(wave);
     if (r != MMSYSERR_NOERROR) {
         Trace(TRACE_LOG_ERROR,
-              L".InputXxxVolume: FAILURE: WaveIn Mapper in Mixer is not available. mmResult=%d\n", r);
+              L".InputXxxVolume: FAILURE: WaveIn Mapper in Mixer is not available. mmResult=%d\n",
+              r);
         return false;
     }
     HMIXER mixer = nullptr;
@@ -623,7 +633,8 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
     if (r != MMSYSERR_NOERROR) {
         mixerClose(mixer);
         Trace(TRACE_LOG_ERROR,
-              L".InputXxxVolume: FAILURE: Could not get WaveIn Destionation Line for the requested source "
+              L".InputXxxVolume: FAILURE: Could not get WaveIn Destionation Line for the requested "
+              L"source "
               L"while enumerating. mmResult=%d\n",
               r);
         return false;
@@ -639,7 +650,8 @@ bool kbSignalSources::AddDeviceLines(int32_t dev) {
         if (r != MMSYSERR_NOERROR) {
             mixerClose(mixer);
             Trace(TRACE_LOG_ERROR,
-                  L".InputXxxVolume: FAILURE: Could not get the interated Source Line while enumerating. "
+                  L".InputXxxVolume: FAILURE: Could not get the interated Source Line while "
+                  L"enumerating. "
                   L"mmResult=%d\n",
                   r);
             return false;

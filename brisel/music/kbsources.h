@@ -67,8 +67,8 @@ public:
 // The "No Signal" line, or one of the eight help lines.
 class kbSourceNoSignal : public kbSignalLine {
 public:
-    kbSourceNoSignal();                       // the no-signal form
-    explicit kbSourceNoSignal(uint32_t help); // help line 0..7
+    kbSourceNoSignal();                        // the no-signal form
+    explicit kbSourceNoSignal(uint32_t help);  // help line 0..7
     int Start(int channels) override;
 };
 
@@ -98,8 +98,8 @@ protected:
     // in a row into the channel's output (out[0] left, out[1] right; the
     // right one only when right is given) and hands the outputs out.
     template <typename Value>
-    void FillSpectrum(float** left, float** right, float* const out[2], uint32_t bins, uint32_t repeat,
-                      Value value);
+    void FillSpectrum(float** left, float** right, float* const out[2], uint32_t bins,
+                      uint32_t repeat, Value value);
 };
 
 class kbSourceWinamp : public kbSourcePlayer {

@@ -105,7 +105,8 @@ uint32_t UnloadBass() {
     return 0;
 }
 
-UINT StartBassTimer(UINT period, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags) {
+UINT StartBassTimer(UINT period, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
+                    UINT flags) {
     if (!callback || g_Timer.thread)
         return 0;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
@@ -177,7 +178,8 @@ int bassWaveIn::Start(int device, uint32_t input, uint32_t chans) {
     // The marker is set before the first period so that the first step runs.
     runningMarker = kBassRunningMarker;
     InterlockedIncrement(&g_BassRecordings);
-    timerId = StartBassTimer(kBassTimerPeriod, 2, AnalyseMusic, reinterpret_cast<DWORD_PTR>(this), 0x101);
+    timerId =
+        StartBassTimer(kBassTimerPeriod, 2, AnalyseMusic, reinterpret_cast<DWORD_PTR>(this), 0x101);
     if (!timerId) {
         runningMarker = 0;
         InterlockedDecrement(&g_BassRecordings);
@@ -218,8 +220,17 @@ void bassWaveIn::TimerEntry(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 // ---- legacy wave-in capture ---------------------------------------------------
 
 kbWaveIn::kbWaveIn()
-    : stopRequest(0), startTime(0), waveIn(nullptr), runningMarker(0), thread(nullptr), threadId(0),
-      format(), savedPriority(NORMAL_PRIORITY_CLASS), bufferSize(4096), inFlight(0), threadReady(nullptr) {
+    : stopRequest(0),
+      startTime(0),
+      waveIn(nullptr),
+      runningMarker(0),
+      thread(nullptr),
+      threadId(0),
+      format(),
+      savedPriority(NORMAL_PRIORITY_CLASS),
+      bufferSize(4096),
+      inFlight(0),
+      threadReady(nullptr) {
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
     format.nSamplesPerSec = 48000;
@@ -246,7 +257,8 @@ uint32_t kbWaveIn::Start(uint32_t device) {
     savedPriority = GetPriorityClass(GetCurrentProcess());
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     threadReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, CaptureThread, this, 0, &threadId));
+    thread =
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, CaptureThread, this, 0, &threadId));
     bool ok = thread != nullptr;
     if (ok) {
         // The thread's message queue must exist before the device posts to it.
@@ -283,7 +295,8 @@ uint32_t kbWaveIn::Open(uint32_t device) {
         char* data = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, bufferSize));
         if (!data)
             return 0x102 + 10 * left;
-        WAVEHDR* hdr = static_cast<WAVEHDR*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WAVEHDR)));
+        WAVEHDR* hdr =
+            static_cast<WAVEHDR*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WAVEHDR)));
         if (!hdr) {
             HeapFree(GetProcessHeap(), 0, data);
             return 0x103 + 10 * left;

@@ -9,10 +9,11 @@
 
 // ---- the audio library ------------------------------------------------------
 
-typedef BOOL(CALLBACK* BassRecordProcFn)(DWORD handle, const void* buffer, DWORD length, void* user);
-typedef BOOL(WINAPI* BassRecordInitFn)(int device);
-typedef DWORD(WINAPI* BassRecordStartFn)(DWORD freq, DWORD chans, DWORD flags, BassRecordProcFn proc,
+typedef BOOL(CALLBACK* BassRecordProcFn)(DWORD handle, const void* buffer, DWORD length,
                                          void* user);
+typedef BOOL(WINAPI* BassRecordInitFn)(int device);
+typedef DWORD(WINAPI* BassRecordStartFn)(DWORD freq, DWORD chans, DWORD flags,
+                                         BassRecordProcFn proc, void* user);
 typedef BOOL(WINAPI* BassRecordFreeFn)(void);
 typedef BOOL(WINAPI* BassRecordSetInputFn)(int input, DWORD flags, float volume);
 typedef DWORD(WINAPI* BassRecordGetInputFn)(int input, float* volume);
@@ -62,7 +63,8 @@ const UINT kBassTimerPeriod = 20;
 // Starts the timer thread calling callback(1985, 0, user, 0, 0) every period
 // ms. Resolution and flags are accepted and ignored. Returns 1985, or 0 when
 // the thread could not be started.
-UINT StartBassTimer(UINT period, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
+UINT StartBassTimer(UINT period, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
+                    UINT flags);
 // Stops the timer: the thread makes one last call (1985, 1, user, 1985, 0)
 // and ends. Any id other than 1985 is ignored. Returns 0 when the thread has
 // ended (or none ran), 1 when it did not end in time (its handles are then

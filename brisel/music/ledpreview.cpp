@@ -166,8 +166,9 @@ HMODULE LedResourceModule() {
     if (g_resourceModule)
         return g_resourceModule;
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&SetLedResourceModule), &self);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&SetLedResourceModule), &self);
     return self;
 }
 
@@ -253,7 +254,12 @@ uint32_t MemoryBitmap::CreateDib(int w, int h) {
 // ---- kbLedDrawBase ------------------------------------------------------------
 
 kbLedDrawBase::kbLedDrawBase()
-    : parent(nullptr), window(nullptr), x(kPreviewDefaultX), y(kPreviewDefaultY), bits(0), layout(),
+    : parent(nullptr),
+      window(nullptr),
+      x(kPreviewDefaultX),
+      y(kPreviewDefaultY),
+      bits(0),
+      layout(),
       colorIdx(0) {
     layout.Make(LED_LAYOUT_RING, 0);
     if (sprites.LoadResource(IDB_LED_SPRITES)) {
@@ -289,8 +295,8 @@ bool kbLedDrawBase::CreatePreviewWindow() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = LED_PREVIEW_CLASS;
     RegisterClassW(&wc);
-    window = CreateWindowExW(0, LED_PREVIEW_CLASS, L"Preview", WS_CHILD | WS_VISIBLE, x, y, background.width,
-                             background.height, parent, nullptr, module, nullptr);
+    window = CreateWindowExW(0, LED_PREVIEW_CLASS, L"Preview", WS_CHILD | WS_VISIBLE, x, y,
+                             background.width, background.height, parent, nullptr, module, nullptr);
     return window != nullptr;
 }
 
@@ -347,9 +353,13 @@ void kbLedDrawBase::SetBits(uint32_t newBits) {
         InvalidateRect(w, nullptr, FALSE);
 }
 
-uint32_t kbLedDrawBase::Orientation() const { return 3 * background.height > background.width ? 1 : 2; }
+uint32_t kbLedDrawBase::Orientation() const {
+    return 3 * background.height > background.width ? 1 : 2;
+}
 
-void kbLedDrawBase::UnregisterPreviewClass() { UnregisterClassW(LED_PREVIEW_CLASS, LedResourceModule()); }
+void kbLedDrawBase::UnregisterPreviewClass() {
+    UnregisterClassW(LED_PREVIEW_CLASS, LedResourceModule());
+}
 
 bool kbLedDrawBase::LoadBackground(uint32_t id) {
     if (!background.LoadResource(id))
@@ -367,7 +377,8 @@ LRESULT CALLBACK LedPreviewWindowProc(HWND window, UINT message, WPARAM wParam, 
     if (drawer) {
         switch (message) {
         case WM_LBUTTONDOWN: {
-            const uint32_t next = drawer->colorIdx + 1 >= kLedColourCount ? 0 : drawer->colorIdx + 1;
+            const uint32_t next =
+                drawer->colorIdx + 1 >= kLedColourCount ? 0 : drawer->colorIdx + 1;
             SendMessageW(drawer->parent, WM_COMMAND, kLedColourCommand + next, 0);
             break;
         }

@@ -23,16 +23,16 @@ enum : uint32_t {
 
 // Layout kinds (LedLayout::Make); 1 to 3 are the Form setting's values.
 enum : uint32_t {
-    LED_LAYOUT_DEFAULT = 0,     // every LED on one spot
+    LED_LAYOUT_DEFAULT = 0,  // every LED on one spot
     LED_LAYOUT_RING = 1,
     LED_LAYOUT_HORIZONTAL = 2,
     LED_LAYOUT_VERTICAL = 3,
-    LED_LAYOUT_RING_TABLE = 8   // the fixed 12-LED ring table
+    LED_LAYOUT_RING_TABLE = 8  // the fixed 12-LED ring table
 };
 
 // Sprite modes and sizes.
-const uint32_t kSpriteBig = 321;   // 15 x 16
-const uint32_t kSpriteSmall = 0;   // 9 x 9
+const uint32_t kSpriteBig = 321;  // 15 x 16
+const uint32_t kSpriteSmall = 0;  // 9 x 9
 const int kBigSpriteW = 15, kBigSpriteH = 16;
 const int kSmallSpriteW = 9, kSmallSpriteH = 9;
 // LEDs a layout holds at most.

@@ -49,9 +49,7 @@ void MusicClearPicture(MusicState& st) {
         memset(bits, 0, static_cast<size_t>(MusicWidth(st)) * MusicHeight(st));
 }
 
-uint32_t ClampLedCount(uint32_t leds) {
-    return leds < 1 ? 1 : (leds > kMaxLeds ? kMaxLeds : leds);
-}
+uint32_t ClampLedCount(uint32_t leds) { return leds < 1 ? 1 : (leds > kMaxLeds ? kMaxLeds : leds); }
 
 uint32_t LowBits(uint32_t n) {
     if (n > 32)
@@ -59,9 +57,7 @@ uint32_t LowBits(uint32_t n) {
     return static_cast<uint32_t>((1ull << n) - 1);
 }
 
-uint32_t CutToLeds(uint32_t word, uint32_t leds) {
-    return word & LowBits(ClampLedCount(leds));
-}
+uint32_t CutToLeds(uint32_t word, uint32_t leds) { return word & LowBits(ClampLedCount(leds)); }
 
 void MusicAutoGain(MusicState& st, uint32_t peak, GainRequests* out) {
     if (peak < 500)

@@ -21,7 +21,12 @@ const uint32_t kWaveRightSamples = 1040;
 const uint32_t kSpectrumFloats = 2176;
 
 // Display modes.
-enum MusicMode : uint32_t { kModeBands = 0, kModeColumns = 1, kModeSpectrogram = 2, kModeScope = 3 };
+enum MusicMode : uint32_t {
+    kModeBands = 0,
+    kModeColumns = 1,
+    kModeSpectrogram = 2,
+    kModeScope = 3
+};
 
 // Settings of the main object that a step reads.
 struct MusicSettings {
@@ -138,22 +143,22 @@ uint32_t MusicBarPattern(double left, double right, uint32_t leds, uint32_t form
 
 // Data fetched for one step by the glue.
 struct MusicFrame {
-    bool recording;             // the sound comes from a recording input
-    const int16_t* wave;        // samples for the oscilloscope (left channel)
-    uint32_t waveCount;         // 0 when none
-    bool samplesFailed;         // recording sample fetch failed or was short
-    const float* spectrumLeft;  // null when the fetch failed
-    const float* spectrumRight; // null with mono
-    bool peakValid;             // false: no gain step this time
-    uint32_t peak;              // input peak for the automatic gain
-    uint32_t aimpBassPeak;      // AIMP2 bass peak (oscilloscope on AIMP2 hosts)
+    bool recording;              // the sound comes from a recording input
+    const int16_t* wave;         // samples for the oscilloscope (left channel)
+    uint32_t waveCount;          // 0 when none
+    bool samplesFailed;          // recording sample fetch failed or was short
+    const float* spectrumLeft;   // null when the fetch failed
+    const float* spectrumRight;  // null with mono
+    bool peakValid;              // false: no gain step this time
+    uint32_t peak;               // input peak for the automatic gain
+    uint32_t aimpBassPeak;       // AIMP2 bass peak (oscilloscope on AIMP2 hosts)
 };
 
 // Result of one step.
 struct MusicResult {
-    bool complete;     // false: the step ended early (no output)
-    bool direct;       // word came from the spectrogram or scope form
-    uint32_t word;     // output word, cut to the LED count
+    bool complete;  // false: the step ended early (no output)
+    bool direct;    // word came from the spectrogram or scope form
+    uint32_t word;  // output word, cut to the LED count
     double levelLeft, levelRight;
     GainRequests gain;
 };

@@ -30,7 +30,9 @@ public:
         if (taken)
             EngineLock.Unlock();
     }
-    static bool HeldHere() { return EngineLock.IsHeld() && EngineLock.Owner() == GetCurrentThreadId(); }
+    static bool HeldHere() {
+        return EngineLock.IsHeld() && EngineLock.Owner() == GetCurrentThreadId();
+    }
 
 private:
     bool taken;
@@ -157,12 +159,13 @@ uint32_t CreateSpectrumWindow(HINSTANCE module, kbBrisel* main) {
     st.mainObject = main;
     st.kernel = main;
     RegisterSpectrumClass(module);
-    HWND window = CreateWindowExW(WS_EX_STATICEDGE, SPECTRUM_CLASS, SPECTRUM_TITLE, WS_CHILD, kSpectrumFullX,
-                                  kSpectrumFullY, MusicWidth(st), MusicHeight(st), HostTabsDialog(), nullptr,
-                                  module, nullptr);
+    HWND window = CreateWindowExW(WS_EX_STATICEDGE, SPECTRUM_CLASS, SPECTRUM_TITLE, WS_CHILD,
+                                  kSpectrumFullX, kSpectrumFullY, MusicWidth(st), MusicHeight(st),
+                                  HostTabsDialog(), nullptr, module, nullptr);
     if (!window) {
         wchar_t text[80];
-        _snwprintf(text, 79, L"Can't create window\n(error code: %d)", static_cast<int>(GetLastError()));
+        _snwprintf(text, 79, L"Can't create window\n(error code: %d)",
+                   static_cast<int>(GetLastError()));
         text[79] = 0;
         MessageBoxW(nullptr, text, nullptr, MB_OK);
         return 0;

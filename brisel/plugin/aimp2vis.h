@@ -17,18 +17,18 @@
 // player never deletes the object.
 class IAIMP2VisualPlugin {
 public:
-    virtual HRESULT WINAPI QueryInterface(REFIID iid, void** out) = 0;  // 0
-    virtual LONG WINAPI AddRef() = 0;                                    // 1
-    virtual LONG WINAPI Release() = 0;                                   // 2
-    virtual const wchar_t* WINAPI AuthorName() = 0;                      // 3
-    virtual const wchar_t* WINAPI PluginName() = 0;                      // 4
-    virtual const wchar_t* WINAPI PluginInfo() = 0;                      // 5
-    virtual DWORD WINAPI PluginFlags() = 0;                              // 6
-    virtual BOOL WINAPI Initialize() = 0;                                // 7
-    virtual BOOL WINAPI Deinitialize() = 0;                              // 8
-    virtual void WINAPI DisplayClick(int x, int y) = 0;                  // 9
-    virtual void WINAPI DisplayRender(HDC dc, AimpVisualData* data) = 0; // 10
-    virtual void WINAPI DisplayResize(int width, int height) = 0;        // 11
+    virtual HRESULT WINAPI QueryInterface(REFIID iid, void** out) = 0;    // 0
+    virtual LONG WINAPI AddRef() = 0;                                     // 1
+    virtual LONG WINAPI Release() = 0;                                    // 2
+    virtual const wchar_t* WINAPI AuthorName() = 0;                       // 3
+    virtual const wchar_t* WINAPI PluginName() = 0;                       // 4
+    virtual const wchar_t* WINAPI PluginInfo() = 0;                       // 5
+    virtual DWORD WINAPI PluginFlags() = 0;                               // 6
+    virtual BOOL WINAPI Initialize() = 0;                                 // 7
+    virtual BOOL WINAPI Deinitialize() = 0;                               // 8
+    virtual void WINAPI DisplayClick(int x, int y) = 0;                   // 9
+    virtual void WINAPI DisplayRender(HDC dc, AimpVisualData* data) = 0;  // 10
+    virtual void WINAPI DisplayResize(int width, int height) = 0;         // 11
 
 protected:
     ~IAIMP2VisualPlugin() {}

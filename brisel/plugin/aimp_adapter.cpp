@@ -19,7 +19,8 @@ const wchar_t kPluginName[] = L"Lumora-v0.2.9";
 const wchar_t kPluginInfo[] = L"Lumora: Visualization with LPT port for AIMP";
 
 // The record of IUnknown's interface id, so that no COM library is needed.
-const IID kUnknownId = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID kUnknownId = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // The analysis reads the latest render's data from this copy, so that
 // nothing in the process points into the player's record once

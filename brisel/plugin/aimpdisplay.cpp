@@ -24,10 +24,10 @@ void DrawPicture(HDC dc, int width, int height, const AimpEngineView& engine) {
     }
     const int x = (width - kAimpFrameW) / 2;
     const int y = (height - 54) / 2;
-    BitBlt(dc, x, y, kAimpFrameW, kAimpFrameH, engine.picture, 0, static_cast<int>(g_FrameIndex) * kAimpFrameH,
-           SRCCOPY);
-    BitBlt(dc, (width - kAimpMarkSide) / 2, y + kAimpFrameH, kAimpMarkSide, kAimpMarkSide, engine.picture,
-           engine.windowHidden ? kAimpMarkSide : 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, kAimpFrameW, kAimpFrameH, engine.picture, 0,
+           static_cast<int>(g_FrameIndex) * kAimpFrameH, SRCCOPY);
+    BitBlt(dc, (width - kAimpMarkSide) / 2, y + kAimpFrameH, kAimpMarkSide, kAimpMarkSide,
+           engine.picture, engine.windowHidden ? kAimpMarkSide : 0, 0, SRCCOPY);
 }
 
 void DrawLadders(HDC dc, int width, int height, uint32_t level) {
@@ -63,7 +63,8 @@ uint32_t NextAimpBassPeak(uint32_t peak, uint32_t sum) {
     return sum > peak ? sum : peak;
 }
 
-void PaintAimpDisplay(HDC dc, int width, int height, const AimpVisualData* data, const AimpEngineView& engine) {
+void PaintAimpDisplay(HDC dc, int width, int height, const AimpVisualData* data,
+                      const AimpEngineView& engine) {
     const bool large = width > kAimpLargeAbove && height > kAimpLargeAbove;
     if (!dc)
         return;

@@ -37,7 +37,8 @@ struct AimpEngineView {
 // Paints the display (width x height) into dc from the player's record
 // (null: silence), keeps the bass peak in g_AimpBassPeak and counts the
 // picture's frames.
-void PaintAimpDisplay(HDC dc, int width, int height, const AimpVisualData* data, const AimpEngineView& engine);
+void PaintAimpDisplay(HDC dc, int width, int height, const AimpVisualData* data,
+                      const AimpEngineView& engine);
 
 // The bass peak after one render with spectrum sum s: falls by an eighth
 // (and 2 more while above 5), rises to s at once.

@@ -11,8 +11,8 @@
 namespace {
 
 struct BarShape {
-    uint32_t step;   // level units per LED
-    uint32_t most;   // LEDs of a full bar
+    uint32_t step;  // level units per LED
+    uint32_t most;  // LEDs of a full bar
 };
 
 const BarShape kShapes[BASS_STYLE_COUNT] = {

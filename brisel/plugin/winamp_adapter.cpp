@@ -19,7 +19,8 @@ char g_Line8Name[] = "Background Bass 8 Leds Line";
 char g_Ring12Name[] = "Background Bass 12 Leds Ring";
 
 constexpr WinampVisModule MakeModule(char* description, int(__cdecl* init)(WinampVisModule*),
-                           int(__cdecl* render)(WinampVisModule*), void(__cdecl* quit)(WinampVisModule*)) {
+                                     int(__cdecl* render)(WinampVisModule*),
+                                     void(__cdecl* quit)(WinampVisModule*)) {
     WinampVisModule m = {};
     m.description = description;
     m.delayMs = kWinampRenderDelayMs;

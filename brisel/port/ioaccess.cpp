@@ -30,11 +30,12 @@ uint32_t WINAPI EmulatedWrite(unsigned short port, unsigned short value) {
 
 // The module whose folder LoadLibraryNearModule uses.
 HMODULE EngineModule() {
-    if (g_IoLayer.engineModule) return g_IoLayer.engineModule;
+    if (g_IoLayer.engineModule)
+        return g_IoLayer.engineModule;
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&EngineModule), &self);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&EngineModule), &self);
     return self;
 }
 
@@ -49,10 +50,10 @@ void BindRemapLibrary() {
         return;
     }
     RemapFn out = LookUpProc<RemapFn>(g_IoLayer.remap, "briselRemapOut32");
-    RemapFn unmap =
-        LookUpProc<RemapFn>(g_IoLayer.remap, "briselUnremapOut32");
+    RemapFn unmap = LookUpProc<RemapFn>(g_IoLayer.remap, "briselUnremapOut32");
     RemapFn in = LookUpProc<RemapFn>(g_IoLayer.remap, "briselRemapIn32");
-    if (!out || !unmap) out = unmap = nullptr;
+    if (!out || !unmap)
+        out = unmap = nullptr;
     g_IoLayer.remapOut = out;
     g_IoLayer.unremapOut = unmap;
     g_IoLayer.remapIn = in;
@@ -90,7 +91,8 @@ HMODULE LoadLibraryNearModule(const wchar_t* name, uint32_t flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (flags == NEAR_MODULE_SEARCH_PATH) return LoadLibraryW(name);
+    if (flags == NEAR_MODULE_SEARCH_PATH)
+        return LoadLibraryW(name);
     bool searchAfter = (flags & NEAR_MODULE_THEN_SEARCH) != 0;
 
     wchar_t path[MODULE_PATH_CHARS + 1];
@@ -104,22 +106,27 @@ HMODULE LoadLibraryNearModule(const wchar_t* name, uint32_t flags) {
     if (!usable || folder < FOLDER_MIN || folder >= MODULE_PATH_CHARS) {
         // The own folder is unknown: only a caller that allows the search
         // path gets it; "own folder only" must not load a planted copy.
-        if (searchAfter) return LoadLibraryW(name);
+        if (searchAfter)
+            return LoadLibraryW(name);
         SetLastError(IOERR_NOT_NEAR_MODULE);
         return nullptr;
     }
     size_t nameLength = wcslen(name);
     bool slash = path[folder - 1] == L'\\';
     if (folder + (slash ? 0 : 1) + nameLength >= MODULE_PATH_CHARS) {
-        if (searchAfter) return LoadLibraryW(name);
+        if (searchAfter)
+            return LoadLibraryW(name);
         SetLastError(IOERR_NOT_NEAR_MODULE);
         return nullptr;
     }
-    if (!slash) path[folder++] = L'\\';
+    if (!slash)
+        path[folder++] = L'\\';
     wcscpy(path + folder, name);
     HMODULE module = LoadLibraryW(path);
-    if (module) return module;
-    if (searchAfter) return LoadLibraryW(name);
+    if (module)
+        return module;
+    if (searchAfter)
+        return LoadLibraryW(name);
     SetLastError(IOERR_NOT_NEAR_MODULE);
     return nullptr;
 }
@@ -132,7 +139,8 @@ uint32_t GetWindowsMajor() {
         info.dwOSVersionInfoSize = sizeof info;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        if (GetVersionExW(&info)) g_IoLayer.version = info;
+        if (GetVersionExW(&info))
+            g_IoLayer.version = info;
 #pragma GCC diagnostic pop
     }
     return g_IoLayer.version.dwMajorVersion;
@@ -146,10 +154,10 @@ bool IsWow64() {
     typedef BOOL(WINAPI * IsWow64ProcessFn)(HANDLE, PBOOL);
     HMODULE kernel = GetModuleHandleW(L"kernel32");
     IsWow64ProcessFn isWow64 =
-        kernel ? LookUpProc<IsWow64ProcessFn>(kernel, "IsWow64Process")
-               : nullptr;
+        kernel ? LookUpProc<IsWow64ProcessFn>(kernel, "IsWow64Process") : nullptr;
     BOOL wow64 = FALSE;
-    if (!isWow64 || !isWow64(GetCurrentProcess(), &wow64)) return false;
+    if (!isWow64 || !isWow64(GetCurrentProcess(), &wow64))
+        return false;
     return wow64 != FALSE;
 }
 
@@ -157,9 +165,9 @@ bool IsNative64() {
     typedef void(WINAPI * GetNativeSystemInfoFn)(LPSYSTEM_INFO);
     HMODULE kernel = GetModuleHandleW(L"kernel32");
     GetNativeSystemInfoFn getInfo =
-        kernel ? LookUpProc<GetNativeSystemInfoFn>(kernel, "GetNativeSystemInfo")
-               : nullptr;
-    if (!getInfo) return false;
+        kernel ? LookUpProc<GetNativeSystemInfoFn>(kernel, "GetNativeSystemInfo") : nullptr;
+    if (!getInfo)
+        return false;
     SYSTEM_INFO info = {};
     getInfo(&info);
     return info.wProcessorArchitecture == ARCH_AMD64;
@@ -191,13 +199,17 @@ uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
 
     // The raw output plug-in in raw mode; in port mode a loaded plug-in is
     // stopped and the fallbacks return to the table.
-    if (g_IoTable.outputMode != IO_MODE_PORT) return OpenRawOutput(keyPath);
-    if (g_IoLayer.rawPlugin) g_IoTable.RAW_Stop(RAW_STOP_CLOSE, 0, 0);
+    if (g_IoTable.outputMode != IO_MODE_PORT)
+        return OpenRawOutput(keyPath);
+    if (g_IoLayer.rawPlugin)
+        g_IoTable.RAW_Stop(RAW_STOP_CLOSE, 0, 0);
     ResetRawTable();
 
     // A port library opened before stays in use.
-    if (IsWinRing0Open()) return INITIO_WINRING0;
-    if (IsInpout32Open()) return INITIO_INPOUT32;
+    if (IsWinRing0Open())
+        return INITIO_WINRING0;
+    if (IsInpout32Open())
+        return INITIO_INPOUT32;
 
     // A Windows version above the known ones is refused; inpout32 on old
     // 32-bit Windows.
@@ -210,14 +222,16 @@ uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
     uint32_t pending = IOERR_WINRING0;
     if (major < WINDOWS_MAJOR_INPOUT32 && !IsWow64() && !IsNative64()) {
         PortLibResult result = OpenInpout32(NEAR_MODULE_OWN_FOLDER | NEAR_MODULE_THEN_SEARCH);
-        if (result == PORTLIB_OPEN) return INITIO_INPOUT32;
-        Trace(TRACE_STATUS_ERROR, result == PORTLIB_INCOMPLETE ? L"Bad inpout32.dll"
-                                                               : L"Can't load inpout32.dll");
+        if (result == PORTLIB_OPEN)
+            return INITIO_INPOUT32;
+        Trace(TRACE_STATUS_ERROR,
+              result == PORTLIB_INCOMPLETE ? L"Bad inpout32.dll" : L"Can't load inpout32.dll");
         pending = IOERR_INPOUT32;
     }
 
     // WinRing0 everywhere else, and where inpout32 failed.
-    if (OpenWinRing0()) return INITIO_WINRING0;
+    if (OpenWinRing0())
+        return INITIO_WINRING0;
     SetLastError(pending);
     return INITIO_FAILED;
 }

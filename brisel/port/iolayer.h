@@ -50,22 +50,22 @@ extern IoTable g_IoTable;
 
 // Further process-wide words of the layer (all 0 or null at load).
 struct IoLayerState {
-    volatile uint32_t waitFlag;       // last "plugin" value that was 0 or 1
-    volatile uint32_t rawOutWord;     // last word sent in raw mode
-    volatile uint32_t rawInWord;      // raw-mode status source
-    uint8_t emulatedPorts[4];         // the emulation's four ports
-    RemapFn remapOut;                 // briselRemapOut32
-    RemapFn unremapOut;               // briselUnremapOut32
-    RemapFn remapIn;                  // briselRemapIn32
-    RawHostInfo* hostBlock;           // set by the process-wide port object
-    HANDLE hostEvent;                 // the kernel's state event
-    OSVERSIONINFOW version;           // filled by GetWindowsMajor
+    volatile uint32_t waitFlag;    // last "plugin" value that was 0 or 1
+    volatile uint32_t rawOutWord;  // last word sent in raw mode
+    volatile uint32_t rawInWord;   // raw-mode status source
+    uint8_t emulatedPorts[4];      // the emulation's four ports
+    RemapFn remapOut;              // briselRemapOut32
+    RemapFn unremapOut;            // briselUnremapOut32
+    RemapFn remapIn;               // briselRemapIn32
+    RawHostInfo* hostBlock;        // set by the process-wide port object
+    HANDLE hostEvent;              // the kernel's state event
+    OSVERSIONINFOW version;        // filled by GetWindowsMajor
     HMODULE inpout32;
     HMODULE remap;
     HMODULE rawPlugin;
-    RawInitFn boundRawInit;           // RAW_Init address found at the last binding
-    HMODULE engineModule;             // folder for LoadLibraryNearModule (null: this code's module)
-    RawErrorCallbackFn errorCallback; // offered to the plug-in at 0x14
+    RawInitFn boundRawInit;  // RAW_Init address found at the last binding
+    HMODULE engineModule;    // folder for LoadLibraryNearModule (null: this code's module)
+    RawErrorCallbackFn errorCallback;    // offered to the plug-in at 0x14
     const volatile int32_t* uiLanguage;  // the user-interface language cell (-1 when unset)
 };
 

@@ -27,7 +27,9 @@ enum : uint32_t {
 
 bool RawMode() { return g_IoTable.outputMode != IO_MODE_PORT; }
 
-unsigned short PortNumber(uint32_t address) { return static_cast<unsigned short>(address & 0xFFFF); }
+unsigned short PortNumber(uint32_t address) {
+    return static_cast<unsigned short>(address & 0xFFFF);
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ bool LptOutput::Init() {
 }
 
 bool LptOutput::SetWidth(uint32_t newWidth) {
-    if (newWidth < 1 || newWidth > LPT_MAX_WIDTH) return false;
+    if (newWidth < 1 || newWidth > LPT_MAX_WIDTH)
+        return false;
     width = newWidth;
     return Init();
 }
@@ -82,21 +85,25 @@ bool LptOutput::LoadBase() {
 uint32_t LptOutput::StoreBase(uint32_t value) {
     RegistryKey key;
     key.Setup(HKEY_LOCAL_MACHINE, GetKeyPath(), LPT_KEY_CLASS, KEY_WRITE);
-    if (!key.Create()) return 1;
-    if (!key.SetDword(LPT_ADDR_VALUE, value)) return 1;
+    if (!key.Create())
+        return 1;
+    if (!key.SetDword(LPT_ADDR_VALUE, value))
+        return 1;
     key.Close();
     return 0;
 }
 
 void LptOutput::Write(uint32_t value) {
-    if (g_IoLayer.remapOut) value = g_IoLayer.remapOut(value);
+    if (g_IoLayer.remapOut)
+        value = g_IoLayer.remapOut(value);
     if (RawMode()) {
         g_IoLayer.rawOutWord = value;
         lastValue = value;
         g_IoTable.RAW_SetValue32(value);
         return;
     }
-    if (base == 0) return;
+    if (base == 0)
+        return;
     uint32_t data = base + registerOffset;
     g_IoTable.Out32(PortNumber(data), static_cast<unsigned short>(value & 0xFF));
     if (width > DATA_BITS)
@@ -110,15 +117,18 @@ uint32_t LptOutput::WaitReady() { return RawMode() ? WaitRaw() : 0; }
 uint32_t LptOutput::WaitRaw() { return g_IoLayer.waitFlag ? g_IoTable.RAW_WaitValue32() : 0; }
 
 uint32_t LptOutput::Read() {
-    if (RawMode()) return g_IoLayer.rawOutWord;
-    if (base == 0) return 0;
+    if (RawMode())
+        return g_IoLayer.rawOutWord;
+    if (base == 0)
+        return 0;
     uint32_t data = base + registerOffset;
     uint32_t v = static_cast<uint8_t>(g_IoTable.Inp32(PortNumber(data)));
     if (width > DATA_BITS) {
         uint32_t control = static_cast<uint8_t>(g_IoTable.Inp32(PortNumber(data + CONTROL_OFFSET)));
         v |= (control ^ LPT_CONTROL_XOR) << 8;
     }
-    if (g_IoLayer.unremapOut) v = g_IoLayer.unremapOut(v);
+    if (g_IoLayer.unremapOut)
+        v = g_IoLayer.unremapOut(v);
     lastValue = v;
     return v;
 }
@@ -126,8 +136,10 @@ uint32_t LptOutput::Read() {
 bool LptOutput::GetOutputBit(uint32_t i) { return (Read() >> (i % 32)) & 1; }
 
 uint32_t LptOutput::ReadStatus() {
-    if (RawMode()) return g_IoLayer.rawInWord;
-    if (base == 0) return 0;
+    if (RawMode())
+        return g_IoLayer.rawInWord;
+    if (base == 0)
+        return 0;
     return static_cast<uint8_t>(g_IoTable.Inp32(PortNumber(base + registerOffset + STATUS_OFFSET)));
 }
 
@@ -135,33 +147,42 @@ uint32_t LptOutput::ReadInputs() {
     uint32_t s = (ReadStatus() ^ LPT_STATUS_BUSY) & 0xF8;
     uint32_t inputs = 0;
     for (uint32_t i = 0; i < LPT_INPUTS; ++i)
-        if (s & (1u << g_IoTable.inputBits[i])) inputs |= 1u << i;
-    if (g_IoLayer.remapIn) inputs = g_IoLayer.remapIn(inputs);
+        if (s & (1u << g_IoTable.inputBits[i]))
+            inputs |= 1u << i;
+    if (g_IoLayer.remapIn)
+        inputs = g_IoLayer.remapIn(inputs);
     return inputs;
 }
 
 bool LptOutput::GetInput(uint32_t i) {
-    if (RawMode() || g_IoLayer.remapIn) return (ReadInputs() >> (i % 32)) & 1;
+    if (RawMode() || g_IoLayer.remapIn)
+        return (ReadInputs() >> (i % 32)) & 1;
     uint32_t s = (ReadStatus() ^ LPT_STATUS_BUSY) & 0xF8;
-    if (i >= LPT_INPUTS) return false;
+    if (i >= LPT_INPUTS)
+        return false;
     return (s >> g_IoTable.inputBits[i]) & 1;
 }
 
 bool LptOutput::GetPin(uint32_t pin) {
-    if (pin < 1 || pin > LPT_PINS) return false;
+    if (pin < 1 || pin > LPT_PINS)
+        return false;
     uint8_t entry = g_IoTable.pinTable[pin - 1];
-    if (entry & LPT_PIN_INPUT) return GetInput(entry & 0x3F);
-    if (entry & LPT_PIN_OUTPUT) return GetOutputBit(entry & 0x3F);
+    if (entry & LPT_PIN_INPUT)
+        return GetInput(entry & 0x3F);
+    if (entry & LPT_PIN_OUTPUT)
+        return GetOutputBit(entry & 0x3F);
     return false;
 }
 
 int32_t LptOutput::ReadRegister(uint32_t offset) {
-    if (base == 0) return 0;
+    if (base == 0)
+        return 0;
     return static_cast<uint8_t>(g_IoTable.Inp32(PortNumber(base + offset)));
 }
 
 short LptOutput::InPort(unsigned short port) {
-    if (RawMode()) return static_cast<short>(g_IoLayer.rawInWord);
+    if (RawMode())
+        return static_cast<short>(g_IoLayer.rawInWord);
     return g_IoTable.Inp32(port);
 }
 
@@ -211,9 +232,11 @@ void LptOutput::ClearBit(uint32_t i) { AndNotMask(1u << (i % 32)); }
 void LptOutput::ToggleBit(uint32_t i) { XorMask(1u << (i % 32)); }
 
 void LptOutput::WriteWord(uint32_t offset, uint32_t value) {
-    if (base == 0) return;
+    if (base == 0)
+        return;
     g_IoTable.Out32(PortNumber(base + offset), static_cast<unsigned short>(value & 0xFFFF));
-    if (offset == registerOffset) lastValue = value;
+    if (offset == registerOffset)
+        lastValue = value;
 }
 
 short LptOutput::ReadRegisterAt(uint32_t offset) { return InPort(PortNumber(base + offset)); }
@@ -230,7 +253,8 @@ uint32_t LptOutput::ReadStatusBusyFlipped() {
 void LptOutput::SetDataInput(bool input) {
     unsigned short control = static_cast<unsigned short>(ReadControl() & 0xFF);
     bool isInput = (control & CONTROL_DATA_INPUT) != 0;
-    if (isInput == input) return;
+    if (isInput == input)
+        return;
     WriteControl(static_cast<unsigned short>(control ^ CONTROL_DATA_INPUT));
 }
 
@@ -242,7 +266,8 @@ void LptOutput::SetEcpEppMode(int sleepMs) {
     unsigned short mode = static_cast<unsigned short>(ReadExtendedControl() & 0xFF);
     if (mode & ECP_BUSY_BITS) {
         WriteExtendedControl(ECP_PS2);
-        if (sleepMs >= 0) Sleep(static_cast<DWORD>(sleepMs));
+        if (sleepMs >= 0)
+            Sleep(static_cast<DWORD>(sleepMs));
     }
     WriteExtendedControl(ECP_EPP);
 }

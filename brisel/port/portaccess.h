@@ -14,15 +14,15 @@
 // ---- limits and fixed values ----------------------------------------------
 
 enum : uint32_t {
-    IO_MODE_PORT = 0,          // output mode: LPT registers through Inp32/Out32
-    IO_MODE_RAW_DEFAULT = 3,   // initial output mode (any non-zero value is raw)
+    IO_MODE_PORT = 0,         // output mode: LPT registers through Inp32/Out32
+    IO_MODE_RAW_DEFAULT = 3,  // initial output mode (any non-zero value is raw)
 
-    INITIO_FAILED = 0,         // InitIO results
+    INITIO_FAILED = 0,  // InitIO results
     INITIO_INPOUT32 = 1,
     INITIO_WINRING0 = 2,
     INITIO_RAW = 3,
 
-    IOERR_WINRING0 = 1,        // last error of a failed InitIO
+    IOERR_WINRING0 = 1,  // last error of a failed InitIO
     IOERR_INPOUT32 = 2,
     IOERR_WINDOWS_VERSION = 3,
     IOERR_RAW_MISSING = 10,
@@ -38,10 +38,10 @@ enum : uint32_t {
     LPT_MAX_WIDTH = 12,
     LPT_INPUTS = 5,
     LPT_PINS = 25,
-    LPT_DEFAULT_BASE = 888,    // 0x378
-    LPT_CONTROL_XOR = 0x0B,    // STROBE, AUTOFEED, SELECT IN are inverted by the port
+    LPT_DEFAULT_BASE = 888,  // 0x378
+    LPT_CONTROL_XOR = 0x0B,  // STROBE, AUTOFEED, SELECT IN are inverted by the port
     LPT_STATUS_BUSY = 0x80,
-    LPT_PIN_OUTPUT = 0x80,     // pin table entry flags
+    LPT_PIN_OUTPUT = 0x80,  // pin table entry flags
     LPT_PIN_INPUT = 0x40,
 };
 

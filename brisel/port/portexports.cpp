@@ -20,8 +20,10 @@ void SetEnginePort(LptOutput* port) { g_enginePort = port; }
 
 LptOutput& GetExportPort(bool retry) {
     LptOutput* engine = g_enginePort;
-    if (engine) return *engine;
-    if (retry && g_exportState == EXPORT_PORT_FAILED) g_exportState = EXPORT_PORT_UNTRIED;
+    if (engine)
+        return *engine;
+    if (retry && g_exportState == EXPORT_PORT_FAILED)
+        g_exportState = EXPORT_PORT_UNTRIED;
     if (g_exportState == EXPORT_PORT_UNTRIED) {
         if (InitIO(0, nullptr) != INITIO_FAILED) {
             ProcessPort().SetWidth(LPT_MAX_WIDTH);
@@ -54,7 +56,8 @@ int CheckExportPort(uint32_t what) {
 }
 
 void CloseExportPort() {
-    if (g_exportState != EXPORT_PORT_OPEN) return;
+    if (g_exportState != EXPORT_PORT_OPEN)
+        return;
     ReleaseIO();
     g_exportState = EXPORT_PORT_CLOSED;
 }

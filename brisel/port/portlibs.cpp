@@ -28,22 +28,63 @@ uint32_t WINAPI WinRing0Write(unsigned short port, unsigned short value) {
 }  // namespace
 
 const char* const g_WinRing0Exports[WINRING0_EXPORT_COUNT] = {
-    "GetDllStatus", "GetDllVersion", "GetDriverVersion", "GetDriverType", "InitializeOls",
-    "DeinitializeOls", "IsCpuid", "IsMsr", "IsTsc", "Hlt", "Rdmsr", "Wrmsr", "Rdpmc", "Cpuid",
-    "Tsc", "HltTx", "RdmsrTx", "WrmsrTx", "RdpmcTx", "CpuidTx", "TscTx", "ReadIoPortByte",
-    "ReadIoPortWord", "ReadIoPortDword", "ReadIoPortByteEx", "ReadIoPortWordEx",
-    "ReadIoPortDwordEx", "WriteIoPortByte", "WriteIoPortWord", "WriteIoPortDword",
-    "WriteIoPortByteEx", "WriteIoPortWordEx", "WriteIoPortDwordEx", "SetPciMaxBusIndex",
-    "ReadPciConfigByte", "ReadPciConfigWord", "ReadPciConfigDword", "ReadPciConfigByteEx",
-    "ReadPciConfigWordEx", "ReadPciConfigDwordEx", "WritePciConfigByte", "WritePciConfigWord",
-    "WritePciConfigDword", "WritePciConfigByteEx", "WritePciConfigWordEx",
-    "WritePciConfigDwordEx", "FindPciDeviceById", "FindPciDeviceByClass", "ReadDmiMemory",
+    "GetDllStatus",
+    "GetDllVersion",
+    "GetDriverVersion",
+    "GetDriverType",
+    "InitializeOls",
+    "DeinitializeOls",
+    "IsCpuid",
+    "IsMsr",
+    "IsTsc",
+    "Hlt",
+    "Rdmsr",
+    "Wrmsr",
+    "Rdpmc",
+    "Cpuid",
+    "Tsc",
+    "HltTx",
+    "RdmsrTx",
+    "WrmsrTx",
+    "RdpmcTx",
+    "CpuidTx",
+    "TscTx",
+    "ReadIoPortByte",
+    "ReadIoPortWord",
+    "ReadIoPortDword",
+    "ReadIoPortByteEx",
+    "ReadIoPortWordEx",
+    "ReadIoPortDwordEx",
+    "WriteIoPortByte",
+    "WriteIoPortWord",
+    "WriteIoPortDword",
+    "WriteIoPortByteEx",
+    "WriteIoPortWordEx",
+    "WriteIoPortDwordEx",
+    "SetPciMaxBusIndex",
+    "ReadPciConfigByte",
+    "ReadPciConfigWord",
+    "ReadPciConfigDword",
+    "ReadPciConfigByteEx",
+    "ReadPciConfigWordEx",
+    "ReadPciConfigDwordEx",
+    "WritePciConfigByte",
+    "WritePciConfigWord",
+    "WritePciConfigDword",
+    "WritePciConfigByteEx",
+    "WritePciConfigWordEx",
+    "WritePciConfigDwordEx",
+    "FindPciDeviceById",
+    "FindPciDeviceByClass",
+    "ReadDmiMemory",
 };
 
 PortLibResult OpenInpout32(uint32_t loadFlags) {
-    if (g_IoLayer.inpout32) return PORTLIB_OPEN;
+    if (g_IoLayer.inpout32)
+        return PORTLIB_OPEN;
     HMODULE module = LoadLibraryNearModule(L"inpout32.dll", loadFlags);
-    if (!module) return PORTLIB_MISSING;
+    if (!module)
+        return PORTLIB_MISSING;
     IoInp32Fn inp = LookUpProc<IoInp32Fn>(module, "Inp32");
     IoOut32Fn out = LookUpProc<IoOut32Fn>(module, "Out32");
     if (!inp || !out) {
@@ -59,25 +100,25 @@ PortLibResult OpenInpout32(uint32_t loadFlags) {
 bool IsInpout32Open() { return g_IoLayer.inpout32 != nullptr; }
 
 bool OpenWinRing0() {
-    if (g_winRing0) return true;
+    if (g_winRing0)
+        return true;
     HMODULE module = LoadLibraryW(L"WinRing0.dll");
-    if (!module) return false;
+    if (!module)
+        return false;
     for (const char* name : g_WinRing0Exports) {
         if (!GetProcAddress(module, name)) {
             FreeLibrary(module);
             return false;
         }
     }
-    InitializeOlsFn initialize =
-        LookUpProc<InitializeOlsFn>(module, "InitializeOls");
+    InitializeOlsFn initialize = LookUpProc<InitializeOlsFn>(module, "InitializeOls");
     if (!initialize()) {
         FreeLibrary(module);
         return false;
     }
     g_deinitializeOls = LookUpProc<DeinitializeOlsFn>(module, "DeinitializeOls");
     g_readIoPortByte = LookUpProc<ReadIoPortByteFn>(module, "ReadIoPortByte");
-    g_writeIoPortByte =
-        LookUpProc<WriteIoPortByteFn>(module, "WriteIoPortByte");
+    g_writeIoPortByte = LookUpProc<WriteIoPortByteFn>(module, "WriteIoPortByte");
     g_winRing0 = module;
     g_IoTable.Inp32 = WinRing0Read;
     g_IoTable.Out32 = WinRing0Write;

@@ -7,9 +7,9 @@
 #include <stdint.h>
 
 enum PortLibResult {
-    PORTLIB_OPEN,        // loaded, and its entries are in g_IoTable
-    PORTLIB_MISSING,     // the library could not be loaded
-    PORTLIB_INCOMPLETE   // loaded without a required export, freed again
+    PORTLIB_OPEN,       // loaded, and its entries are in g_IoTable
+    PORTLIB_MISSING,    // the library could not be loaded
+    PORTLIB_INCOMPLETE  // loaded without a required export, freed again
 };
 
 // Loads inpout32.dll with LoadLibraryNearModule(name, loadFlags) (0: the

@@ -7,15 +7,15 @@
 #include "iolayer.h"
 #include "portlibs.h"
 #include "tmessager.h"
-#include "tracelog.h"
 #include "trace.h"
+#include "tracelog.h"
 
 namespace {
 
 enum {
-    RAW_KEY_CHARS = 1024,     // room for the host key path handed to the plug-in
+    RAW_KEY_CHARS = 1024,  // room for the host key path handed to the plug-in
     RAW_PIPE_BYTES = 8192,
-    RAW_END_POLLS = 100,      // polls of RAW_Stop(256) before giving up
+    RAW_END_POLLS = 100,  // polls of RAW_Stop(256) before giving up
     RAW_END_POLL_MS = 10
 };
 
@@ -60,7 +60,8 @@ void BindRawPlugin(HMODULE module) {
 // pipe).
 void FillHostBlock(RawHostInfo* block, const wchar_t* keyPath) {
     block->messageRing = &MessageRing();
-    if (!block->traceCallback) block->traceCallback = TraceCallback;
+    if (!block->traceCallback)
+        block->traceCallback = TraceCallback;
     block->errorCallback = g_IoLayer.errorCallback ? g_IoLayer.errorCallback : NoErrorCallback;
     if (keyPath) {
         lstrcpynW(g_rawKeyPath, keyPath, RAW_KEY_CHARS);
@@ -85,10 +86,13 @@ void FillHostBlock(RawHostInfo* block, const wchar_t* keyPath) {
 // has ended (or the plug-in has no RAW_Stop).
 bool WaitRawPluginIdle(HMODULE module, bool askClose) {
     RawCall3Fn stop = LookUpProc<RawCall3Fn>(module, "RAW_Stop");
-    if (!stop) return true;
-    if (askClose) stop(RAW_STOP_CLOSE, 0, 0);
+    if (!stop)
+        return true;
+    if (askClose)
+        stop(RAW_STOP_CLOSE, 0, 0);
     for (int poll = 0; poll < RAW_END_POLLS; ++poll) {
-        if (stop(RAW_STOP_POLL_ENDED, 0, 0) != 0) return true;
+        if (stop(RAW_STOP_POLL_ENDED, 0, 0) != 0)
+            return true;
         Sleep(RAW_END_POLL_MS);
     }
     return false;
@@ -181,7 +185,8 @@ uint32_t OpenRawOutput(const wchar_t* keyPath) {
 }
 
 uint32_t CallRawSetup(HWND parent, RawSetupBlock* block, uint32_t size, uint32_t language) {
-    if (!g_IoTable.RAW_Setup) return 0;
+    if (!g_IoTable.RAW_Setup)
+        return 0;
     return g_IoTable.RAW_Setup(parent, block, size, language);
 }
 
@@ -191,13 +196,15 @@ uint32_t CallRawStart() { return g_IoTable.RAW_Start(0, 0, 0); }
 
 uint32_t UnloadRawPlugin() {
     HMODULE module = g_IoLayer.rawPlugin;
-    if (!module) return 0;
+    if (!module)
+        return 0;
     g_IoTable.RAW_Init(0, HostBlock(), RAW_HOST_INFO_SIZE, RawLanguage());
     ResetRawTable();
     // Normally the shutdown has already seen the thread end; a plug-in left
     // unbound by a failed re-binding is asked here, and stays loaded while
     // its thread still runs.
-    if (g_rawStarted && !WaitRawPluginIdle(module, false)) return 0;
+    if (g_rawStarted && !WaitRawPluginIdle(module, false))
+        return 0;
     g_IoLayer.rawPlugin = nullptr;
     g_IoLayer.boundRawInit = nullptr;
     g_rawStarted = false;

@@ -27,8 +27,7 @@ typedef uint32_t(WINAPI* RawCall0Fn)(void);  // GetValue32, GetInValue32, WaitVa
 
 typedef uint32_t(WINAPI* RawErrorCallbackFn)(uint32_t a, uint32_t b, uint32_t code, uint32_t c,
                                              uint32_t d);
-typedef uint32_t(WINAPI* RawSetupCallbackFn)(uint32_t command, uint32_t a, uint32_t b,
-                                             uint32_t c);
+typedef uint32_t(WINAPI* RawSetupCallbackFn)(uint32_t command, uint32_t a, uint32_t b, uint32_t c);
 typedef void(__cdecl* RawTraceSinkFn)(uint32_t flags, const wchar_t* format, va_list args);
 
 enum : uint32_t {

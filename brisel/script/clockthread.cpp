@@ -3,21 +3,30 @@
 #include "lptkernel.h"
 
 ClockThread::ClockThread()
-    : kernel(nullptr), blink(1), elapsed(0), lastTime(0), minutePos(0), hourPos(0), cycles(0),
+    : kernel(nullptr),
+      blink(1),
+      elapsed(0),
+      lastTime(0),
+      minutePos(0),
+      hourPos(0),
+      cycles(0),
       mode(1) {
-    for (uint32_t i = 0; i < kClockTimingCount; ++i) timings[i] = 0;
+    for (uint32_t i = 0; i < kClockTimingCount; ++i)
+        timings[i] = 0;
     SetDefaultTimings();
     stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 ClockThread::~ClockThread() {
     Stop();
-    if (stopEvent) CloseHandle(stopEvent);
+    if (stopEvent)
+        CloseHandle(stopEvent);
 }
 
 void ClockThread::SetDefaultTimings() {
     static const uint32_t defaults[5] = {500, 250, 166, 125, 100};
-    for (uint32_t i = 0; i < 5; ++i) timings[i] = defaults[i];
+    for (uint32_t i = 0; i < 5; ++i)
+        timings[i] = defaults[i];
 }
 
 void ClockThread::ResetFace() {
@@ -30,9 +39,11 @@ void ClockThread::ResetFace() {
 }
 
 uint32_t ClockThread::Start() {
-    if (IsRunning()) return 1;
+    if (IsRunning())
+        return 1;
     stopRequest = false;
-    if (stopEvent) ResetEvent(stopEvent);
+    if (stopEvent)
+        ResetEvent(stopEvent);
     LetThread::Start();
     return 0;
 }
@@ -40,22 +51,28 @@ uint32_t ClockThread::Start() {
 // Ends the thread through its own stop signal: the kernel's state event is
 // left alone, so stopping the clock never cuts the machine's delay short.
 void ClockThread::Stop() {
-    if (!Handle()) return;
+    if (!Handle())
+        return;
     stopRequest = true;
-    if (stopEvent) SetEvent(stopEvent);
+    if (stopEvent)
+        SetEvent(stopEvent);
     Join();
-    if (stopEvent) ResetEvent(stopEvent);
+    if (stopEvent)
+        ResetEvent(stopEvent);
 }
 
 uint32_t ClockThread::Run() {
     ResetFace();
     while (!stopRequest) {
         cycles = cycles + 1;
-        if (cycles > kClockCycleLimit) break;
+        if (cycles > kClockCycleLimit)
+            break;
         SYSTEMTIME st;
         kernel->Clock()->LocalTime(&st);
-        if (mode == 2) ShowClockSeconds(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-        else ShowClock(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        if (mode == 2)
+            ShowClockSeconds(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        else
+            ShowClock(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
     }
     kernel->PortIo()->WaitReady();
     return 0;
@@ -77,7 +94,8 @@ bool ClockThread::WaitMs(uint32_t t) {
 void ClockThread::HourSweep(uint32_t h, uint32_t p, uint32_t finalWait, bool* cut) {
     *cut = true;
     uint32_t v = (1u << hourPos) | (1u << minutePos);
-    if (!Output(v) || !WaitMs(kClockSweepMs)) return;
+    if (!Output(v) || !WaitMs(kClockSweepMs))
+        return;
     uint32_t steps = 0;
     while (steps < 13 || hourPos != h || minutePos != p) {
         minutePos = (uint16_t)(minutePos + 1);
@@ -87,9 +105,11 @@ void ClockThread::HourSweep(uint32_t h, uint32_t p, uint32_t finalWait, bool* cu
         }
         ++steps;
         v = (1u << hourPos) | (1u << minutePos);
-        if (!Output(v) || !WaitMs(kClockSweepMs)) return;
+        if (!Output(v) || !WaitMs(kClockSweepMs))
+            return;
     }
-    if (!Output(v) || !WaitMs(finalWait)) return;
+    if (!Output(v) || !WaitMs(finalWait))
+        return;
     *cut = false;
 }
 
@@ -98,7 +118,8 @@ void ClockThread::MinuteSweep(uint32_t h, uint32_t p, bool* cut) {
     *cut = true;
     minutePos = (uint16_t)p;
     for (uint32_t i = 0; i < 12; ++i) {
-        if (!Output((1u << ((p + i) % 12)) | (1u << h)) || !WaitMs(kClockSweepMs)) return;
+        if (!Output((1u << ((p + i) % 12)) | (1u << h)) || !WaitMs(kClockSweepMs))
+            return;
     }
     blink = 1;
     *cut = false;
@@ -111,15 +132,19 @@ void ClockThread::ShowClock(uint32_t hour, uint32_t minute, uint32_t second, uin
     bool cut = false;
     if (hourPos != h) {
         HourSweep(h, p, 500, &cut);
-        if (cut) return;
+        if (cut)
+            return;
     }
     if (minutePos != p) {
         MinuteSweep(h, p, &cut);
-        if (cut) return;
+        if (cut)
+            return;
     }
     uint32_t v = blink ? ((1u << h) ^ (1u << minutePos)) : (1u << h);
-    if (!Output(v)) return;
-    if (!WaitMs(timings[minute % 5])) return;
+    if (!Output(v))
+        return;
+    if (!WaitMs(timings[minute % 5]))
+        return;
     cycles = 0;
 }
 
@@ -129,11 +154,14 @@ void ClockThread::ShowClockSeconds(uint32_t hour, uint32_t minute, uint32_t seco
     bool cut = false;
     if (hourPos != h) {
         HourSweep(h, p, 1, &cut);
-        if (cut) return;
+        if (cut)
+            return;
     }
     uint32_t now = second * 1000 + ms;
-    if (now >= lastTime) elapsed += now - lastTime;
-    else elapsed += 60000 - lastTime + now;
+    if (now >= lastTime)
+        elapsed += now - lastTime;
+    else
+        elapsed += 60000 - lastTime + now;
     lastTime = now;
     if (elapsed > timings[minute % 5]) {
         elapsed = 0;
@@ -141,14 +169,19 @@ void ClockThread::ShowClockSeconds(uint32_t hour, uint32_t minute, uint32_t seco
     }
     if (minutePos != p) {
         MinuteSweep(h, p, &cut);
-        if (cut) return;
+        if (cut)
+            return;
     }
     uint32_t v = 1u << h;
-    if (blink) v ^= 1u << minutePos;
-    if (ms < 100) v ^= 1u << ((second / 5) % 12);
+    if (blink)
+        v ^= 1u << minutePos;
+    if (ms < 100)
+        v ^= 1u << ((second / 5) % 12);
     if (v != kernel->value) {
-        if (!Output(v)) return;
+        if (!Output(v))
+            return;
     }
-    if (!WaitMs(1)) return;
+    if (!WaitMs(1))
+        return;
     cycles = 0;
 }

@@ -30,7 +30,10 @@ public:
     void SetKernel(LptKernel* k) { kernel = k; }
     // Entries 0..4 = 500, 250, 166, 125, 100 ms.
     void SetDefaultTimings();
-    void SetTiming(uint32_t i, uint32_t ms) { if (i < kClockTimingCount) timings[i] = ms; }
+    void SetTiming(uint32_t i, uint32_t ms) {
+        if (i < kClockTimingCount)
+            timings[i] = ms;
+    }
     uint32_t Timing(uint32_t i) const { return i < kClockTimingCount ? timings[i] : 0; }
     void SetMode(uint32_t m) { mode = m; }
     uint32_t Mode() const { return mode; }

@@ -3,28 +3,31 @@
 #include "lptkernel.h"
 
 uint32_t* PwmDutyTable() {
-    static uint32_t table[kPwmChannels] = {
-        0xF0000000u, 0xF0000001u, 0xF0000002u, 0xF0000003u, 0xF0000004u, 0xF0000005u,
-        0xF0000006u, 0xF0000007u, 0xF0000008u, 0xF0000009u, 0xF000000Au, 0xF000000Bu
-    };
+    static uint32_t table[kPwmChannels] = {0xF0000000u, 0xF0000001u, 0xF0000002u, 0xF0000003u,
+                                           0xF0000004u, 0xF0000005u, 0xF0000006u, 0xF0000007u,
+                                           0xF0000008u, 0xF0000009u, 0xF000000Au, 0xF000000Bu};
     return table;
 }
 
-FastThread::FastThread() : kernel(nullptr), cycles(0), rounds(kPwmRounds), cycleLimit(kPwmCycleLimit) {}
+FastThread::FastThread()
+    : kernel(nullptr), cycles(0), rounds(kPwmRounds), cycleLimit(kPwmCycleLimit) {}
 
 FastThread::~FastThread() { Stop(); }
 
 uint32_t FastThread::Start() {
-    if (IsRunning()) return 1;
+    if (IsRunning())
+        return 1;
     stopRequest = false;
     LetThread::Start();
     return 0;
 }
 
 void FastThread::Stop() {
-    if (!Handle()) return;
+    if (!Handle())
+        return;
     stopRequest = true;
-    if (kernel && kernel->stateEvent) SetEvent(kernel->stateEvent);
+    if (kernel && kernel->stateEvent)
+        SetEvent(kernel->stateEvent);
     Join();
 }
 
@@ -32,7 +35,8 @@ uint32_t FastThread::Run() {
     cycles = 0;
     while (!stopRequest) {
         cycles = cycles + 1;
-        if (cycles > cycleLimit) break;
+        if (cycles > cycleLimit)
+            break;
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
         kernel->Clock()->BeginPeriod();
         PwmBurst(PwmDutyTable());
@@ -60,7 +64,8 @@ void FastThread::PwmBurst(const uint32_t* table) {
             uint32_t pwm = 0;
             for (uint32_t k = 0; k < kPwmChannels; ++k) {
                 if (table[k] > kPwmDutyFlag) {
-                    if (subCounter[k] < (table[k] & 0x00FFFFFFu)) pwm |= 1u << k;
+                    if (subCounter[k] < (table[k] & 0x00FFFFFFu))
+                        pwm |= 1u << k;
                     subCounter[k] = subCounter[k] + 1;
                 }
             }

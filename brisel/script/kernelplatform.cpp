@@ -1,11 +1,12 @@
 // kernelplatform.cpp - the real clock of the kernel.
 #include "kernelplatform.h"
-#include "kernelstatus.h"
 #include <mmsystem.h>
+#include "kernelstatus.h"
 
 LocalFileTime FileTimeOf(const SYSTEMTIME& st) {
     FILETIME ft;
-    if (!SystemTimeToFileTime(&st, &ft)) return 0;
+    if (!SystemTimeToFileTime(&st, &ft))
+        return 0;
     return ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
 }
 
@@ -13,7 +14,8 @@ void SystemTimeOf(LocalFileTime t, SYSTEMTIME* out) {
     FILETIME ft;
     ft.dwLowDateTime = (DWORD)t;
     ft.dwHighDateTime = (DWORD)(t >> 32);
-    if (!FileTimeToSystemTime(&ft, out)) ZeroMemory(out, sizeof(*out));
+    if (!FileTimeToSystemTime(&ft, out))
+        ZeroMemory(out, sizeof(*out));
 }
 
 // True when the process may run on more than one processor.
@@ -29,7 +31,8 @@ static bool SeveralProcessors() {
 
 SystemClock::SystemClock() : planner(SeveralProcessors()), lastTicks(0), lastMs(0), msBase(0) {
     InitializeCriticalSection(&lock);
-    if (!QueryPerformanceFrequency(&frequency)) frequency.QuadPart = 0;
+    if (!QueryPerformanceFrequency(&frequency))
+        frequency.QuadPart = 0;
     lastMs = timeGetTime();
 }
 
@@ -51,7 +54,8 @@ MonoTime SystemClock::Ticks() {
     }
     // Some old multi-processor machines read slightly different counters
     // on different processors: never let the clock go back.
-    if (t < lastTicks) t = lastTicks;
+    if (t < lastTicks)
+        t = lastTicks;
     lastTicks = t;
     LeaveCriticalSection(&lock);
     return t;
@@ -63,15 +67,18 @@ DWORD SystemClock::WaitUntil(HANDLE event, MonoTime target) {
         EnterCriticalSection(&lock);
         WaitPlanner::Step step = planner.Next((int64_t)(target - start));
         LeaveCriticalSection(&lock);
-        if (step.kind == WaitPlanner::DONE) return WAIT_TIMEOUT;
+        if (step.kind == WaitPlanner::DONE)
+            return WAIT_TIMEOUT;
         if (step.kind == WaitPlanner::SPIN) {
             // Less than a millisecond: the state event is looked at again by
             // the caller's state handling right after.
-            while (Ticks() < target) YieldProcessor();
+            while (Ticks() < target)
+                YieldProcessor();
             return WAIT_TIMEOUT;
         }
         DWORD r = event ? WaitForSingleObject(event, step.ms) : WAIT_FAILED;
-        if (r == WAIT_OBJECT_0) return WAIT_OBJECT_0;
+        if (r == WAIT_OBJECT_0)
+            return WAIT_OBJECT_0;
         if (r != WAIT_TIMEOUT) {
             // No usable event: sleep instead, and learn nothing from it.
             ::Sleep(step.ms);
@@ -100,7 +107,8 @@ DWORD SystemClock::Wait(HANDLE event, uint32_t ms) {
 DWORD SystemClock::Wait2(HANDLE a, HANDLE b, uint32_t ms) {
     HANDLE both[2] = {a, b};
     DWORD r = WaitForMultipleObjects(2, both, FALSE, ms);
-    if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 1) return r;
+    if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 1)
+        return r;
     return WAIT_TIMEOUT;
 }
 
@@ -113,7 +121,8 @@ void SystemClock::BeginPeriod() { timeBeginPeriod(1); }
 void SystemClock::EndPeriod() { timeEndPeriod(1); }
 
 bool SystemClock::JoinThread(HANDLE thread, uint32_t ms) {
-    if (!thread) return true;
+    if (!thread)
+        return true;
     return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
 }
 
@@ -140,8 +149,7 @@ static const wchar_t* const kStatusTexts[kKernelStatusCount] = {
     L"Script stack corruption",
     L"Livelock detected in line %d",
     L"Executed line %d",
-    L"Waiting when the output device is ready (%d)"
-};
+    L"Waiting when the output device is ready (%d)"};
 
 const wchar_t* KernelStatusText(uint32_t k) {
     return k < kKernelStatusCount ? kStatusTexts[k] : nullptr;

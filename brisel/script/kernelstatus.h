@@ -10,26 +10,26 @@
 
 #include <windows.h>
 
-#include "windowmessages.h"
 #include <stdint.h>
+#include "windowmessages.h"
 
 enum KernelStatus {
-    KERNEL_EXECUTED = 0x80000000,        // "Executed"
-    KERNEL_NO_FILE = 0x80000001,         // "Couldn't find the file"
-    KERNEL_FILE_TOO_SMALL = 0x80000002,  // "File size is too small"
-    KERNEL_FILE_TOO_LARGE = 0x80000003,  // "File size is too much"
-    KERNEL_BAD_FORMAT = 0x80000004,      // "Unsupported format of the file" (never sent)
-    KERNEL_COMPILER_ERROR = 0x80000005,  // "Compiler error"
-    KERNEL_STOPPED = 0x80000006,         // "Stopped at line %d"
-    KERNEL_BREAK = 0x80000007,           // "Break in line %d"
-    KERNEL_RET_WITHOUT_CALL = 0x80000008,// "STOP - ret/return without call/gosub at line %d"
-    KERNEL_NO_LABEL = 0x80000009,        // "STOP at line %d: label not found"
-    KERNEL_NO_FUNCTION = 0x8000000A,     // "STOP at line %d: function not found"
-    KERNEL_INACTIVE = 0x8000000B,        // "Inactive" (sent by the user interface)
-    KERNEL_STACK_CORRUPTION = 0x8000000C,// "Script stack corruption"
-    KERNEL_LIVELOCK = 0x8000000D,        // "Livelock detected in line %d"
-    KERNEL_EXECUTED_LINE = 0x8000000E,   // "Executed line %d" (argument without bit 31)
-    KERNEL_WAIT_DEVICE = 0x8000000F      // "Waiting when the output device is ready (%d)"
+    KERNEL_EXECUTED = 0x80000000,          // "Executed"
+    KERNEL_NO_FILE = 0x80000001,           // "Couldn't find the file"
+    KERNEL_FILE_TOO_SMALL = 0x80000002,    // "File size is too small"
+    KERNEL_FILE_TOO_LARGE = 0x80000003,    // "File size is too much"
+    KERNEL_BAD_FORMAT = 0x80000004,        // "Unsupported format of the file" (never sent)
+    KERNEL_COMPILER_ERROR = 0x80000005,    // "Compiler error"
+    KERNEL_STOPPED = 0x80000006,           // "Stopped at line %d"
+    KERNEL_BREAK = 0x80000007,             // "Break in line %d"
+    KERNEL_RET_WITHOUT_CALL = 0x80000008,  // "STOP - ret/return without call/gosub at line %d"
+    KERNEL_NO_LABEL = 0x80000009,          // "STOP at line %d: label not found"
+    KERNEL_NO_FUNCTION = 0x8000000A,       // "STOP at line %d: function not found"
+    KERNEL_INACTIVE = 0x8000000B,          // "Inactive" (sent by the user interface)
+    KERNEL_STACK_CORRUPTION = 0x8000000C,  // "Script stack corruption"
+    KERNEL_LIVELOCK = 0x8000000D,          // "Livelock detected in line %d"
+    KERNEL_EXECUTED_LINE = 0x8000000E,     // "Executed line %d" (argument without bit 31)
+    KERNEL_WAIT_DEVICE = 0x8000000F        // "Waiting when the output device is ready (%d)"
 };
 
 // Number of kernel status codes (0x80000000 + 0 .. 15).
@@ -51,12 +51,7 @@ enum KernelState {
 };
 
 // Reported state: what the machine tells the main window.
-enum ReportedState {
-    REPORTED_NONE = 0,
-    REPORTED_PLAY = 1,
-    REPORTED_PAUSE = 2,
-    REPORTED_STOP = 3
-};
+enum ReportedState { REPORTED_NONE = 0, REPORTED_PLAY = 1, REPORTED_PAUSE = 2, REPORTED_STOP = 3 };
 
 // Name of a reported state for trace lines ("none", "play", "pause", "stop").
 const wchar_t* ReportedStateName(uint32_t state);

@@ -1,8 +1,8 @@
 // lptcompiler.cpp - the light script compiler: lines in, program words out.
 #include "lptcompiler.h"
 
-#include <new>
 #include <windows.h>
+#include <new>
 
 #include "cmnfuncs.h"
 #include "lettokenizer.h"
@@ -18,7 +18,12 @@ const wchar_t kPatternInvert[] = L"!";
 const wchar_t kPatternRandom[] = L"?";
 // First characters that make a word a pattern word.
 const wchar_t kPatternStart[] =
-    L"1oO\x043E\x041E" L"0." L"xX*" L"!" L"?" L"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+    L"1oO\x043E\x041E"
+    L"0."
+    L"xX*"
+    L"!"
+    L"?"
+    L"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
 
 // Option words of cmd with their option numbers.
 struct OptionWord {
@@ -138,7 +143,7 @@ bool SameText(const LetStringW& a, const wchar_t* text) {
     return text[n] == 0;
 }
 
-} // namespace
+}  // namespace
 
 // Empty line store, program and tables.
 LptCompiler::LptCompiler()
@@ -226,7 +231,9 @@ bool LptCompiler::Emit(uint32_t w) {
 
 bool LptCompiler::Emit2(uint32_t a, uint32_t b) { return Emit(a) && Emit(b); }
 
-bool LptCompiler::Emit3(uint32_t a, uint32_t b, uint32_t c) { return Emit(a) && Emit(b) && Emit(c); }
+bool LptCompiler::Emit3(uint32_t a, uint32_t b, uint32_t c) {
+    return Emit(a) && Emit(b) && Emit(c);
+}
 
 bool LptCompiler::EmitLine() { return Emit2(OpWord(OP_LINE), line); }
 
@@ -264,7 +271,7 @@ uint32_t LptCompiler::MakeName(const wchar_t* prefix, const LetStringW& name) {
 uint32_t LptCompiler::AddName(StringList& list, uint32_t n) {
     uint32_t i = list.Add(scratch, n);
     if (i != kLetNotFound && list.At(i)->Length() != n)
-        return kLetNotFound;   // out of memory: the name would be cut
+        return kLetNotFound;  // out of memory: the name would be cut
     return i;
 }
 
@@ -359,7 +366,8 @@ void LptCompiler::ReleaseCompileMemory() {
 uint32_t LptCompiler::FindKeyword(const LetStringW& token) const {
     if (token.Length() == 0)
         return kNotFound;
-    for (uint32_t slot = HashName(token) & (kKeywordSlots - 1);; slot = (slot + 1) & (kKeywordSlots - 1)) {
+    for (uint32_t slot = HashName(token) & (kKeywordSlots - 1);;
+         slot = (slot + 1) & (kKeywordSlots - 1)) {
         uint32_t entry = keywordIndex[slot];
         if (entry == 0)
             return kNotFound;
@@ -390,7 +398,9 @@ void LptCompiler::LowerLine() {
     }
 }
 
-const LetStringW& LptCompiler::Token(uint32_t i) const { return i < tokenCount ? tokens[i] : noToken; }
+const LetStringW& LptCompiler::Token(uint32_t i) const {
+    return i < tokenCount ? tokens[i] : noToken;
+}
 
 // Compiles every line of the line store (see the header).
 uint32_t LptCompiler::Compile() {
@@ -981,7 +991,7 @@ bool LptCompiler::CompileOption(uint32_t pos) {
 // first and only the value and pattern steps apply.
 void LptCompiler::CompileGeneric(uint32_t first, bool operandOnly, bool insert) {
     if (!operandOnly && tokenCount == 2) {
-        if (Token(0).FirstChar() == L':' ) {
+        if (Token(0).FirstChar() == L':') {
             Define(L"_", Token(1));
             return;
         }
@@ -996,13 +1006,24 @@ void LptCompiler::CompileGeneric(uint32_t first, bool operandOnly, bool insert) 
     if (t.Length() == 1 && !operandOnly) {
         uint32_t op = kNotFound;
         switch (t.CharAt(0)) {
-        case L'&': op = OP_AND; break;
+        case L'&':
+            op = OP_AND;
+            break;
         case L'+':
-        case L'|': op = OP_OR; break;
-        case L'-': op = OP_CLR; break;
-        case L'?': op = OP_RND; break;
-        case L'~': op = OP_XOR; break;
-        default: break;
+        case L'|':
+            op = OP_OR;
+            break;
+        case L'-':
+            op = OP_CLR;
+            break;
+        case L'?':
+            op = OP_RND;
+            break;
+        case L'~':
+            op = OP_XOR;
+            break;
+        default:
+            break;
         }
         if (op != kNotFound) {
             CompileBitOperand(op, first + 1);
@@ -1085,11 +1106,26 @@ void LptCompiler::CompilePattern(const LetStringW& word, uint32_t countPos, bool
     for (uint32_t i = 0; i < kPatternBits; i++) {
         uint32_t bit = 1u << i;
         switch (modes[i]) {
-        case BIT_ONE: a |= bit; b |= bit; ones = true; break;
-        case BIT_ZERO: zeros = true; break;
-        case BIT_INVERT: b |= bit; inverts = true; break;
-        case BIT_RANDOM: a |= bit; r |= bit; randoms = true; break;
-        default: a |= bit; break;
+        case BIT_ONE:
+            a |= bit;
+            b |= bit;
+            ones = true;
+            break;
+        case BIT_ZERO:
+            zeros = true;
+            break;
+        case BIT_INVERT:
+            b |= bit;
+            inverts = true;
+            break;
+        case BIT_RANDOM:
+            a |= bit;
+            r |= bit;
+            randoms = true;
+            break;
+        default:
+            a |= bit;
+            break;
         }
     }
     uint32_t c = LeadingNumber(Token(countPos));

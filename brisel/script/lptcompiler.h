@@ -22,12 +22,12 @@
 
 #include <stdint.h>
 
-#include "lettextstream.h"
-#include "letstringw.h"
-#include "stringlist.h"
-#include "letstack.h"
 #include "letpairs.h"
+#include "letstack.h"
+#include "letstringw.h"
+#include "lettextstream.h"
 #include "scriptprogram.h"
+#include "stringlist.h"
 
 class LetTokenizer;
 
@@ -84,9 +84,9 @@ private:
     bool Emit(uint32_t w);
     bool Emit2(uint32_t a, uint32_t b);
     bool Emit3(uint32_t a, uint32_t b, uint32_t c);
-    bool EmitLine();                               // (line L)
-    bool EmitOp(uint32_t op, uint32_t operand);    // (op operand)
-    uint32_t Here() const;                         // index of the next word
+    bool EmitLine();                             // (line L)
+    bool EmitOp(uint32_t op, uint32_t operand);  // (op operand)
+    uint32_t Here() const;                       // index of the next word
 
     // Names: prefix ("_" or "._") + name + "_".
     void Define(const wchar_t* prefix, const LetStringW& name);
@@ -118,7 +118,7 @@ private:
     void CompileGeneric(uint32_t first, bool operandOnly, bool insert);
     // The operand of a bit operation at token pos, then its count.
     void CompileBitOperand(uint32_t op, uint32_t pos);
-    bool CompileValue(uint32_t pos);                // "$" [sign] value
+    bool CompileValue(uint32_t pos);  // "$" [sign] value
     void CompilePattern(const LetStringW& word, uint32_t countPos, bool insert);
     void CompileBrace(const LetStringW& word);
 
@@ -131,16 +131,16 @@ private:
     // the system's lower-casing.
     void LowerLine();
 
-    LetTokenizer* tokenizer;     // owned; the tokenizer of the current line
-    StringList keywords;         // kScriptKeywords, in opcode order
-    StringList options;          // option words of cmd
-    LetStorage optionNumbers;    // option number per entry of options
-    uint32_t tokenCount;         // tokens of the current line
-    LetStringW* tokens;          // owned array of tokenCapacity strings
+    LetTokenizer* tokenizer;   // owned; the tokenizer of the current line
+    StringList keywords;       // kScriptKeywords, in opcode order
+    StringList options;        // option words of cmd
+    LetStorage optionNumbers;  // option number per entry of options
+    uint32_t tokenCount;       // tokens of the current line
+    LetStringW* tokens;        // owned array of tokenCapacity strings
     uint32_t tokenCapacity;
-    LetStringW noToken;          // empty; Token() past the end
-    LetStorage targetWords;      // position of every jump or call target word
-    uint32_t lastDoWord;         // position of the last (do n) opcode word
+    LetStringW noToken;      // empty; Token() past the end
+    LetStorage targetWords;  // position of every jump or call target word
+    uint32_t lastDoWord;     // position of the last (do n) opcode word
     bool haveLastDo;
     bool overflowed;
     // The keyword and option tables were built whole; without them every
@@ -149,9 +149,9 @@ private:
     // A tokenizer with the script's character classes; false when memory
     // ran out (the compiler then refuses its script).
     bool MakeTokenizer();
-    wchar_t* scratch;            // owned; the decorated name being made
-    uint32_t scratchSize;        // units of scratch
-    static const uint32_t kKeptScratch = 256;    // scratch units kept after a compile
-    static const uint32_t kKeywordSlots = 256;   // a power of two above 2 x 83
-    uint8_t keywordIndex[kKeywordSlots];         // keyword index + 1, 0 free
+    wchar_t* scratch;                           // owned; the decorated name being made
+    uint32_t scratchSize;                       // units of scratch
+    static const uint32_t kKeptScratch = 256;   // scratch units kept after a compile
+    static const uint32_t kKeywordSlots = 256;  // a power of two above 2 x 83
+    uint8_t keywordIndex[kKeywordSlots];        // keyword index + 1, 0 free
 };

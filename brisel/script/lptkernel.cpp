@@ -1,8 +1,8 @@
 // lptkernel.cpp - the kernel object: construction, the control operations
 // of the user-interface thread, the script load and the thread body.
 #include "lptkernel.h"
-#include "trace.h"
 #include "letfile.h"
+#include "trace.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -15,16 +15,55 @@ LetStringW& LastScriptPath() {
 // --- construction -----------------------------------------------------------
 
 LptKernel::LptKernel()
-    : testFlag(0), unit(10), speed(10), nextDelay(0), defaultDelay(1000), noDelay(0),
-      transformed(0), remapped(0), value(0), repeatCounter(0), repOutputs(0), repNesting(0),
-      width(32), widthMask(0xFFFFFFFFu), livelock(0), wallTarget(0), lastOutputTime(0),
-      lastOutputTick(0), running(0), requestedState(STATE_RUN), shift(0), currentLine(0), stopCount(0), alive(0),
-      hidden(0), stateEvent(nullptr), mainWindow(nullptr), tabsDialog(nullptr),
-      reportedState(REPORTED_NONE), musicByScript(0), reloadPending(0), debuggerFrame(nullptr),
-      debuggerView(nullptr), scriptKind(0), memoryScript(nullptr), memoryScriptLength(0),
-      instructionCount(0), lastOpcode(OP_NOP), forcedEnd(0), periodHeld(0), clock(SystemClock::Instance()),
-      io(nullptr), shell(nullptr), ownPortIo(&port), ownShell(), breakFlag(0),
-      lastDebugMode(0), stackOverflow(false), randomBudget(0) {
+    : testFlag(0),
+      unit(10),
+      speed(10),
+      nextDelay(0),
+      defaultDelay(1000),
+      noDelay(0),
+      transformed(0),
+      remapped(0),
+      value(0),
+      repeatCounter(0),
+      repOutputs(0),
+      repNesting(0),
+      width(32),
+      widthMask(0xFFFFFFFFu),
+      livelock(0),
+      wallTarget(0),
+      lastOutputTime(0),
+      lastOutputTick(0),
+      running(0),
+      requestedState(STATE_RUN),
+      shift(0),
+      currentLine(0),
+      stopCount(0),
+      alive(0),
+      hidden(0),
+      stateEvent(nullptr),
+      mainWindow(nullptr),
+      tabsDialog(nullptr),
+      reportedState(REPORTED_NONE),
+      musicByScript(0),
+      reloadPending(0),
+      debuggerFrame(nullptr),
+      debuggerView(nullptr),
+      scriptKind(0),
+      memoryScript(nullptr),
+      memoryScriptLength(0),
+      instructionCount(0),
+      lastOpcode(OP_NOP),
+      forcedEnd(0),
+      periodHeld(0),
+      clock(SystemClock::Instance()),
+      io(nullptr),
+      shell(nullptr),
+      ownPortIo(&port),
+      ownShell(),
+      breakFlag(0),
+      lastDebugMode(0),
+      stackOverflow(false),
+      randomBudget(0) {
     io = &ownPortIo;
     shell = &ownShell;
     debugMsg37 = RegisterWindowMessageW(kDebugMsg37Name);
@@ -43,19 +82,25 @@ LptKernel::~LptKernel() {
     Terminate(1);
     clock_.Stop();
     ClearMemoryScript();
-    if (debuggerProcess.hProcess) CloseHandle(debuggerProcess.hProcess);
-    if (debuggerProcess.hThread) CloseHandle(debuggerProcess.hThread);
+    if (debuggerProcess.hProcess)
+        CloseHandle(debuggerProcess.hProcess);
+    if (debuggerProcess.hThread)
+        CloseHandle(debuggerProcess.hThread);
     ZeroMemory(&debuggerProcess, sizeof(debuggerProcess));
-    if (GetHostEvent() == stateEvent) SetHostEvent(nullptr);
-    if (stateEvent) CloseHandle(stateEvent);
+    if (GetHostEvent() == stateEvent)
+        SetHostEvent(nullptr);
+    if (stateEvent)
+        CloseHandle(stateEvent);
     stateEvent = nullptr;
 }
 
 bool LptKernel::SetMemoryScript(const void* bytes, uint32_t length) {
     ClearMemoryScript();
-    if (!bytes || length == 0) return false;
+    if (!bytes || length == 0)
+        return false;
     uint8_t* copy = static_cast<uint8_t*>(malloc(length));
-    if (!copy) return false;
+    if (!copy)
+        return false;
     memcpy(copy, bytes, length);
     memoryScript = copy;
     memoryScriptLength = length;
@@ -76,7 +121,8 @@ void LptKernel::Report(uint32_t code, uint32_t argument) {
 
 void LptKernel::SetState(uint32_t state) {
     uint32_t old = reportedState;
-    if (state == old) return;
+    if (state == old)
+        return;
     Trace(TRACE_LOG, L"Script.State.Event: %s to %s (%d -> %d)", ReportedStateName(old),
           ReportedStateName(state), old, state);
     reportedState = state;
@@ -107,9 +153,12 @@ uint32_t LptKernel::Run() {
 // closing zero bytes (which are not part of the script).
 static void WriteDebuggerText(LetMemoryStream& out, const uint8_t* text, uint32_t length) {
     uint32_t n = length;
-    if (n >= 2 && text[n - 1] == 0 && text[n - 2] == 0) n -= 2;
-    bool marked = n >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
-    if (!marked) out.Write("\xFF\xFE", 2);
+    if (n >= 2 && text[n - 1] == 0 && text[n - 2] == 0)
+        n -= 2;
+    bool marked =
+        n >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+    if (!marked)
+        out.Write("\xFF\xFE", 2);
     out.Write(text, n);
 }
 
@@ -137,8 +186,10 @@ uint32_t LptKernel::LoadScript() {
     }
     scriptBytes.Reset();
     ClearLines();
-    if (memoryScript) WriteDebuggerText(scriptBytes, memoryScript, memoryScriptLength);
-    else scriptBytes.Load(file);
+    if (memoryScript)
+        WriteDebuggerText(scriptBytes, memoryScript, memoryScriptLength);
+    else
+        scriptBytes.Load(file);
     scriptBytes.Rewind();
     const LetStringA& bytes = scriptBytes.Memory();
     unsigned char b0 = bytes.Length() > 0 ? (unsigned char)bytes.CharAt(0) : 0;
@@ -151,15 +202,18 @@ uint32_t LptKernel::LoadScript() {
 }
 
 uint32_t LptKernel::Start(const wchar_t* path) {
-    if (running) return START_OK;
+    if (running)
+        return START_OK;
     // A run still ending is waited for, not revived; the state a control
     // asked for survives the wait, a terminate left by an idle Stop does not.
     const uint32_t asked = requestedState;
     FinishEndingRun();
-    if (ThreadLive()) return START_THREAD_LIVES;
+    if (ThreadLive())
+        return START_THREAD_LIVES;
     requestedState = asked == STATE_TERMINATE ? (uint32_t)STATE_RUN : asked;
     running = 1;
-    if (path) scriptPath = path;
+    if (path)
+        scriptPath = path;
     LetStringW& last = LastScriptPath();
     if (shell->HasDebuggerView() && last.Length() > 0 && last.CompareI(scriptPath) != 0) {
         shell->PostDebugger(debugMsg39, DBGCMD_QUIT, 1);
@@ -189,7 +243,8 @@ uint32_t LptKernel::Start(const wchar_t* path) {
         return START_NO_PROGRAM;
     }
     ResetEvent(stateEvent);
-    if (io->WaitReady() != 0) Report(KERNEL_WAIT_DEVICE, 0);
+    if (io->WaitReady() != 0)
+        Report(KERNEL_WAIT_DEVICE, 0);
     Report(KERNEL_EXECUTED, 0);
     clock_.SetDefaultTimings();
     forcedEnd = 0;
@@ -204,11 +259,13 @@ uint32_t LptKernel::Start(const wchar_t* path) {
 // --- control ----------------------------------------------------------------
 
 uint32_t LptKernel::Continue() {
-    if (reloadPending) Restart();
+    if (reloadPending)
+        Restart();
     FinishEndingRun();
     requestedState = STATE_RUN;
     if (alive && running && reportedState != REPORTED_STOP) {
-        if (reportedState == REPORTED_PAUSE) SetEvent(stateEvent);
+        if (reportedState == REPORTED_PAUSE)
+            SetEvent(stateEvent);
     } else {
         Start(nullptr);
     }
@@ -216,11 +273,14 @@ uint32_t LptKernel::Continue() {
 }
 
 uint32_t LptKernel::RequestState(uint32_t state) {
-    if (reloadPending) Restart();
+    if (reloadPending)
+        Restart();
     FinishEndingRun();
     requestedState = state;
-    if (alive && running && reportedState != REPORTED_STOP) SetEvent(stateEvent);
-    else Start(nullptr);
+    if (alive && running && reportedState != REPORTED_STOP)
+        SetEvent(stateEvent);
+    else
+        Start(nullptr);
     return reportedState;
 }
 
@@ -248,15 +308,19 @@ uint32_t LptKernel::RequestStop() {
     requestedState = STATE_TERMINATE;
     SetEvent(stateEvent);
     HANDLE h = Handle();
-    if (!h) return 2;
+    if (!h)
+        return 2;
     DWORD r = WaitForSingleObject(h, 0);
-    if (r == WAIT_OBJECT_0) return 1;
-    if (r == WAIT_TIMEOUT) return 0;
+    if (r == WAIT_OBJECT_0)
+        return 1;
+    if (r == WAIT_TIMEOUT)
+        return 0;
     return 2;
 }
 
 void LptKernel::Break() {
-    if (!alive || !running) return;
+    if (!alive || !running)
+        return;
     requestedState = STATE_BREAK;
     SetEvent(stateEvent);
 }
@@ -265,14 +329,17 @@ void LptKernel::Break() {
 // are handled while waiting, so a kernel that sends one cannot hang us.
 bool LptKernel::WaitThreadEnd(uint32_t ms) {
     HANDLE h = Handle();
-    if (!h) return true;
+    if (!h)
+        return true;
     DWORD start = GetTickCount();
     for (;;) {
         DWORD spent = GetTickCount() - start;
         DWORD left = spent >= ms ? 0 : ms - spent;
         DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, left, QS_SENDMESSAGE);
-        if (r == WAIT_OBJECT_0) return true;
-        if (r != WAIT_OBJECT_0 + 1) return WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+        if (r == WAIT_OBJECT_0)
+            return true;
+        if (r != WAIT_OBJECT_0 + 1)
+            return WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
@@ -298,10 +365,12 @@ void LptKernel::EndThread() {
     stopCount = stopCount + 1;
     requestedState = STATE_TERMINATE;
     SetEvent(stateEvent);
-    if (!h) return;
+    if (!h)
+        return;
     uint32_t ms = 50;
     for (uint32_t round = 1;; ++round) {
-        if (WaitThreadEnd(ms)) return;
+        if (WaitThreadEnd(ms))
+            return;
         if (round >= kTerminateRounds) {
             TerminateThread(h, 0xDEAD);
             WaitForSingleObject(h, INFINITE);
@@ -317,13 +386,15 @@ void LptKernel::EndThread() {
 }
 
 void LptKernel::FinishEndingRun() {
-    if (running || !ThreadLive()) return;
+    if (running || !ThreadLive())
+        return;
     EndThread();
     ResetEvent(stateEvent);
 }
 
 uint32_t LptKernel::Terminate(uint32_t wait) {
-    if (!running && !ThreadLive()) return 0;
+    if (!running && !ThreadLive())
+        return 0;
     if (wait) {
         EndThread();
         ClearProgram();

@@ -12,17 +12,17 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include "lptcompiler.h"
-#include "letthread.h"
-#include "letstack.h"
-#include "letmask.h"
-#include "letremapper.h"
-#include "letstringw.h"
-#include "letstream.h"
-#include "lptoutput.h"
+#include "clockthread.h"
 #include "kernelplatform.h"
 #include "kernelstatus.h"
-#include "clockthread.h"
+#include "letmask.h"
+#include "letremapper.h"
+#include "letstack.h"
+#include "letstream.h"
+#include "letstringw.h"
+#include "letthread.h"
+#include "lptcompiler.h"
+#include "lptoutput.h"
 
 // Most instructions the machine runs without a wait before it calls the
 // script a livelock.
@@ -56,13 +56,13 @@ enum TickMode : uint32_t {
 
 // Results of LptKernel::Start.
 enum StartResult : uint32_t {
-    START_OK = 0,          // the run started, or one runs already (nothing done)
-    START_NO_FILE = 1,     // the file cannot be opened (status 1)
-    START_NO_THREAD = 1,   // the kernel thread could not be created
-    START_TOO_SMALL = 2,   // the file is empty (status 2)
-    START_THREAD_LIVES = 2,// an earlier kernel thread could not be ended
-    START_TOO_LARGE = 3,   // the file has more than kScriptMaxBytes bytes (status 3)
-    START_NO_PROGRAM = 4   // no line, or the compiler refused the script (status 5)
+    START_OK = 0,            // the run started, or one runs already (nothing done)
+    START_NO_FILE = 1,       // the file cannot be opened (status 1)
+    START_NO_THREAD = 1,     // the kernel thread could not be created
+    START_TOO_SMALL = 2,     // the file is empty (status 2)
+    START_THREAD_LIVES = 2,  // an earlier kernel thread could not be ended
+    START_TOO_LARGE = 3,     // the file has more than kScriptMaxBytes bytes (status 3)
+    START_NO_PROGRAM = 4     // no line, or the compiler refused the script (status 5)
 };
 
 // The port adapter of the product: the kernel's own LptOutput and the raw
@@ -79,6 +79,7 @@ public:
     void SetBase(uint32_t base) override { port->SetBase(base); }
     bool SetWidth(uint32_t width) override { return port->SetWidth(width); }
     void RawStop(uint32_t mode) override { CallRawStop(mode); }
+
 private:
     LptOutput* port;
 };

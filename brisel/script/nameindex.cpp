@@ -14,10 +14,20 @@ uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
 struct SipState {
     uint64_t v0, v1, v2, v3;
     void Round() {
-        v0 += v1; v1 = Rotl(v1, 13); v1 ^= v0; v0 = Rotl(v0, 32);
-        v2 += v3; v3 = Rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = Rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = Rotl(v1, 17); v1 ^= v2; v2 = Rotl(v2, 32);
+        v0 += v1;
+        v1 = Rotl(v1, 13);
+        v1 ^= v0;
+        v0 = Rotl(v0, 32);
+        v2 += v3;
+        v3 = Rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = Rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = Rotl(v1, 17);
+        v1 ^= v2;
+        v2 = Rotl(v2, 32);
     }
 };
 
@@ -38,7 +48,8 @@ void DrawKey(const void* self, uint64_t* k0, uint64_t* k1) {
         qpc.QuadPart = 0;
     uint64_t seed = (uint64_t)qpc.QuadPart ^ ((uint64_t)GetTickCount() << 32) ^
                     ((uint64_t)GetCurrentProcessId() << 16) ^ (uint64_t)GetCurrentThreadId() ^
-                    ((uint64_t)(uintptr_t)self << 24) ^ ((uint64_t)InterlockedIncrement(&drawn) << 48);
+                    ((uint64_t)(uintptr_t)self << 24) ^
+                    ((uint64_t)InterlockedIncrement(&drawn) << 48);
     *k0 = Mix(seed);
     *k1 = Mix(*k0 ^ seed);
 }
@@ -53,10 +64,16 @@ int CompareUnits(const wchar_t* a, uint32_t an, const wchar_t* b, uint32_t bn) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 NameIndex::NameIndex(uint32_t longChain)
-    : entries(nullptr), room(0), count(0), heads(nullptr), mask(0), longChain(longChain), sorted(false) {
+    : entries(nullptr),
+      room(0),
+      count(0),
+      heads(nullptr),
+      mask(0),
+      longChain(longChain),
+      sorted(false) {
     DrawKey(this, &key0, &key1);
 }
 
@@ -161,7 +178,8 @@ bool NameIndex::Build() {
         bool known = false;
         while (*link != 0) {
             Entry& other = entries[*link - 1];
-            if (other.hash == e.hash && CompareUnits(other.text, other.length, e.text, e.length) == 0) {
+            if (other.hash == e.hash &&
+                CompareUnits(other.text, other.length, e.text, e.length) == 0) {
                 known = true;  // the first entry of the name keeps its value
                 break;
             }

@@ -55,11 +55,11 @@ private:
     uint64_t Hash(const wchar_t* text, uint32_t n) const;
     void SortEntries();
 
-    Entry* entries;     // owned; count used of room
+    Entry* entries;  // owned; count used of room
     uint32_t room;
     uint32_t count;
-    uint32_t* heads;    // owned; bucket heads: entry + 1 (0 empty)
-    uint32_t mask;      // buckets - 1
+    uint32_t* heads;  // owned; bucket heads: entry + 1 (0 empty)
+    uint32_t mask;    // buckets - 1
     uint32_t longChain;
     bool sorted;
     uint64_t key0, key1;

@@ -29,7 +29,8 @@ void LptKernel::Tick(uint32_t mode) {
     value = value & widthMask;
     if (repNesting != 0) {
         repOutputs = repOutputs + 1;
-        if (repOutputs >= 2) noDelay = noDelay + 1;
+        if (repOutputs >= 2)
+            noDelay = noDelay + 1;
     } else {
         repOutputs = 0;
     }
@@ -66,10 +67,12 @@ void LptKernel::Tick(uint32_t mode) {
                 Report(KERNEL_BREAK, currentLine | kLineArgFlag);
                 breakFlag = 1;
                 WaitBreak();
-                if (requestedState == STATE_STEP) break;
+                if (requestedState == STATE_STEP)
+                    break;
                 continue;
             }
-            if (shell->DebugMode()) Report(KERNEL_EXECUTED_LINE, currentLine);
+            if (shell->DebugMode())
+                Report(KERNEL_EXECUTED_LINE, currentLine);
             break;
         }
     }
@@ -86,7 +89,8 @@ void LptKernel::Tick(uint32_t mode) {
     // The next delay counts from the moment this step writes its output
     // (its last act), so the write's own cost does not add to every interval.
     lastOutputTick = clock->Ticks();
-    if (mode == 0) WriteOutput(1);
+    if (mode == 0)
+        WriteOutput(1);
     lastOutputTime = clock->Now();
     nextDelay = defaultDelay;
     noDelay = 0;
@@ -96,7 +100,8 @@ void LptKernel::Tick(uint32_t mode) {
 // wait for a time of day found its target passed by a millisecond or more:
 // the output then follows at once, without state handling.
 bool LptKernel::WaitDelay() {
-    if (nextDelay == kWaitWallTarget) return WaitTimeOfDay();
+    if (nextDelay == kWaitWallTarget)
+        return WaitTimeOfDay();
     MonoTime target = lastOutputTick + (MonoTime)nextDelay * kTicksPerMs;
     if (nextDelay <= kWallDelayMs) {
         WaitEventUntil(target);
@@ -107,10 +112,12 @@ bool LptKernel::WaitDelay() {
         MonoTime now = clock->Ticks();
         lastOutputTime = clock->Now();
         if (now + window < target) {
-            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0) return true;
+            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0)
+                return true;
             continue;
         }
-        if (now >= target + kLateTicks) return false;
+        if (now >= target + kLateTicks)
+            return false;
         WaitEventUntil(target);
         return true;
     }
@@ -126,13 +133,17 @@ bool LptKernel::WaitTimeOfDay() {
         LocalFileTime now = clock->Now();
         lastOutputTime = now;
         if (now + window < wallTarget) {
-            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0) return true;
+            if (WaitEvent(kWallSliceMs) != 0 || stopCount != 0)
+                return true;
             continue;
         }
-        if (now >= wallTarget + kLateTicks) return false;
-        if (WaitEventUntil(clock->Ticks() + (wallTarget - now)) != 0 || stopCount != 0) return true;
+        if (now >= wallTarget + kLateTicks)
+            return false;
+        if (WaitEventUntil(clock->Ticks() + (wallTarget - now)) != 0 || stopCount != 0)
+            return true;
         // Set back by more than the last stretch while it ran: wait again.
-        if (clock->Now() + window < wallTarget) continue;
+        if (clock->Now() + window < wallTarget)
+            continue;
         return true;
     }
 }
@@ -156,7 +167,8 @@ void LptKernel::WriteOutput(uint32_t write) {
 uint32_t LptKernel::Transform(uint32_t v) const {
     uint32_t w = width;
     uint32_t m = widthMask;
-    if (w == 0 || w > 32) w = 32;
+    if (w == 0 || w > 32)
+        w = 32;
     int32_t s = shift;
     if (s != 0) {
         int32_t k = ((s % (int32_t)w) + (int32_t)w) % (int32_t)w;
@@ -166,9 +178,11 @@ uint32_t LptKernel::Transform(uint32_t v) const {
         }
     }
     v &= m;
-    if (w == 32) return v;
+    if (w == 32)
+        return v;
     uint32_t pattern = v;
-    for (uint32_t i = 1; i <= 32 / w; ++i) v |= pattern << ((i * w) % 32);
+    for (uint32_t i = 1; i <= 32 / w; ++i)
+        v |= pattern << ((i * w) % 32);
     return v;
 }
 
@@ -177,7 +191,8 @@ uint32_t LptKernel::Transform(uint32_t v) const {
 // terminate (stopCount + 1, the event stays set).
 uint32_t LptKernel::WaitEvent(uint32_t timeout) {
     livelock = 0;
-    if (clock->Wait(stateEvent, timeout) != WAIT_OBJECT_0) return 0;
+    if (clock->Wait(stateEvent, timeout) != WAIT_OBJECT_0)
+        return 0;
     return WokenBy();
 }
 
@@ -212,7 +227,8 @@ uint32_t LptKernel::WokenBy() {
 // As WaitEvent, until the monotonic target instead of for a time-out.
 uint32_t LptKernel::WaitEventUntil(MonoTime target) {
     livelock = 0;
-    if (clock->WaitUntil(stateEvent, target) != WAIT_OBJECT_0) return 0;
+    if (clock->WaitUntil(stateEvent, target) != WAIT_OBJECT_0)
+        return 0;
     return WokenBy();
 }
 
@@ -226,14 +242,17 @@ void LptKernel::WaitBreak() {
     const uint32_t entered = requestedState;
     for (;;) {
         bool woken = clock->Wait(stateEvent, 100) == WAIT_OBJECT_0;
-        if (woken) ResetEvent(stateEvent);
+        if (woken)
+            ResetEvent(stateEvent);
         uint32_t rs = requestedState;
         if (rs == STATE_RUN) {
             SetState(REPORTED_PLAY);
             return;
         }
-        if (rs == STATE_TRACE || rs == STATE_TERMINATE) return;
-        if (rs == STATE_STEP && (woken || entered != STATE_STEP)) return;
+        if (rs == STATE_TRACE || rs == STATE_TERMINATE)
+            return;
+        if (rs == STATE_STEP && (woken || entered != STATE_STEP))
+            return;
         // break: wait on
     }
 }

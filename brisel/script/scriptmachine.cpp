@@ -5,9 +5,9 @@
 // each changing statement ends with an output step (Tick, outputstep.cpp).
 // Frames of loops, repeats and calls live on a run-time LetStack; a push that
 // the stack refuses ends the run with "Script stack corruption".
+#include <stdlib.h>
 #include "lptkernel.h"
 #include "trace.h"
-#include <stdlib.h>
 
 namespace {
 
@@ -15,28 +15,27 @@ namespace {
 const uint32_t kRepeatCountMask = 0x0FFFFFFFu;
 
 // Priority of each step of the priority option (6 and above: time-critical).
-const int kPriorities[7] = {
-    THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
-    THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-    THREAD_PRIORITY_TIME_CRITICAL
-};
+const int kPriorities[7] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,
+                            THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                            THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                            THREAD_PRIORITY_TIME_CRITICAL};
 
 // Rotates the w-bit value v left by d (0 <= d < w), without a shift by 32.
 uint32_t RotateLeft(uint32_t v, uint32_t d, uint32_t w, uint32_t mask) {
     v &= mask;
-    if (d == 0 || w == 0) return v;
+    if (d == 0 || w == 0)
+        return v;
     return ((v << d) | (v >> (w - d))) & mask;
 }
 
 // A delay in ms that can never read as "wait for the stored target".
-uint32_t ClampDelay(uint64_t ms) {
-    return ms > kMaxDelayMs ? kMaxDelayMs : (uint32_t)ms;
-}
+uint32_t ClampDelay(uint64_t ms) { return ms > kMaxDelayMs ? kMaxDelayMs : (uint32_t)ms; }
 
 // The word n places below the top of the frame stack (0: the top).
 uint32_t FrameWord(const LetStack& frames, uint32_t n) {
     uint32_t count = frames.Count();
-    if (n >= count) return 0;
+    if (n >= count)
+        return 0;
     return frames.At(count - 1 - n);
 }
 
@@ -47,12 +46,13 @@ void RequestUnlessTerminating(volatile uint32_t& requested, uint32_t state) {
     volatile LONG* cell = reinterpret_cast<volatile LONG*>(&requested);
     for (;;) {
         LONG seen = *cell;
-        if (seen == (LONG)STATE_TERMINATE || InterlockedCompareExchange(cell, (LONG)state, seen) == seen)
+        if (seen == (LONG)STATE_TERMINATE ||
+            InterlockedCompareExchange(cell, (LONG)state, seen) == seen)
             return;
     }
 }
 
-} // namespace
+}  // namespace
 
 // The first thing a run does: every register to its start value.
 void LptKernel::ResetRegisters() {
@@ -91,10 +91,14 @@ void LptKernel::ResetRegisters() {
 bool LptKernel::WaitDevice() {
     for (uint32_t left = kDeviceWaitTries; left > 0; --left) {
         const bool first = left == kDeviceWaitTries;
-        if (clock->Wait(stateEvent, first ? 0 : 10) == WAIT_OBJECT_0) return !first;
-        if (stopCount != 0) return !first;
-        if (io->WaitRaw() == 0) return !first;
-        if (left % 100 == 0) Report(KERNEL_WAIT_DEVICE, left / 100);
+        if (clock->Wait(stateEvent, first ? 0 : 10) == WAIT_OBJECT_0)
+            return !first;
+        if (stopCount != 0)
+            return !first;
+        if (io->WaitRaw() == 0)
+            return !first;
+        if (left % 100 == 0)
+            Report(KERNEL_WAIT_DEVICE, left / 100);
     }
     return true;
 }
@@ -110,23 +114,29 @@ uint32_t LptKernel::RunProgram() {
         const uint32_t sinceWait = livelock;
         srand(clock->RandomSeed());
         ResetRegisters();
-        if (restarted) livelock = sinceWait;
+        if (restarted)
+            livelock = sinceWait;
         LetStack frames;
         if (!periodHeld) {
             clock->BeginPeriod();
             periodHeld = 1;
         }
-        if (requestedState == STATE_TERMINATE) break;
+        if (requestedState == STATE_TERMINATE)
+            break;
         lastOutputTime = clock->Now();
         lastOutputTick = clock->Ticks();
         wallTarget = lastOutputTime;
-        if (requestedState == STATE_RUN) SetState(REPORTED_PLAY);
-        else if (requestedState == STATE_BREAK) SetState(REPORTED_PAUSE);
-        if (WaitDevice()) livelock = 0;
+        if (requestedState == STATE_RUN)
+            SetState(REPORTED_PLAY);
+        else if (requestedState == STATE_BREAK)
+            SetState(REPORTED_PAUSE);
+        if (WaitDevice())
+            livelock = 0;
         Report(KERNEL_EXECUTED, 0);
         RunEnd end = MainLoop(frames);
         restarted = end == END_RESTART;
-        if (restarted) continue;
+        if (restarted)
+            continue;
         livelocked = end == END_LIVELOCK;
         break;
     }
@@ -137,7 +147,8 @@ uint32_t LptKernel::RunProgram() {
 // The end of every run: the last report, the clock, the flags, the state,
 // the timer resolution and the output device.
 void LptKernel::EndOfRun(bool livelocked, bool closeProgram) {
-    if (!livelocked) Report(KERNEL_STOPPED, currentLine | kLineArgFlag);
+    if (!livelocked)
+        Report(KERNEL_STOPPED, currentLine | kLineArgFlag);
     clock_.Stop();
     musicByScript = 0;
     running = 0;
@@ -152,7 +163,8 @@ void LptKernel::EndOfRun(bool livelocked, bool closeProgram) {
     io->WaitReady();
     // The program is not run again: the next run compiles anew.
     ClearProgram();
-    if (closeProgram && shell->HasMainWindow()) shell->PostMain(WM_COMMAND, CMD_EXIT_PROGRAM, 0);
+    if (closeProgram && shell->HasMainWindow())
+        shell->PostMain(WM_COMMAND, CMD_EXIT_PROGRAM, 0);
 }
 
 // A word the machine cannot execute: the main window shows the box, one
@@ -166,7 +178,8 @@ void LptKernel::Fault(uint32_t point) {
 
 // Pushes a three-word frame; a refused push ends the run with status 12.
 bool LptKernel::PushFrame(LetStack& frames, uint32_t a, uint32_t b, uint32_t marker) {
-    if (frames.Push3(a, b, marker)) return true;
+    if (frames.Push3(a, b, marker))
+        return true;
     stackOverflow = true;
     return false;
 }
@@ -182,15 +195,18 @@ void LptKernel::SetWidthRegisters(uint32_t m) {
 void LptKernel::ApplyRepeatRule(LetStack& frames) {
     while ((repeatCounter & kRepeatCountMask) != 0 && frames.Count() >= 3) {
         uint32_t marker = FrameWord(frames, 0);
-        if (!ScriptFrame::IsRepeat(marker)) return;
+        if (!ScriptFrame::IsRepeat(marker))
+            return;
         repeatCounter = repeatCounter - 1;
         if ((repeatCounter & kRepeatCountMask) != 0) {
             program.Seek(FrameWord(frames, 1));
             return;
         }
         if (marker == ScriptFrame::kRep) {
-            if (repNesting) repNesting = repNesting - 1;
-            if (repNesting == 0) repOutputs = 0;
+            if (repNesting)
+                repNesting = repNesting - 1;
+            if (repNesting == 0)
+                repOutputs = 0;
         }
         frames.Pop();
         frames.Pop();
@@ -203,8 +219,10 @@ bool LptKernel::DoJump(uint32_t op) {
     uint32_t targetPos = program.Cursor();
     uint32_t target = program.Fetch(1);
     uint32_t left = program.Fetch(1);
-    if ((op == OP_JNZ || op == OP_JNE) && testFlag == 0) return true;
-    if ((op == OP_JZ || op == OP_JEQ) && testFlag != 0) return true;
+    if ((op == OP_JNZ || op == OP_JNE) && testFlag == 0)
+        return true;
+    if ((op == OP_JZ || op == OP_JEQ) && testFlag != 0)
+        return true;
     if (left != 0 && randomBudget != 0) {
         randomBudget = randomBudget - 1;
         int r = rand() % (int)(left + 1) - 1;
@@ -213,7 +231,8 @@ bool LptKernel::DoJump(uint32_t op) {
         left = program.Fetch(1);
     }
     if (target == kNoTarget) {
-        if (op == OP_GOTO) return true;
+        if (op == OP_GOTO)
+            return true;
         Report(KERNEL_NO_LABEL, currentLine | kLineArgFlag);
         return false;
     }
@@ -227,12 +246,15 @@ bool LptKernel::DoCall(uint32_t op, LetStack& frames) {
     uint32_t target = program.Fetch(1);
     uint32_t left = program.Fetch(1);
     if (target == kNoTarget) {
-        if (op == OP_GOSUB) return true;
+        if (op == OP_GOSUB)
+            return true;
         Report(KERNEL_NO_FUNCTION, currentLine | kLineArgFlag);
         return false;
     }
-    if ((op == OP_CALLNZ || op == OP_CALLNE) && testFlag == 0) return true;
-    if ((op == OP_CALLZ || op == OP_CALLEQ) && testFlag != 0) return true;
+    if ((op == OP_CALLNZ || op == OP_CALLNE) && testFlag == 0)
+        return true;
+    if ((op == OP_CALLZ || op == OP_CALLEQ) && testFlag != 0)
+        return true;
     uint32_t returnTo = program.Cursor();
     if (randomBudget != 0 && left != 0) {
         randomBudget = randomBudget - 1;
@@ -247,7 +269,8 @@ bool LptKernel::DoCall(uint32_t op, LetStack& frames) {
         returnTo = program.Cursor() + kCallStride * left + 2;
         // A chosen group without a definition is treated like the first.
         if (target == kNoTarget) {
-            if (op == OP_GOSUB) return true;
+            if (op == OP_GOSUB)
+                return true;
             Report(KERNEL_NO_FUNCTION, currentLine | kLineArgFlag);
             return false;
         }
@@ -297,15 +320,18 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
     case OPT_REMAP: {
         Tick(TICK_TRANSFORM);
         uint32_t c = program.Fetch(1);
-        if (c > 32) break;
+        if (c > 32)
+            break;
         remapper.Clear();
-        for (uint32_t i = 0; i < c; ++i) remapper.Append(program.Fetch(1));
+        for (uint32_t i = 0; i < c; ++i)
+            remapper.Append(program.Fetch(1));
         break;
     }
     case OPT_COUNT: {
         Tick(TICK_TRANSFORM);
         uint32_t n = program.Fetch(1);
-        if (n >= 1 && n <= 32) SetWidthRegisters(n);
+        if (n >= 1 && n <= 32)
+            SetWidthRegisters(n);
         break;
     }
     case OPT_PRIORITY: {
@@ -317,11 +343,13 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
         *restart = true;
         break;
     case OPT_SHOW:
-        if (windowKnown) shell->PostMain(WM_COMMAND, CMD_SHOW, 0);
+        if (windowKnown)
+            shell->PostMain(WM_COMMAND, CMD_SHOW, 0);
         break;
     case OPT_HIDE:
     case OPT_BKGND:
-        if (windowKnown) shell->PostMain(WM_COMMAND, CMD_HIDE, 0);
+        if (windowKnown)
+            shell->PostMain(WM_COMMAND, CMD_HIDE, 0);
         break;
     case OPT_MS:
         unit = program.Fetch(1);
@@ -329,7 +357,8 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
         break;
     case OPT_SWITCH_TO_MUSIC:
         shell->SetMusicTabByScript();
-        if (windowKnown) shell->PostMain(WM_MUSIC_TAB, 0, kMusicTabArg);
+        if (windowKnown)
+            shell->PostMain(WM_MUSIC_TAB, 0, kMusicTabArg);
         *endRun = true;
         break;
     case OPT_ENABLE_MUSIC: {
@@ -365,8 +394,10 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
         uint32_t marker = program.Fetch(1);
         uint32_t top = marker >> 8;
         uint32_t n = marker & 0xFF;
-        if ((top == (kTimingsMarker >> 8) || top == (kTimingsDefault >> 8)) && n <= kMaxClockTimings) {
-            for (uint32_t i = 0; i < n; ++i) clock_.SetTiming(i, program.Fetch(1));
+        if ((top == (kTimingsMarker >> 8) || top == (kTimingsDefault >> 8)) &&
+            n <= kMaxClockTimings) {
+            for (uint32_t i = 0; i < n; ++i)
+                clock_.SetTiming(i, program.Fetch(1));
         }
         break;
     }
@@ -379,7 +410,8 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
 // The main loop of one run (after the run start).
 LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
     for (;;) {
-        if (stopCount != 0) return END_NORMAL;
+        if (stopCount != 0)
+            return END_NORMAL;
         livelock = livelock + 1;
         if (livelock > kLivelockLimit) {
             Report(KERNEL_LIVELOCK, currentLine | kLineArgFlag);
@@ -392,7 +424,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             return END_NORMAL;
         }
         uint32_t op = OpOf(word);
-        if (op >= kOpcodeCount || (op >= OP_MASK && op <= OP_FUNC) || (op >= OP_FIX && op <= OP_POP)) {
+        if (op >= kOpcodeCount || (op >= OP_MASK && op <= OP_FUNC) ||
+            (op >= OP_FIX && op <= OP_POP)) {
             Fault(2);
             return END_NORMAL;
         }
@@ -466,21 +499,24 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         case OP_DO:
         case OP_DOQ: {
             uint32_t count = program.Fetch(1);
-            if (!PushFrame(frames, program.Cursor(), count, ScriptFrame::kLoop)) break;
+            if (!PushFrame(frames, program.Cursor(), count, ScriptFrame::kLoop))
+                break;
             break;
         }
         case OP_WHILE:
         case OP_FOR:
         case OP_TRY: {
             uint32_t count = program.Fetch(1);
-            if (!PushFrame(frames, repeatCounter, program.Cursor(), ScriptFrame::kRepeat)) break;
+            if (!PushFrame(frames, repeatCounter, program.Cursor(), ScriptFrame::kRepeat))
+                break;
             repeatCounter = count + 1;
             break;
         }
         case OP_REP:
         case OP_REPZ: {
             uint32_t count = program.Fetch(1);
-            if (!PushFrame(frames, repeatCounter, program.Cursor(), ScriptFrame::kRep)) break;
+            if (!PushFrame(frames, repeatCounter, program.Cursor(), ScriptFrame::kRep))
+                break;
             repeatCounter = count + 1;
             repNesting = repNesting + 1;
             break;
@@ -501,7 +537,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             break;
         case OP_DIV: {
             uint32_t d = program.Fetch(1);
-            if (d != 0) value = value / d;
+            if (d != 0)
+                value = value / d;
             Tick(TICK_OUTPUT);
             break;
         }
@@ -514,7 +551,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             uint32_t k = program.Fetch(1);
             uint32_t d = (k & 0xFFFF) % w;
             value = RotateLeft(value, d, w, m);
-            if (k < kRolsNoOutput) Tick(TICK_OUTPUT);
+            if (k < kRolsNoOutput)
+                Tick(TICK_OUTPUT);
             break;
         }
         case OP_AND:
@@ -551,14 +589,25 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             Tick(TICK_OUTPUT);
             break;
         }
-        case OP_JUMP: case OP_JMP: case OP_JEQ: case OP_JNE:
-        case OP_JZ: case OP_JNZ: case OP_GOTO:
-            if (!DoJump(op)) return END_NORMAL;
+        case OP_JUMP:
+        case OP_JMP:
+        case OP_JEQ:
+        case OP_JNE:
+        case OP_JZ:
+        case OP_JNZ:
+        case OP_GOTO:
+            if (!DoJump(op))
+                return END_NORMAL;
             break;
-        case OP_CALL: case OP_CALLZ: case OP_CALLNZ: case OP_CALLEQ:
-        case OP_CALLNE: case OP_GOSUB:
+        case OP_CALL:
+        case OP_CALLZ:
+        case OP_CALLNZ:
+        case OP_CALLEQ:
+        case OP_CALLNE:
+        case OP_GOSUB:
             if (!DoCall(op, frames)) {
-                if (!stackOverflow) return END_NORMAL;
+                if (!stackOverflow)
+                    return END_NORMAL;
             }
             break;
         case OP_LOOP:
@@ -595,7 +644,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             Tick(TICK_OUTPUT);
             return END_NORMAL;
         case OP_UNREP:
-            if (repeatCounter != 0) repeatCounter = 1;
+            if (repeatCounter != 0)
+                repeatCounter = 1;
             break;
         case OP_SKIP:
             nextDelay = 0;
@@ -606,7 +656,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             break;
         case OP_STEP:
         case OP_PAUSE:
-            if (op == OP_STEP) shell->PostMain(debugMsg37, 0, 0);
+            if (op == OP_STEP)
+                shell->PostMain(debugMsg37, 0, 0);
             noDelay = 0;
             nextDelay = 1;
             RequestUnlessTerminating(requestedState, STATE_STEP);
@@ -616,16 +667,21 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         case OP_LINE: {
             uint32_t line = program.Fetch(1);
             currentLine = line;
-            if (shell->DebugMode()) Report(KERNEL_EXECUTED_LINE, line);
-            if (shell->HasDebuggerView()) shell->PostDebugger(debugMsg39, DBGCMD_LINE, line);
-            if (requestedState == STATE_TRACE) TraceStop(line);
+            if (shell->DebugMode())
+                Report(KERNEL_EXECUTED_LINE, line);
+            if (shell->HasDebuggerView())
+                shell->PostDebugger(debugMsg39, DBGCMD_LINE, line);
+            if (requestedState == STATE_TRACE)
+                TraceStop(line);
             break;
         }
         case OP_CMD: {
             bool restart = false, endRun = false;
             DoOption(&restart, &endRun);
-            if (restart) return END_RESTART;
-            if (endRun) return END_NORMAL;
+            if (restart)
+                return END_RESTART;
+            if (endRun)
+                return END_NORMAL;
             break;
         }
         case OP_SLEEP:
@@ -659,11 +715,15 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             program.Fetch(1);  // kLedsMarker
             uint32_t n = program.Fetch(1);
             uint32_t mm = program.Fetch(1);
-            if (n == 0 || n > 32) break;
-            if (op == OP_LEDS) shell->SetRunLedCount(n);
-            else mm = n;
+            if (n == 0 || n > 32)
+                break;
+            if (op == OP_LEDS)
+                shell->SetRunLedCount(n);
+            else
+                mm = n;
             Tick(TICK_TRANSFORM);
-            if (mm >= 1 && mm <= 32) SetWidthRegisters(mm);
+            if (mm >= 1 && mm <= 32)
+                SetWidthRegisters(mm);
             break;
         }
         case OP_SHIFT: {
@@ -678,9 +738,12 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             uint32_t kind = program.Fetch(1);
             uint32_t n = program.Fetch(1);
             uint32_t flag = 0;
-            if (kind == 1 && n >= 1 && n <= 5) flag = io->GetInput(n - 1) ? 1 : 0;
-            else if (kind == 2 && n >= 1 && n <= 12) flag = io->GetOutputBit(n - 1) ? 1 : 0;
-            else if (kind == 3) flag = io->GetPin(n & 0xFF) ? 1 : 0;
+            if (kind == 1 && n >= 1 && n <= 5)
+                flag = io->GetInput(n - 1) ? 1 : 0;
+            else if (kind == 2 && n >= 1 && n <= 12)
+                flag = io->GetOutputBit(n - 1) ? 1 : 0;
+            else if (kind == 3)
+                flag = io->GetPin(n & 0xFF) ? 1 : 0;
             testFlag = flag;
             break;
         }
@@ -696,7 +759,8 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
         }
         case OP_JUMPXXX: {
             uint32_t d = program.Fetch(1);
-            if (d != kNoJump) program.Seek(program.Cursor() + d);
+            if (d != kNoJump)
+                program.Seek(program.Cursor() + d);
             break;
         }
         default:
@@ -707,6 +771,7 @@ LptKernel::RunEnd LptKernel::MainLoop(LetStack& frames) {
             Report(KERNEL_STACK_CORRUPTION, currentLine | kLineArgFlag);
             return END_NORMAL;
         }
-        if (op != OP_LINE) ApplyRepeatRule(frames);
+        if (op != OP_LINE)
+            ApplyRepeatRule(frames);
     }
 }

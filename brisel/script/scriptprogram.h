@@ -42,10 +42,10 @@ const uint32_t kOpcodeCount = 83;
 
 enum ScriptOpcode {
     OP_NOP = 0,
-    OP_DO = 1,        // count
-    OP_DOQ = 2,       // count
-    OP_WHILE = 3,     // count
-    OP_FOR = 4,       // count
+    OP_DO = 1,     // count
+    OP_DOQ = 2,    // count
+    OP_WHILE = 3,  // count
+    OP_FOR = 4,    // count
     OP_ROL = 5,
     OP_ROR = 6,
     OP_LSL = 7,
@@ -59,39 +59,39 @@ enum ScriptOpcode {
     OP_ON = 15,
     OP_OFF = 16,
     OP_NOT = 17,
-    OP_TRY = 18,      // count
-    OP_REP = 19,      // count
-    OP_REPZ = 20,     // count
-    OP_NOP_EX = 21,   // ".nop_ex"
-    OP_INC = 22,      // number
-    OP_DEC = 23,      // number
-    OP_MUL = 24,      // number
-    OP_DIV = 25,      // number
-    OP_SPEED = 26,    // number
-    OP_ROLS = 27,     // rotate word (bits 0-15 distance; +kRolsNoOutput: no output)
-    OP_AND = 28,      // mask
-    OP_OR = 29,       // mask
-    OP_XOR = 30,      // mask
-    OP_EOR = 31,      // mask
-    OP_INV = 32,      // mask
-    OP_SET = 33,      // value
-    OP_CLR = 34,      // mask
-    OP_RND = 35,      // mask
-    OP_MSK = 36,      // if-one mask, if-zero mask, random mask
-    OP_MASK = 37,     // never written
-    OP_INS = 38,      // never written
-    OP_LABEL = 39,    // never written
-    OP_SUB = 40,      // never written
-    OP_PSUB = 41,     // never written
-    OP_FUNC = 42,     // never written
-    OP_JUMP = 43,     // target, alternatives left
+    OP_TRY = 18,     // count
+    OP_REP = 19,     // count
+    OP_REPZ = 20,    // count
+    OP_NOP_EX = 21,  // ".nop_ex"
+    OP_INC = 22,     // number
+    OP_DEC = 23,     // number
+    OP_MUL = 24,     // number
+    OP_DIV = 25,     // number
+    OP_SPEED = 26,   // number
+    OP_ROLS = 27,    // rotate word (bits 0-15 distance; +kRolsNoOutput: no output)
+    OP_AND = 28,     // mask
+    OP_OR = 29,      // mask
+    OP_XOR = 30,     // mask
+    OP_EOR = 31,     // mask
+    OP_INV = 32,     // mask
+    OP_SET = 33,     // value
+    OP_CLR = 34,     // mask
+    OP_RND = 35,     // mask
+    OP_MSK = 36,     // if-one mask, if-zero mask, random mask
+    OP_MASK = 37,    // never written
+    OP_INS = 38,     // never written
+    OP_LABEL = 39,   // never written
+    OP_SUB = 40,     // never written
+    OP_PSUB = 41,    // never written
+    OP_FUNC = 42,    // never written
+    OP_JUMP = 43,    // target, alternatives left
     OP_JMP = 44,
     OP_JEQ = 45,
     OP_JNE = 46,
     OP_JZ = 47,
     OP_JNZ = 48,
     OP_GOTO = 49,
-    OP_CALL = 50,     // target, alternatives left
+    OP_CALL = 50,  // target, alternatives left
     OP_CALLZ = 51,
     OP_CALLNZ = 52,
     OP_CALLEQ = 53,
@@ -172,21 +172,21 @@ const uint32_t kNoJump = 0xFFFFFFFFu;
 
 // Options of cmd (the option word is kOptionBase + k).
 enum ScriptOption {
-    OPT_PORT_ADDRESS = 0,   // set_lpt_port_addr_in_decimal_at_owners_risk: address (0: stored)
-    OPT_REMAP = 1,          // count c (<= 32), then c physical bit numbers
-    OPT_COUNT = 2,          // width 1-32
-    OPT_PRIORITY = 3,       // priority step 0-6
+    OPT_PORT_ADDRESS = 0,  // set_lpt_port_addr_in_decimal_at_owners_risk: address (0: stored)
+    OPT_REMAP = 1,         // count c (<= 32), then c physical bit numbers
+    OPT_COUNT = 2,         // width 1-32
+    OPT_PRIORITY = 3,      // priority step 0-6
     OPT_RESTART = 4,
     OPT_SHOW = 5,
     OPT_HIDE = 6,
     OPT_BKGND = 7,
-    OPT_MS = 8,             // time unit in ms (10-500)
+    OPT_MS = 8,  // time unit in ms (10-500)
     OPT_SWITCH_TO_MUSIC = 9,
-    OPT_ENABLE_MUSIC = 10,  // on/off number
-    OPT_MUSIC_PRESET = 11,  // mode (0 absolute, 1 relative), value
-    OPT_ENABLE_CLOCK = 12,  // clock mode (0 stops the clock)
-    OPT_CLOCK_TIMINGS = 13, // marker with count n, then n timings
-    OPT_UNFOLDING = 18      // handled while compiling; never written
+    OPT_ENABLE_MUSIC = 10,   // on/off number
+    OPT_MUSIC_PRESET = 11,   // mode (0 absolute, 1 relative), value
+    OPT_ENABLE_CLOCK = 12,   // clock mode (0 stops the clock)
+    OPT_CLOCK_TIMINGS = 13,  // marker with count n, then n timings
+    OPT_UNFOLDING = 18       // handled while compiling; never written
 };
 
 // ---------------------------------------------------------------------------

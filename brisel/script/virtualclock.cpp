@@ -25,14 +25,26 @@ int64_t SignedTicks(int64_t ms) { return ms * kTicksPerMs; }
 }  // namespace
 
 VirtualClock::VirtualClock()
-    : now(0), mono(kMonoStart), monoStart(kMonoStart), seed(1), periods(0), idle(nullptr),
-      idleContext(nullptr), jumpCount(0) {
+    : now(0),
+      mono(kMonoStart),
+      monoStart(kMonoStart),
+      seed(1),
+      periods(0),
+      idle(nullptr),
+      idleContext(nullptr),
+      jumpCount(0) {
     SetLocalTime(DefaultStart());
 }
 
 VirtualClock::VirtualClock(const SYSTEMTIME& st)
-    : now(0), mono(kMonoStart), monoStart(kMonoStart), seed(1), periods(0), idle(nullptr),
-      idleContext(nullptr), jumpCount(0) {
+    : now(0),
+      mono(kMonoStart),
+      monoStart(kMonoStart),
+      seed(1),
+      periods(0),
+      idle(nullptr),
+      idleContext(nullptr),
+      jumpCount(0) {
     SetLocalTime(st);
 }
 
@@ -47,7 +59,8 @@ void VirtualClock::AdvanceTicks(uint64_t ticks) {
     MonoTime end = mono + ticks;
     while (jumpCount > 0 && jumps[0].at <= end) {
         Jump j = jumps[0];
-        for (uint32_t i = 1; i < jumpCount; i++) jumps[i - 1] = jumps[i];
+        for (uint32_t i = 1; i < jumpCount; i++)
+            jumps[i - 1] = jumps[i];
         jumpCount--;
         if (j.at > mono) {
             now += j.at - mono;
@@ -64,8 +77,10 @@ bool VirtualClock::JumpLocalAt(uint64_t atMs, int64_t ms) {
         return false;
     Jump j = {monoStart + atMs * kTicksPerMs, SignedTicks(ms)};
     uint32_t at = 0;
-    while (at < jumpCount && jumps[at].at <= j.at) ++at;
-    for (uint32_t i = jumpCount; i > at; i--) jumps[i] = jumps[i - 1];
+    while (at < jumpCount && jumps[at].at <= j.at)
+        ++at;
+    for (uint32_t i = jumpCount; i > at; i--)
+        jumps[i] = jumps[i - 1];
     jumps[at] = j;
     jumpCount++;
     return true;
@@ -73,31 +88,39 @@ bool VirtualClock::JumpLocalAt(uint64_t atMs, int64_t ms) {
 
 void VirtualClock::Waited(uint64_t ticks) {
     AdvanceTicks(ticks);
-    if (idle) idle(idleContext, (uint32_t)(ticks / kTicksPerMs));
+    if (idle)
+        idle(idleContext, (uint32_t)(ticks / kTicksPerMs));
 }
 
 DWORD VirtualClock::Wait(HANDLE event, uint32_t ms) {
-    if (event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return WAIT_OBJECT_0;
-    if (ms == INFINITE) ms = 1000;
+    if (event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0)
+        return WAIT_OBJECT_0;
+    if (ms == INFINITE)
+        ms = 1000;
     Waited((uint64_t)ms * kTicksPerMs);
     return WAIT_TIMEOUT;
 }
 
 DWORD VirtualClock::WaitUntil(HANDLE event, MonoTime target) {
-    if (event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return WAIT_OBJECT_0;
+    if (event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0)
+        return WAIT_OBJECT_0;
     Waited(target > mono ? target - mono : 0);
     return WAIT_TIMEOUT;
 }
 
 bool VirtualClock::JoinThread(HANDLE thread, uint32_t ms) {
-    if (!thread) return true;
+    if (!thread)
+        return true;
     return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
 }
 
 DWORD VirtualClock::Wait2(HANDLE a, HANDLE b, uint32_t ms) {
-    if (a && WaitForSingleObject(a, 0) == WAIT_OBJECT_0) return WAIT_OBJECT_0;
-    if (b && WaitForSingleObject(b, 0) == WAIT_OBJECT_0) return WAIT_OBJECT_0 + 1;
-    if (ms == INFINITE) ms = 1000;
+    if (a && WaitForSingleObject(a, 0) == WAIT_OBJECT_0)
+        return WAIT_OBJECT_0;
+    if (b && WaitForSingleObject(b, 0) == WAIT_OBJECT_0)
+        return WAIT_OBJECT_0 + 1;
+    if (ms == INFINITE)
+        ms = 1000;
     Waited((uint64_t)ms * kTicksPerMs);
     return WAIT_TIMEOUT;
 }

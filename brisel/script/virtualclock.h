@@ -9,7 +9,6 @@
 // scriptrun and the tests to run a script in no time with exact timestamps.
 #pragma once
 
-
 #include "kernelplatform.h"
 
 class VirtualClock : public KernelClock {
@@ -50,7 +49,10 @@ public:
     // Called after every wait that timed out, with the time waited; a test
     // or tool plays the user here (Continue, Stop).
     typedef void (*IdleHook)(void* context, uint32_t ms);
-    void SetIdleHook(IdleHook hook, void* context) { idle = hook; idleContext = context; }
+    void SetIdleHook(IdleHook hook, void* context) {
+        idle = hook;
+        idleContext = context;
+    }
 
 private:
     struct Jump {

@@ -21,7 +21,9 @@ const wchar_t kUnderlineFont[] = L"_Hyperlink_Underline_Font_";
 const wchar_t kFromStatic[] = L"_Hyperlink_From_Static_";
 const COLORREF kLinkColour = 0xC00000;
 
-WNDPROC OriginalProc(HWND window) { return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProc)); }
+WNDPROC OriginalProc(HWND window) {
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProc));
+}
 
 LRESULT CallOriginal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = OriginalProc(window);
@@ -40,19 +42,22 @@ void MakeHyperlink(HWND control) {
     if (!control)
         return;
     HWND parent = GetParent(control);
-    if (parent && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(parent, GWLP_WNDPROC)) != HyperlinkParentProc) {
-        SetPropW(parent, kOriginalProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(parent, GWLP_WNDPROC)));
+    if (parent &&
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(parent, GWLP_WNDPROC)) != HyperlinkParentProc) {
+        SetPropW(parent, kOriginalProc,
+                 reinterpret_cast<HANDLE>(GetWindowLongPtrW(parent, GWLP_WNDPROC)));
         SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HyperlinkParentProc));
     }
     SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | SS_NOTIFY);
-    SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(control, GWLP_WNDPROC)));
+    SetPropW(control, kOriginalProc,
+             reinterpret_cast<HANDLE>(GetWindowLongPtrW(control, GWLP_WNDPROC)));
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HyperlinkStaticProc));
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     SetPropW(control, kOriginalFont, font);
     LOGFONTW description = {};
-    GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT), sizeof description,
-               &description);
+    GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT),
+               sizeof description, &description);
     description.lfUnderline = TRUE;
     SetPropW(control, kUnderlineFont, CreateFontIndirectW(&description));
     SetPropW(control, kFromStatic, reinterpret_cast<HANDLE>(1));
@@ -102,7 +107,8 @@ LRESULT CALLBACK HyperlinkStaticProc(HWND window, UINT message, WPARAM wParam, L
     case WM_DESTROY: {
         WNDPROC proc = OriginalProc(window);
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetPropW(window, kOriginalFont)), FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetPropW(window, kOriginalFont)),
+                     FALSE);
         HGDIOBJ underline = GetPropW(window, kUnderlineFont);
         if (underline)
             DeleteObject(underline);
@@ -120,7 +126,8 @@ LRESULT CALLBACK HyperlinkStaticProc(HWND window, UINT message, WPARAM wParam, L
 uint32_t BriselQuery(kbBrisel* main, wchar_t* out, uint32_t chars) {
     QueryFields f = {};
     const int32_t language = g_UiLangId;
-    f.langId = main && main->langIndex == LANG_INDEX_AUTO ? 0 : (language == kLangAuto ? 0 : language);
+    f.langId =
+        main && main->langIndex == LANG_INDEX_AUTO ? 0 : (language == kLangAuto ? 0 : language);
     if (main) {
         f.hostCode = main->hostCode;
         f.installId = main->installId.CStr();
@@ -142,7 +149,8 @@ uint32_t OpenWebPage(uint32_t link) {
     wchar_t query[kWebTextChars];
     BriselQuery(main, query, kWebTextChars);
     const bool russian = main && main->langIndex == LANG_INDEX_RUSSIAN;
-    wchar_t* address = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, kWebTextChars * sizeof(wchar_t)));
+    wchar_t* address =
+        static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, kWebTextChars * sizeof(wchar_t)));
     if (!address)
         return 0;
     if (!WebLinkTarget(link, russian, query, address, kWebTextChars)) {
@@ -177,8 +185,9 @@ DWORD WINAPI BrowserThreadFunc(void* address) {
         CoUninitialize();
     HeapFree(GetProcessHeap(), 0, address);
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&BrowserThreadFunc), &self);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&BrowserThreadFunc), &self);
     FreeLibraryAndExitThread(self, 0);
     return 0;
 }

@@ -30,18 +30,18 @@ const uint32_t kWebTextChars = 1024;
 // characters; a damaged stored value cannot fill the address).
 const uint32_t kQueryIdChars = 32;
 
-extern const wchar_t kProjectSite[];   // "https://...", with a trailing "/"
+extern const wchar_t kProjectSite[];  // "https://...", with a trailing "/"
 extern const wchar_t kMakerSite[];
 extern const wchar_t kFeedbackAddress[];
 
 // What the query tells.
 struct QueryFields {
     uint32_t hostCode;
-    int32_t langId;           // 0 for Auto
-    const wchar_t* installId; // may be null
-    const wchar_t* runId;     // may be null
+    int32_t langId;            // 0 for Auto
+    const wchar_t* installId;  // may be null
+    const wchar_t* runId;      // may be null
     uint32_t runCounter;
-    uint32_t build;           // fileVersionLS of the engine library
+    uint32_t build;  // fileVersionLS of the engine library
     uint32_t windowsMajor;
     uint32_t windowsMinor;
 };
@@ -54,8 +54,7 @@ uint32_t FormatBriselQuery(const QueryFields& fields, wchar_t* out, uint32_t cha
 // The address of link n for the language (russian: the Russian pages and
 // mail text) with the query appended (not to the mail). False, and an empty
 // text, for a number not in the table or an address that does not fit.
-bool WebLinkTarget(uint32_t link, bool russian, const wchar_t* query, wchar_t* out,
-                   uint32_t chars);
+bool WebLinkTarget(uint32_t link, bool russian, const wchar_t* query, wchar_t* out, uint32_t chars);
 
 // The main object's query: its host code, the user-interface language (0
 // while the language is Auto), its install id, run id and run counter, the

@@ -12,8 +12,8 @@
 #include "lptoutput.h"
 #include "mainobject.h"
 #include "mainwindow.h"
-#include "pagehost.h"
 #include "page_play.h"
+#include "pagehost.h"
 #include "tmessager.h"
 #include "windowmessages.h"
 
@@ -81,7 +81,8 @@ void PaintBanner(HWND window, kbBrisel* main) {
     GetClientRect(window, &client);
     const RECT r = BannerRect(client);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    RECT text = {r.left + kBannerTextInsetX, r.top + kBannerTextInsetY, r.right - kBannerTextInsetX, client.bottom};
+    RECT text = {r.left + kBannerTextInsetX, r.top + kBannerTextInsetY, r.right - kBannerTextInsetX,
+                 client.bottom};
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     DrawTextW(dc, main->errorText.CStr(), -1, &text, 0);
@@ -174,7 +175,8 @@ LRESULT HandleKernelReport(kbBrisel* main, WPARAM code, LPARAM lParam) {
             formatted.UpdateLength();
             line = formatted;
         }
-        if ((status == 7 || status == 12 || status == 14) && number - 1 < main->kernel.LineCount()) {
+        if ((status == 7 || status == 12 || status == 14) &&
+            number - 1 < main->kernel.LineCount()) {
             LetStringW source;
             main->kernel.GetLine(source, number - 1);
             line += L" > ";

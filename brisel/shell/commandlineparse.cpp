@@ -56,9 +56,14 @@ bool IsOption(const LetStringW& rest, const wchar_t* name) {
 // The mode of one pattern character.
 uint32_t MaskModeOf(wchar_t c) {
     switch (c) {
-    case L'1': case L'o': case L'O': case 0x043E: case 0x041E:  // Cyrillic о, О
+    case L'1':
+    case L'o':
+    case L'O':
+    case 0x043E:
+    case 0x041E:  // Cyrillic о, О
         return MASK_ONE;
-    case L'0': case L'.':
+    case L'0':
+    case L'.':
         return MASK_ZERO;
     case L'!':
         return MASK_INVERT;

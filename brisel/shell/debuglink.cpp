@@ -25,8 +25,10 @@ kbBrisel* LiveMain() {
 bool OnPlayTab(const kbBrisel* main) { return main->field == TAB_PLAY; }
 
 void CloseDebuggerProcess(LptKernel& k) {
-    if (k.debuggerProcess.hProcess) CloseHandle(k.debuggerProcess.hProcess);
-    if (k.debuggerProcess.hThread) CloseHandle(k.debuggerProcess.hThread);
+    if (k.debuggerProcess.hProcess)
+        CloseHandle(k.debuggerProcess.hProcess);
+    if (k.debuggerProcess.hThread)
+        CloseHandle(k.debuggerProcess.hThread);
     ZeroMemory(&k.debuggerProcess, sizeof(k.debuggerProcess));
 }
 
@@ -47,16 +49,20 @@ void StartOrShow(kbBrisel* main, HWND window, LPARAM forceNew) {
         SetForegroundWindow(k.debuggerFrame);
         return;
     }
-    if (forceNew == 0 && ProcessRunning(k.debuggerProcess)) return;  // one is starting
+    if (forceNew == 0 && ProcessRunning(k.debuggerProcess))
+        return;  // one is starting
     ForgetDebuggerWindows(k);
     CloseDebuggerProcess(k);
-    if (k.scriptKind == 0) return;
+    if (k.scriptKind == 0)
+        return;
 
     wchar_t host[kHostPathRoom];
     DWORD n = GetModuleFileNameW(nullptr, host, kHostPathRoom);
-    if (n == 0 || n >= kHostPathRoom) return;
+    if (n == 0 || n >= kHostPathRoom)
+        return;
     LetStringW program = DebuggerProgramPath(host, k.scriptKind);
-    if (program.Length() == 0) return;
+    if (program.Length() == 0)
+        return;
 
     // The quoted program path as the whole command line: a folder with
     // spaces cannot be read as another program and its arguments.
@@ -69,14 +75,16 @@ void StartOrShow(kbBrisel* main, HWND window, LPARAM forceNew) {
     si.dwXCountChars = (DWORD)(UINT_PTR)window;
     si.dwYCountChars = 0;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.CStr(), command.Buffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessW(program.CStr(), command.Buffer(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi)) {
         ZeroMemory(&k.debuggerProcess, sizeof(k.debuggerProcess));
         return;
     }
     k.debuggerProcess = pi;
     for (int i = 0; i < kGreetingTries; ++i) {
         Sleep(i);
-        if (PostThreadMessageW(pi.dwThreadId, k.debugMsg37, (WPARAM)window, GetCurrentThreadId())) break;
+        if (PostThreadMessageW(pi.dwThreadId, k.debugMsg37, (WPARAM)window, GetCurrentThreadId()))
+            break;
     }
 }
 
@@ -101,7 +109,8 @@ void Attach(kbBrisel* main, HWND window, bool utf16Kind, HWND frame, HWND view) 
     CopyPathsRecord paths;
     if (EncodeCopyPaths(k.scriptPath.CStr(), k.scriptPath.Length(), &paths))
         SendDebugRecord(view, window, COPY_PATHS, &paths, sizeof(paths));
-    if (k.memoryScript) SendDebugRecord(view, window, COPY_SCRIPT_VIEW, k.memoryScript, k.memoryScriptLength);
+    if (k.memoryScript)
+        SendDebugRecord(view, window, COPY_SCRIPT_VIEW, k.memoryScript, k.memoryScriptLength);
     PostDebugMessage(view, k.debugMsg39, DBGCMD_LINE, k.currentLine);
 }
 
@@ -110,18 +119,29 @@ void Command(kbBrisel* main, WPARAM code, LPARAM argument) {
     LptKernel& k = main->kernel;
     if (code == DBGCMD_QUERY_LINE && argument == DBGARG_ONE)
         PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_LINE, k.currentLine);
-    if (code == DBGCMD_RESTART && argument == DBGARG_RESTART && OnPlayTab(main)) k.Restart();
+    if (code == DBGCMD_RESTART && argument == DBGARG_RESTART && OnPlayTab(main))
+        k.Restart();
     if (code == DBGCMD_CONTROL && OnPlayTab(main)) {
         switch (argument) {
-        case DBGCTL_STOP: k.Stop(); break;
-        case DBGCTL_PAUSE: k.Pause(); break;
-        case DBGCTL_CONTINUE: k.Continue(); break;
+        case DBGCTL_STOP:
+            k.Stop();
+            break;
+        case DBGCTL_PAUSE:
+            k.Pause();
+            break;
+        case DBGCTL_CONTINUE:
+            k.Continue();
+            break;
         case DBGCTL_RESTART:
             k.ClearMemoryScript();  // the restart reads the file
             k.Restart();
             break;
-        case DBGCTL_STEP: k.Step(); break;
-        case DBGCTL_TRACE: k.TraceLines(); break;
+        case DBGCTL_STEP:
+            k.Step();
+            break;
+        case DBGCTL_TRACE:
+            k.TraceLines();
+            break;
         }
     }
     // Only the attached view detaches; with none attached there is nothing
@@ -139,38 +159,52 @@ void Command(kbBrisel* main, WPARAM code, LPARAM argument) {
 // The path of a path record, cut where the checks cut it.
 LetStringW RecordPath(const COPYDATASTRUCT* data, const RecordCheck& check) {
     LetStringW path;
-    if (check.ansi) path.FromAnsi(static_cast<const char*>(data->lpData), check.units);
-    else path.FromUtf16(data->lpData, check.units);
+    if (check.ansi)
+        path.FromAnsi(static_cast<const char*>(data->lpData), check.units);
+    else
+        path.FromUtf16(data->lpData, check.units);
     return path;
 }
 
 }  // namespace
 
-AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bool attachedExist, bool newExist) {
-    if (!utf16Kind && scriptKind == 1) return ATTACH_IGNORE;
-    if (utf16Kind && scriptKind == 2) return ATTACH_IGNORE;
-    if (attached) return attachedExist ? ATTACH_IGNORE : ATTACH_FORGET;
+AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bool attachedExist,
+                          bool newExist) {
+    if (!utf16Kind && scriptKind == 1)
+        return ATTACH_IGNORE;
+    if (utf16Kind && scriptKind == 2)
+        return ATTACH_IGNORE;
+    if (attached)
+        return attachedExist ? ATTACH_IGNORE : ATTACH_FORGET;
     return newExist ? ATTACH_TAKE : ATTACH_IGNORE;
 }
 
 LetStringW DebuggerProgramPath(const wchar_t* hostPath, uint32_t scriptKind) {
-    const wchar_t* name = scriptKind == 1 ? L"brisel_dw.exe" : scriptKind == 2 ? L"brisel_da.exe" : nullptr;
+    const wchar_t* name = scriptKind == 1   ? L"brisel_dw.exe"
+                          : scriptKind == 2 ? L"brisel_da.exe"
+                                            : nullptr;
     LetStringW path;
-    if (!name || !hostPath) return path;
+    if (!name || !hostPath)
+        return path;
     LetStringW folder(hostPath);
     unsigned length = folder.Length();
-    if (length < 4 || length > 999) return path;
-    if (!folder.StripFileName()) return path;
-    if (folder.Length() < 3 || folder.Length() > 999) return path;
+    if (length < 4 || length > 999)
+        return path;
+    if (!folder.StripFileName())
+        return path;
+    if (folder.Length() < 3 || folder.Length() > 999)
+        return path;
     path = folder;
-    if (path.LastChar() != L'\\') path += L"\\";
+    if (path.LastChar() != L'\\')
+        path += L"\\";
     path += name;
     return path;
 }
 
 bool IsDebuggerMessage(UINT message) {
     kbBrisel* main = LiveMain();
-    if (!main || message == 0) return false;
+    if (!main || message == 0)
+        return false;
     const LptKernel& k = main->kernel;
     return message == k.debugMsg37 || message == k.debugMsg38 || message == k.debugMsg39 ||
            message == k.debugMsg40;
@@ -178,18 +212,24 @@ bool IsDebuggerMessage(UINT message) {
 
 LRESULT DebuggerLink(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     kbBrisel* main = LiveMain();
-    if (!main || message == 0) return 0;
+    if (!main || message == 0)
+        return 0;
     LptKernel& k = main->kernel;
-    if (message == k.debugMsg37) StartOrShow(main, window, lParam);
-    else if (message == k.debugMsg40) Attach(main, window, true, (HWND)wParam, (HWND)lParam);
-    else if (message == k.debugMsg38) Attach(main, window, false, (HWND)wParam, (HWND)lParam);
-    else if (message == k.debugMsg39) Command(main, wParam, lParam);
+    if (message == k.debugMsg37)
+        StartOrShow(main, window, lParam);
+    else if (message == k.debugMsg40)
+        Attach(main, window, true, (HWND)wParam, (HWND)lParam);
+    else if (message == k.debugMsg38)
+        Attach(main, window, false, (HWND)wParam, (HWND)lParam);
+    else if (message == k.debugMsg39)
+        Command(main, wParam, lParam);
     return 0;
 }
 
 LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data) {
     kbBrisel* main = LiveMain();
-    if (!main || !data) return 0;
+    if (!main || !data)
+        return 0;
     LptKernel& k = main->kernel;
     bool fromView = k.debuggerView && (HWND)sender == k.debuggerView;
     RecordCheck check = CheckEngineRecord(data->dwData, data->lpData, data->cbData, fromView);
@@ -201,12 +241,14 @@ LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data)
         // debugger's call has returned, and only on the Play tab.
         uint32_t size = data->cbData;
         uint8_t* copy = static_cast<uint8_t*>(malloc(size + 2));
-        if (!copy) return 0;
+        if (!copy)
+            return 0;
         memcpy(copy, data->lpData, size);
         copy[size] = copy[size + 1] = 0;
         bool kept = k.SetMemoryScript(copy, size + 2);
         free(copy);
-        if (!kept) return 0;
+        if (!kept)
+            return 0;
         PostDebugMessage(window, k.debugMsg39, DBGCMD_RESTART, DBGARG_RESTART);
         return 1;
     }
@@ -227,7 +269,8 @@ LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data)
 
 uint32_t LoadScriptFile(const wchar_t* path, uint32_t flag) {
     kbBrisel* main = LiveMain();
-    if (!main || !path) return 0;
+    if (!main || !path)
+        return 0;
     LptKernel& k = main->kernel;
     k.scriptPath = path;
     k.ClearMemoryScript();
@@ -243,14 +286,18 @@ uint32_t LoadScriptFile(const wchar_t* path, uint32_t flag) {
 }
 
 void DebuggerSaveRestart(kbBrisel* main) {
-    if (!main) return;
+    if (!main)
+        return;
     LptKernel& k = main->kernel;
-    if (k.debuggerView) PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_SAVE_RESTART, 0);
-    else k.Restart();
+    if (k.debuggerView)
+        PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_SAVE_RESTART, 0);
+    else
+        k.Restart();
 }
 
 void DebuggerQuit(kbBrisel* main) {
-    if (!main) return;
+    if (!main)
+        return;
     LptKernel& k = main->kernel;
     PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_QUIT, 0);
 }

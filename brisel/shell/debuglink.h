@@ -51,7 +51,8 @@ enum AttachVerdict { ATTACH_TAKE, ATTACH_IGNORE, ATTACH_FORGET };
 // 8-bit debugger). scriptKind as the kernel keeps it. attached: a frame and
 // a view are attached; attachedExist: both still exist; newExist: the
 // message's frame and view both exist.
-AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bool attachedExist, bool newExist);
+AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bool attachedExist,
+                          bool newExist);
 
 // The debugger program's path for a script kind (1 brisel_dw.exe, 2
 // brisel_da.exe) beside the host program at hostPath: its folder (3 to 999

@@ -31,14 +31,15 @@ const wchar_t* const kDebugMsg40Name = L"BRISEL_DEBUG_MSG40";
 // ---- commands carried by BRISEL_DEBUG_MSG39 (all posted) ----
 // A code, or a code with an argument other than the one listed, that the
 // receiver does not know is ignored.
-const WPARAM DBGCMD_CONTROL = 10;       // debugger to engine: lParam a DBGCTL_ value (Play tab only)
-const WPARAM DBGCMD_QUIT = 11;          // engine to view: 0 engine ended, 1 another script started
-const WPARAM DBGCMD_DETACH = 12;        // debugger to engine: lParam the view window
-const WPARAM DBGCMD_RESTART = 13;       // engine to its own main window: lParam 6 (Play tab only)
+const WPARAM DBGCMD_CONTROL = 10;  // debugger to engine: lParam a DBGCTL_ value (Play tab only)
+const WPARAM DBGCMD_QUIT = 11;     // engine to view: 0 engine ended, 1 another script started
+const WPARAM DBGCMD_DETACH = 12;   // debugger to engine: lParam the view window
+const WPARAM DBGCMD_RESTART = 13;  // engine to its own main window: lParam 6 (Play tab only)
 const WPARAM DBGCMD_SAVE_RESTART = 14;  // engine to view: lParam 0, do what the debugger's F6 does
 const WPARAM DBGCMD_SAVED = 17;         // debugger to engine: lParam 1, the file was saved
-const WPARAM DBGCMD_QUERY_LINE = 18;    // any sender to engine: lParam 1, post DBGCMD_LINE to the view
-const WPARAM DBGCMD_LINE = 222;         // engine to view: the current line from 1, 0 none
+const WPARAM DBGCMD_QUERY_LINE =
+    18;                          // any sender to engine: lParam 1, post DBGCMD_LINE to the view
+const WPARAM DBGCMD_LINE = 222;  // engine to view: the current line from 1, 0 none
 
 // Arguments of DBGCMD_CONTROL (the play keys' numbers).
 const LPARAM DBGCTL_STOP = 3;
@@ -55,7 +56,8 @@ const LPARAM DBGARG_ONE = 1;
 const ULONG_PTR COPY_PATHS = 777;        // engine to view: CopyPathsRecord
 const ULONG_PTR COPY_SCRIPT_TEXT = 778;  // view to engine: the editor's text, UTF-16, no terminator
 const ULONG_PTR COPY_SCRIPT_VIEW = 779;  // engine to view: the in-memory text and two zero bytes
-const ULONG_PTR COPY_PATH_W_EARLY = 781; // to engine: UTF-16 path, the engine replies before loading
+const ULONG_PTR COPY_PATH_W_EARLY =
+    781;  // to engine: UTF-16 path, the engine replies before loading
 const ULONG_PTR COPY_PATH_A_LATE = 783;  // to engine: 8-bit path, reply after loading
 const ULONG_PTR COPY_PATH_W_LATE = 784;  // to engine: UTF-16 path, reply after loading
 const ULONG_PTR COPY_PATH_A = 785;       // to engine: 8-bit path, early reply
@@ -94,13 +96,14 @@ static_assert(offsetof(CopyPathsRecord, wideLength) == 3076, "wideLength offset"
 // with ansiLength 0 (the UTF-16 field always carries the whole path).
 inline bool EncodeCopyPaths(const wchar_t* path, uint32_t length, CopyPathsRecord* out) {
     ZeroMemory(out, sizeof(*out));
-    if (!path || length == 0 || length > kCopyPathsMaxLength) return false;
+    if (!path || length == 0 || length > kCopyPathsMaxLength)
+        return false;
     CopyMemory(out->widePath, path, length * sizeof(wchar_t));
     out->wideLength = length;
     int need = WideCharToMultiByte(CP_ACP, 0, path, (int)length, nullptr, 0, nullptr, nullptr);
     if (need > 0 && need <= (int)kCopyPathsAnsiBytes) {
-        int made = WideCharToMultiByte(CP_ACP, 0, path, (int)length, out->ansiPath, (int)kCopyPathsAnsiBytes,
-                                       nullptr, nullptr);
+        int made = WideCharToMultiByte(CP_ACP, 0, path, (int)length, out->ansiPath,
+                                       (int)kCopyPathsAnsiBytes, nullptr, nullptr);
         out->ansiLength = made > 0 ? (uint32_t)made : 0;
     }
     return true;
@@ -114,13 +117,17 @@ inline bool EncodeCopyPaths(const wchar_t* path, uint32_t length, CopyPathsRecor
 inline bool DecodeCopyPaths(const void* data, uint32_t size, wchar_t* out, uint32_t* length) {
     out[0] = 0;
     *length = 0;
-    if (!data || size != sizeof(CopyPathsRecord)) return false;
+    if (!data || size != sizeof(CopyPathsRecord))
+        return false;
     const CopyPathsRecord* r = static_cast<const CopyPathsRecord*>(data);
     uint32_t n = r->wideLength;
-    if (n > kCopyPathsMaxLength) return false;
+    if (n > kCopyPathsMaxLength)
+        return false;
     uint32_t used = 0;
-    while (used < n && r->widePath[used] != 0) ++used;
-    if (used == 0) return false;
+    while (used < n && r->widePath[used] != 0)
+        ++used;
+    if (used == 0)
+        return false;
     CopyMemory(out, r->widePath, used * sizeof(wchar_t));
     out[used] = 0;
     *length = used;
@@ -129,16 +136,16 @@ inline bool DecodeCopyPaths(const void* data, uint32_t size, wchar_t* out, uint3
 
 // ---- what the engine does with a record ----
 enum RecordAction {
-    RECORD_REFUSE = 0,      // result 0, nothing changes
-    RECORD_SCRIPT_TEXT,     // keep the text in memory and restart from it
-    RECORD_PATH_EARLY,      // reply 1 at once, then load the path
-    RECORD_PATH_LATE        // load the path, then reply 1
+    RECORD_REFUSE = 0,   // result 0, nothing changes
+    RECORD_SCRIPT_TEXT,  // keep the text in memory and restart from it
+    RECORD_PATH_EARLY,   // reply 1 at once, then load the path
+    RECORD_PATH_LATE     // load the path, then reply 1
 };
 
 struct RecordCheck {
     RecordAction action;
-    bool ansi;        // the path is 8-bit text (else UTF-16)
-    uint32_t units;   // path: characters (bytes or code units) before the first zero
+    bool ansi;       // the path is 8-bit text (else UTF-16)
+    uint32_t units;  // path: characters (bytes or code units) before the first zero
 };
 
 // The engine's checks on a record of kind with size bytes at data. A record
@@ -146,27 +153,35 @@ struct RecordCheck {
 // and the sender is that window), with data, below kEngineRecordLimit bytes,
 // UTF-16 records of an even size, and paths that are not empty once cut at
 // their first zero character.
-inline RecordCheck CheckEngineRecord(ULONG_PTR kind, const void* data, uint32_t size, bool fromAttachedView) {
+inline RecordCheck CheckEngineRecord(ULONG_PTR kind, const void* data, uint32_t size,
+                                     bool fromAttachedView) {
     RecordCheck refuse = {RECORD_REFUSE, false, 0};
-    if (!fromAttachedView || !data || size == 0 || size >= kEngineRecordLimit) return refuse;
+    if (!fromAttachedView || !data || size == 0 || size >= kEngineRecordLimit)
+        return refuse;
     bool ansi = kind == COPY_PATH_A || kind == COPY_PATH_A_LATE;
     bool wide = kind == COPY_PATH_W || kind == COPY_PATH_W_EARLY || kind == COPY_PATH_W_LATE;
     if (kind == COPY_SCRIPT_TEXT) {
-        if (size % 2 != 0) return refuse;
+        if (size % 2 != 0)
+            return refuse;
         RecordCheck r = {RECORD_SCRIPT_TEXT, false, size / 2};
         return r;
     }
-    if (!ansi && !wide) return refuse;
-    if (wide && size % 2 != 0) return refuse;
+    if (!ansi && !wide)
+        return refuse;
+    if (wide && size % 2 != 0)
+        return refuse;
     uint32_t units = 0;
     if (ansi) {
         const char* p = static_cast<const char*>(data);
-        while (units < size && p[units] != 0) ++units;
+        while (units < size && p[units] != 0)
+            ++units;
     } else {
         const wchar_t* p = static_cast<const wchar_t*>(data);
-        while (units < size / 2 && p[units] != 0) ++units;
+        while (units < size / 2 && p[units] != 0)
+            ++units;
     }
-    if (units == 0) return refuse;
+    if (units == 0)
+        return refuse;
     bool late = kind == COPY_PATH_A_LATE || kind == COPY_PATH_W_LATE;
     RecordCheck r = {late ? RECORD_PATH_LATE : RECORD_PATH_EARLY, ansi, units};
     return r;
@@ -175,7 +190,8 @@ inline RecordCheck CheckEngineRecord(ULONG_PTR kind, const void* data, uint32_t 
 // Sends a record to a window of the other program; true only when the
 // receiver answered with a non-zero result in time.
 inline bool SendDebugRecord(HWND to, HWND from, ULONG_PTR kind, const void* data, uint32_t size) {
-    if (!to) return false;
+    if (!to)
+        return false;
     COPYDATASTRUCT cd;
     cd.dwData = kind;
     cd.cbData = size;

@@ -19,8 +19,9 @@ namespace {
 // The module that holds this code, whatever file name it was loaded under.
 HMODULE OwnModule() {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<const wchar_t*>(&OwnModule), &module))
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<const wchar_t*>(&OwnModule), &module))
         return nullptr;
     return module;
 }
@@ -42,7 +43,8 @@ int Entry(int code, const EntryParams* params) {
     Trace(TRACE_LOG_ERROR, L"Load %s", path);
     g_hInstance = module;
     g_LauncherModule = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(params->engineModule));
-    return RunEngine(module, nullptr, reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(params->commandLine)),
+    return RunEngine(module, nullptr,
+                     reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(params->commandLine)),
                      static_cast<int>(params->showCode));
 }
 
@@ -61,8 +63,8 @@ int RunEngine(HMODULE module, HMODULE previous, const wchar_t* commandLine, int 
     const bool initialisedHere = EngineLock.Init(LOCK_LEVEL_LIBRARY) == 1;
     if (CreateMainObject(HOST_PROGRAM, 0) != 0)
         return 1;
-    const uint32_t exitCode =
-        CurrentHostPlatform().RunUserInterface(g_Brisel, module, previous, commandLine ? commandLine : L"", showCode);
+    const uint32_t exitCode = CurrentHostPlatform().RunUserInterface(
+        g_Brisel, module, previous, commandLine ? commandLine : L"", showCode);
     DestroyMainObject();
     if (initialisedHere)
         EngineLock.Free(LOCK_LEVEL_LIBRARY);

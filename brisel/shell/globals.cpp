@@ -36,7 +36,8 @@ private:
 
 // Enters the trace sinks into the raw plug-in block; nothing to destroy.
 bool EnterRawTraceSinks(PrintCallbackHolder* holder) {
-    g_RawHostInfo.SetTraceSinks(&MessageRing(), holder, reinterpret_cast<RawTraceSinkFn>(TraceCallback));
+    g_RawHostInfo.SetTraceSinks(&MessageRing(), holder,
+                                reinterpret_cast<RawTraceSinkFn>(TraceCallback));
     return true;
 }
 
@@ -82,7 +83,8 @@ static ObjectMark s_mark12(12);
 // 13. Its picture surface: empty first, then the 257 x 257 picture (a
 //     failure leaves it empty).
 MemoryBitmap g_WmpSurface;
-[[maybe_unused]] static const bool s_wmpSurfaceMade = g_WmpSurface.CreateDib(kWmpSurfaceSide, kWmpSurfaceSide) != 0;
+[[maybe_unused]] static const bool s_wmpSurfaceMade =
+    g_WmpSurface.CreateDib(kWmpSurfaceSide, kWmpSurfaceSide) != 0;
 static ObjectMark s_mark13(13);
 
 uint32_t LibraryObjectsBuilt() { return g_objectsBuilt; }

@@ -8,7 +8,8 @@
 int IBriselWinampDll::CloseRequest(int code) {
     if (code != CLOSE_WINDOW && code != CLOSE_PLAYER_EXIT)
         return kbBrisel::CloseRequest(code);
-    ::PostMessageW(reinterpret_cast<HWND>(static_cast<uintptr_t>(hostParam)), WM_COMMAND, WINAMP_CLOSE_COMMAND, 0);
+    ::PostMessageW(reinterpret_cast<HWND>(static_cast<uintptr_t>(hostParam)), WM_COMMAND,
+                   WINAMP_CLOSE_COMMAND, 0);
     return 0;
 }
 

@@ -24,11 +24,13 @@ namespace {
 
 class LibraryHostPlatform : public HostPlatform {
 public:
-    uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous, const wchar_t* commandLine,
-                              int showCode) override {
+    uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous,
+                              const wchar_t* commandLine, int showCode) override {
         return ::RunUserInterface(main, module, previous, commandLine, showCode);
     }
-    DWORD WaitForThread(HANDLE thread, DWORD ms) override { return WaitHandlingSentMessages(thread, ms); }
+    DWORD WaitForThread(HANDLE thread, DWORD ms) override {
+        return WaitHandlingSentMessages(thread, ms);
+    }
     void WakeKernel(kbBrisel* main) override {
         if (main && main->kernel.stateEvent)
             SetEvent(main->kernel.stateEvent);
@@ -36,7 +38,8 @@ public:
     void PostQuit(DWORD threadId) override { PostThreadMessageW(threadId, WM_QUIT, 0, 0); }
     void Terminate(HANDLE thread, DWORD exitCode) override { TerminateThread(thread, exitCode); }
     HANDLE StartThread(unsigned(__stdcall* procedure)(void*), unsigned* threadId) override {
-        return reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, procedure, nullptr, 0, threadId));
+        return reinterpret_cast<HANDLE>(
+            _beginthreadex(nullptr, 0, procedure, nullptr, 0, threadId));
     }
 };
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #define IDD_MANUAL 149
-#define IDC_MANUAL_ARROWS 1002  /* check box "Arrows like 1, 2, 3, 4" */
-#define IDC_MANUAL_LATCH 1003   /* check box "Latch-mode" (ArrowsPushOff) */
+#define IDC_MANUAL_ARROWS 1002   /* check box "Arrows like 1, 2, 3, 4" */
+#define IDC_MANUAL_LATCH 1003    /* check box "Latch-mode" (ArrowsPushOff) */
 #define IDC_MANUAL_KEYBOARD 1054 /* the keyboard picture */
 
 #define IDB_KEYBOARD_OUTPUTS 154 /* keys labelled with their output numbers */

@@ -23,8 +23,8 @@
 #define IDC_PIN12 1016
 #define IDC_PIN13 1017
 #define IDC_PIN15 1018
-#define IDC_PINS_NOPORT 1057   /* "LPT port not found or locked!" */
+#define IDC_PINS_NOPORT 1057 /* "LPT port not found or locked!" */
 
 #define IDD_PINS32 157
-#define IDC_OUT32_FIRST 1100   /* 1100..1131: output bits 0..31 */
-#define IDC_IN32_FIRST 1200    /* 1200..1207: input bits 0..7 */
+#define IDC_OUT32_FIRST 1100 /* 1100..1131: output bits 0..31 */
+#define IDC_IN32_FIRST 1200  /* 1200..1207: input bits 0..7 */

@@ -3,8 +3,7 @@
 #pragma once
 
 #define IDD_TABS 101
-#define IDC_TABS_TAB 1001      /* the tab control */
-#define IDC_TABS_PREVIEW 1002  /* check box "Preview" */
-#define IDC_TABS_HIDE 1003     /* check box "Hide" */
-#define IDC_TABS_UNUSED 1007   /* hidden static */
-
+#define IDC_TABS_TAB 1001     /* the tab control */
+#define IDC_TABS_PREVIEW 1002 /* check box "Preview" */
+#define IDC_TABS_HIDE 1003    /* check box "Hide" */
+#define IDC_TABS_UNUSED 1007  /* hidden static */

@@ -67,8 +67,8 @@ void GiveUpTimeSlice() {
 uint32_t CreateMainObject(uint32_t hostCode, uint32_t hostParam) {
     if (hostCode != HOST_PROGRAM) {
         InstallTraceSink(TraceCallback);
-        Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", GetWindowsMajor(), GetWindowsMinor(),
-              GetWindowsBuild());
+        Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", GetWindowsMajor(),
+              GetWindowsMinor(), GetWindowsBuild());
     }
     ObjectLevelLock level;
     kbBrisel* main = nullptr;
@@ -110,7 +110,8 @@ unsigned __stdcall SecondThread4Dll(void*) {
     SetThreadName(0xFFFFFFFFu, "SecondThread4Dll");
     if (!g_hInstance)
         return 0;
-    const uint32_t code = CurrentHostPlatform().RunUserInterface(g_Brisel, g_hInstance, nullptr, L"", SW_SHOWNORMAL);
+    const uint32_t code =
+        CurrentHostPlatform().RunUserInterface(g_Brisel, g_hInstance, nullptr, L"", SW_SHOWNORMAL);
     DrainMessageRing();
     return code;
 }

@@ -22,9 +22,9 @@ const int WMP_PICTURE_BITMAP = 139;
 
 // Close codes of CloseRequest.
 enum : int {
-    CLOSE_WINDOW = 0,      // the main window received WM_CLOSE
-    CLOSE_PLAYER_EXIT = 1, // the Exit command inside a player
-    CLOSE_SHUTDOWN = 255   // Exit of the stand-alone program, and the shutdown
+    CLOSE_WINDOW = 0,       // the main window received WM_CLOSE
+    CLOSE_PLAYER_EXIT = 1,  // the Exit command inside a player
+    CLOSE_SHUTDOWN = 255    // Exit of the stand-alone program, and the shutdown
 };
 
 // Host 1: closing and Exit hand the request to Winamp (command 40192 to the

@@ -17,10 +17,14 @@ namespace {
 // The string id of each entry of the text table.
 uint32_t TextStringId(uint32_t entry) {
     switch (entry) {
-    case TEXT_NEED_FOR_MUSIC: return IDS_NEED_FOR_MUSIC;
-    case TEXT_TAB_BY_SCRIPT: return IDS_TAB_BY_SCRIPT;
-    case TEXT_KERNEL_PREFIX: return IDS_KERNEL_PREFIX;
-    default: return IDS_KERNEL_STATUS_FIRST + (entry - TEXT_KERNEL_STATUS);
+    case TEXT_NEED_FOR_MUSIC:
+        return IDS_NEED_FOR_MUSIC;
+    case TEXT_TAB_BY_SCRIPT:
+        return IDS_TAB_BY_SCRIPT;
+    case TEXT_KERNEL_PREFIX:
+        return IDS_KERNEL_PREFIX;
+    default:
+        return IDS_KERNEL_STATUS_FIRST + (entry - TEXT_KERNEL_STATUS);
     }
 }
 static_assert(IDS_KERNEL_STATUS_LAST - IDS_KERNEL_STATUS_FIRST + 1 == TEXT_KERNEL_STATUS_COUNT,
@@ -63,12 +67,14 @@ const void* FindLocalized(uint32_t type, uint32_t id, uint32_t* bytes) {
 
 }  // namespace
 
-const void* FindLocalizedResource(uint32_t type, uint32_t id) { return FindLocalized(type, id, nullptr); }
+const void* FindLocalizedResource(uint32_t type, uint32_t id) {
+    return FindLocalized(type, id, nullptr);
+}
 
 uint16_t LoadLocalizedString(uint32_t id, wchar_t* buffer, uint16_t size) {
     uint32_t bytes = 0;
-    const wchar_t* entry =
-        static_cast<const wchar_t*>(FindLocalized(LOCALIZED_STRINGS, id / kStringsPerBlock + 1, &bytes));
+    const wchar_t* entry = static_cast<const wchar_t*>(
+        FindLocalized(LOCALIZED_STRINGS, id / kStringsPerBlock + 1, &bytes));
     if (!entry)
         return 0;
     // The block holds 16 counted strings back to back; an entry that would

@@ -37,9 +37,9 @@ extern const int32_t g_LanguageTable[LANG_INDEX_COUNT];
 
 // Resource types as integer resources.
 enum : uint32_t {
-    LOCALIZED_MENU = 4,        // RT_MENU
-    LOCALIZED_DIALOG = 5,      // RT_DIALOG
-    LOCALIZED_STRINGS = 6      // RT_STRING: one block of 16 strings
+    LOCALIZED_MENU = 4,    // RT_MENU
+    LOCALIZED_DIALOG = 5,  // RT_DIALOG
+    LOCALIZED_STRINGS = 6  // RT_STRING: one block of 16 strings
 };
 
 // Strings of a block, and the buffer LoadLocalizedMessages loads through.

@@ -49,7 +49,9 @@ void BriselKernelShell::ShowBits(uint32_t transformed) { main->ledDrawer.SetBits
 
 uint32_t BriselMusicHost::RunningMarker() { return main->runningMarker; }
 
-bool BriselMusicHost::MusicWanted() { return main->visOwners != 0 || main->kernel.musicByScript != 0; }
+bool BriselMusicHost::MusicWanted() {
+    return main->visOwners != 0 || main->kernel.musicByScript != 0;
+}
 
 uint32_t BriselMusicHost::KernelStopCount() { return main->kernel.stopCount; }
 

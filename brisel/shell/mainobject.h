@@ -39,9 +39,9 @@ enum : uint32_t {
 
 // ---- owner levels of the audio source (RequestAudioSource) ----
 enum : uint32_t {
-    AUDIO_OWNER_NONE = 0,        // nothing held; a start at this level is refused
-    AUDIO_OWNER_DISPLAY = 50,    // the music display switch (tab or script)
-    AUDIO_OWNER_TEARDOWN = 255   // the destructor: stops whatever holds it
+    AUDIO_OWNER_NONE = 0,       // nothing held; a start at this level is refused
+    AUDIO_OWNER_DISPLAY = 50,   // the music display switch (tab or script)
+    AUDIO_OWNER_TEARDOWN = 255  // the destructor: stops whatever holds it
 };
 
 // ---- the tabs (field, currentTab) ----
@@ -66,10 +66,10 @@ static_assert(kBriselAliveMarker == kRunningMarker, "one marker value");
 
 // ---- the localized text table (texts, textStore) ----
 enum : uint32_t {
-    TEXT_NEED_FOR_MUSIC = 0,      // string 233
-    TEXT_TAB_BY_SCRIPT = 1,       // string 252
-    TEXT_KERNEL_PREFIX = 2,       // string 170 "Kernel: "
-    TEXT_KERNEL_STATUS = 3,       // 3..18: kernel status texts 0..15, strings 109..124
+    TEXT_NEED_FOR_MUSIC = 0,  // string 233
+    TEXT_TAB_BY_SCRIPT = 1,   // string 252
+    TEXT_KERNEL_PREFIX = 2,   // string 170 "Kernel: "
+    TEXT_KERNEL_STATUS = 3,   // 3..18: kernel status texts 0..15, strings 109..124
     TEXT_KERNEL_STATUS_COUNT = 16,
     TEXT_COUNT = 19
 };
@@ -158,56 +158,56 @@ public:
     HWND MainWindow() const { return kernel.mainWindow; }
 
     // ---- members, in the order they are built ----
-    kbSignalSources sources;            // the signal lines and the current line
-    uint32_t audioOwnerLevel;           // holder of the running audio source, 0 none
-    kbBass bass;                        // owner of the analysis state
-    LptKernel kernel;                   // the script kernel (main window, tabs dialog, debugger handles)
-    kbLedDrawBase ledDrawer;            // the LED preview (its window is the main window's child)
+    kbSignalSources sources;   // the signal lines and the current line
+    uint32_t audioOwnerLevel;  // holder of the running audio source, 0 none
+    kbBass bass;               // owner of the analysis state
+    LptKernel kernel;          // the script kernel (main window, tabs dialog, debugger handles)
+    kbLedDrawBase ledDrawer;   // the LED preview (its window is the main window's child)
 
-    uint32_t autoGain;                  // Auto
-    uint32_t join;                      // Join (kept and stored only)
-    uint32_t mono;                      // Mono: lines start with one channel
-    uint32_t preview;                   // Preview
-    uint32_t colorIdx;                  // ColorIdx 0..6
-    uint32_t form;                      // Form: 1 Ring, 2 Horizontal, 3 Vertical
-    volatile uint32_t ledCount;         // LED count in use (a script may change it for one run)
-    uint32_t savedLedCount;             // Leds as stored
-    uint32_t field;                     // Field: the selected tab 0..4
-    uint32_t vis;                       // Vis as stored
-    uint32_t filter;                    // Filter
-    uint32_t easyFilterPos;             // EasyFilterPos 0..1000
-    uint32_t plugin;                    // plugin: 0 LPT port, 1 raw output plug-in
-    uint32_t langIndex;                 // Lang: 0 Auto, 1 English, 2 Italian, 3 Russian
-    volatile uint32_t debugMode;        // 1 after every settings load; the Window menu toggles it
-    LetStringW installId;               // UTM: six-character install id
-    LetStringW runId;                   // six-character id of this run
-    uint32_t runCounter;                // stored UTC plus one
-    volatile uint32_t runningMarker;    // kRunningMarker while the analysis may work
-    HANDLE uiThread;                    // user-interface thread of a player host
+    uint32_t autoGain;                // Auto
+    uint32_t join;                    // Join (kept and stored only)
+    uint32_t mono;                    // Mono: lines start with one channel
+    uint32_t preview;                 // Preview
+    uint32_t colorIdx;                // ColorIdx 0..6
+    uint32_t form;                    // Form: 1 Ring, 2 Horizontal, 3 Vertical
+    volatile uint32_t ledCount;       // LED count in use (a script may change it for one run)
+    uint32_t savedLedCount;           // Leds as stored
+    uint32_t field;                   // Field: the selected tab 0..4
+    uint32_t vis;                     // Vis as stored
+    uint32_t filter;                  // Filter
+    uint32_t easyFilterPos;           // EasyFilterPos 0..1000
+    uint32_t plugin;                  // plugin: 0 LPT port, 1 raw output plug-in
+    uint32_t langIndex;               // Lang: 0 Auto, 1 English, 2 Italian, 3 Russian
+    volatile uint32_t debugMode;      // 1 after every settings load; the Window menu toggles it
+    LetStringW installId;             // UTM: six-character install id
+    LetStringW runId;                 // six-character id of this run
+    uint32_t runCounter;              // stored UTC plus one
+    volatile uint32_t runningMarker;  // kRunningMarker while the analysis may work
+    HANDLE uiThread;                  // user-interface thread of a player host
     uint32_t uiThreadId;
-    uint32_t hostCode;                  // HOST_*
-    const wchar_t* keyPath;             // constant text, never freed
-    uint32_t hostParam;                 // the Winamp window for host 1
-    LetStringW errorText;               // error banner text; empty: no banner
-    uint32_t errorLevel;                // banner colour level 0..2
-    volatile uint32_t visMode;          // current visual mode (starts as Vis; a script may change it)
-    uint32_t startPending;              // 1 until the Play tab is first entered
-    uint32_t savedPlayState;            // kernel state when the Play tab was left
-    HWND musicPage;                     // the Music strip along the bottom of the tab area
-    uint32_t manualActive;              // 1 while the Manual page exists
+    uint32_t hostCode;          // HOST_*
+    const wchar_t* keyPath;     // constant text, never freed
+    uint32_t hostParam;         // the Winamp window for host 1
+    LetStringW errorText;       // error banner text; empty: no banner
+    uint32_t errorLevel;        // banner colour level 0..2
+    volatile uint32_t visMode;  // current visual mode (starts as Vis; a script may change it)
+    uint32_t startPending;      // 1 until the Play tab is first entered
+    uint32_t savedPlayState;    // kernel state when the Play tab was left
+    HWND musicPage;             // the Music strip along the bottom of the tab area
+    uint32_t manualActive;      // 1 while the Manual page exists
     HWND pinsPage;
-    HWND pinsView;                      // the pins drawing of the Pins page
+    HWND pinsView;  // the pins drawing of the Pins page
     HWND settingsPage;
     HWND playPage;
-    WNDPROC keyboardImageProc;          // the keyboard picture's own procedure while subclassed
-    uint32_t currentTab;                // the tab last entered, TAB_NONE none
-    volatile uint32_t visOwners;        // kVisOwnerScript | kVisOwnerTab
-    volatile uint32_t musicTabByScript; // non-zero while a script has selected the Music tab
-    uint32_t arrowsLike1234;            // ArrowsLike1234
-    uint32_t arrowsPushOff;             // ArrowsPushOff
-    uint32_t filterPopup;               // 1 while the filter popup is open
-    const wchar_t* texts[TEXT_COUNT];   // the localized text table; entries point into textStore
-    LetStringW textStore[TEXT_COUNT];   // 3 texts, then the 16 kernel status texts
+    WNDPROC keyboardImageProc;           // the keyboard picture's own procedure while subclassed
+    uint32_t currentTab;                 // the tab last entered, TAB_NONE none
+    volatile uint32_t visOwners;         // kVisOwnerScript | kVisOwnerTab
+    volatile uint32_t musicTabByScript;  // non-zero while a script has selected the Music tab
+    uint32_t arrowsLike1234;             // ArrowsLike1234
+    uint32_t arrowsPushOff;              // ArrowsPushOff
+    uint32_t filterPopup;                // 1 while the filter popup is open
+    const wchar_t* texts[TEXT_COUNT];    // the localized text table; entries point into textStore
+    LetStringW textStore[TEXT_COUNT];    // 3 texts, then the 16 kernel status texts
 
     // The kernel's and the music subsystem's views of this object.
     BriselKernelShell kernelShell;

@@ -59,7 +59,8 @@ void LoadText(uint32_t id, wchar_t* buffer, uint16_t chars, const wchar_t* fallb
     LoadLocalizedString(id, buffer, chars);
 }
 
-void InsertTextItem(HMENU menu, UINT position, UINT id, const wchar_t* text, ULONG_PTR data, UINT state) {
+void InsertTextItem(HMENU menu, UINT position, UINT id, const wchar_t* text, ULONG_PTR data,
+                    UINT state) {
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_STATE;
@@ -184,7 +185,8 @@ void LoadScriptCommand(HWND window) {
     ofn.lpstrFile = g_ScriptFileName;
     ofn.nMaxFile = kScriptFileChars;
     ofn.lpstrDefExt = L"txt";
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_ENABLESIZING;
+    ofn.Flags =
+        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_ENABLESIZING;
     if (!GetOpenFileNameW(&ofn))
         return;
     g_ScriptFileName[kScriptFileChars - 1] = 0;
@@ -204,7 +206,8 @@ void DropFiles(kbBrisel* main, HDROP drop) {
 void RawSettings(HWND window) {
     RawSetupBlock block = {RAW_SETUP_BLOCK_SIZE, RawSetupCallback};
     Trace(TRACE_LOG_ERROR, L"Open raw Settings");
-    if (CallRawSetup(window, &block, RAW_SETUP_BLOCK_SIZE, static_cast<uint32_t>(g_UiLangId)) == 0) {
+    if (CallRawSetup(window, &block, RAW_SETUP_BLOCK_SIZE, static_cast<uint32_t>(g_UiLangId)) ==
+        0) {
         Trace(TRACE_LOG_ERROR, L"Cancel raw Settings");
         return;
     }
@@ -258,7 +261,8 @@ LRESULT Command(kbBrisel* main, HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_ABOUT: {
         const void* about = FindLocalizedResource(LOCALIZED_DIALOG, IDD_ABOUT);
         if (about)
-            DialogBoxIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(about), window, AboutDialogProc, 0);
+            DialogBoxIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(about), window,
+                                    AboutDialogProc, 0);
         return 0;
     }
     case IDM_EXIT:
@@ -291,7 +295,8 @@ LRESULT Command(kbBrisel* main, HWND window, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_DEBUG_MODE: {
         HMENU menu = GetMenu(window);
-        const bool checked = menu && (GetMenuState(menu, IDM_DEBUG_MODE, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        const bool checked =
+            menu && (GetMenuState(menu, IDM_DEBUG_MODE, MF_BYCOMMAND) & MF_CHECKED) != 0;
         SetItemChecked(window, IDM_DEBUG_MODE, !checked);
         main->debugMode = checked ? 0 : 1;
         UpdateScriptStatus(main);
@@ -357,7 +362,8 @@ void RegisterWindowClasses(HMODULE module) {
     RegisterClassExW(&tray);
 
     if (!g_SmallIcon)
-        g_SmallIcon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDI_BRISEL), IMAGE_ICON, 16, 16, 0));
+        g_SmallIcon = static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(IDI_BRISEL), IMAGE_ICON, 16, 16, 0));
     WNDCLASSEXW main = {};
     main.cbSize = sizeof(main);
     main.style = CS_HREDRAW | CS_VREDRAW;
@@ -376,9 +382,11 @@ uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode) {
     if (!main)
         return 0;
     const void* menuTemplate = FindLocalizedResource(LOCALIZED_MENU, IDM_MAIN);
-    HMENU bar = menuTemplate ? LoadMenuIndirectW(static_cast<const MENUTEMPLATEW*>(menuTemplate)) : nullptr;
-    HWND window = CreateWindowExW(0, g_ClassName, g_Title, kMainWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  kMainWindowWidth, kMainWindowHeight, nullptr, bar, module, main);
+    HMENU bar =
+        menuTemplate ? LoadMenuIndirectW(static_cast<const MENUTEMPLATEW*>(menuTemplate)) : nullptr;
+    HWND window =
+        CreateWindowExW(0, g_ClassName, g_Title, kMainWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        kMainWindowWidth, kMainWindowHeight, nullptr, bar, module, main);
     if (!window) {
         if (bar)
             DestroyMenu(bar);
@@ -390,17 +398,20 @@ uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode) {
     if (language) {
         wchar_t title[kBannerTextChars];
         LoadText(IDS_LANGUAGE, title, kBannerTextChars, L"Language");
-        InsertMenuW(bar, kLanguageMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(language),
-                    title);
-        const uint32_t index = main->langIndex < LANG_INDEX_COUNT ? main->langIndex : LANG_INDEX_AUTO;
-        CheckMenuRadioItem(bar, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, IDM_LANGUAGE_FIRST + index, MF_BYCOMMAND);
+        InsertMenuW(bar, kLanguageMenuPosition, MF_BYPOSITION | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(language), title);
+        const uint32_t index =
+            main->langIndex < LANG_INDEX_COUNT ? main->langIndex : LANG_INDEX_AUTO;
+        CheckMenuRadioItem(bar, IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST, IDM_LANGUAGE_FIRST + index,
+                           MF_BYCOMMAND);
         DrawMenuBar(window);
     }
 
     const void* tabsTemplate = FindLocalizedResource(LOCALIZED_DIALOG, IDD_TABS);
-    HWND tabs = tabsTemplate ? CreateDialogIndirectParamW(module, static_cast<LPCDLGTEMPLATEW>(tabsTemplate),
-                                                          window, TabsDialogProc, 0)
-                             : nullptr;
+    HWND tabs = tabsTemplate
+                    ? CreateDialogIndirectParamW(module, static_cast<LPCDLGTEMPLATEW>(tabsTemplate),
+                                                 window, TabsDialogProc, 0)
+                    : nullptr;
     main->kernel.tabsDialog = tabs;
     HWND tabControl = tabs ? GetDlgItem(tabs, IDC_TABS_TAB) : nullptr;
     if (tabControl) {
@@ -408,13 +419,14 @@ uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode) {
         GetClientRect(tabControl, &area);
         SendMessageW(tabControl, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
         const void* musicTemplate = FindLocalizedResource(LOCALIZED_DIALOG, IDD_MUSIC);
-        HWND music = musicTemplate ? CreateDialogIndirectParamW(module, static_cast<LPCDLGTEMPLATEW>(musicTemplate),
-                                                                tabControl, MusicPageProc, 0)
+        HWND music = musicTemplate ? CreateDialogIndirectParamW(
+                                         module, static_cast<LPCDLGTEMPLATEW>(musicTemplate),
+                                         tabControl, MusicPageProc, 0)
                                    : nullptr;
         if (music) {
             main->musicPage = music;
-            MoveWindow(music, area.left, area.bottom - kMusicStripHeight, area.right - area.left, kMusicStripHeight,
-                       TRUE);
+            MoveWindow(music, area.left, area.bottom - kMusicStripHeight, area.right - area.left,
+                       kMusicStripHeight, TRUE);
         }
     }
 
@@ -428,8 +440,8 @@ uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode) {
     drawer.CreatePreviewWindow();
     LayoutMainWindow(main);
 
-    HWND tray = CreateWindowExW(0, TRAY_CLASS, TRAY_CLASS, WS_DISABLED, 0, 0, 0, 0, nullptr, nullptr, module,
-                                nullptr);
+    HWND tray = CreateWindowExW(0, TRAY_CLASS, TRAY_CLASS, WS_DISABLED, 0, 0, 0, 0, nullptr,
+                                nullptr, module, nullptr);
     g_TrayWindow = tray ? tray : window;
     TrayIcon(g_TrayWindow, TRAY_ADD);
 
@@ -465,8 +477,8 @@ void LayoutMainWindow(kbBrisel* main) {
         width += previewW + kPreviewRightMargin;
     const int height = tabsH + kTabsBottomMargin + kBannerStrip;
     MoveWindow(window, outer.left, outer.top, width + frameW, height + frameH, TRUE);
-    MoveWindow(preview, tabsW + kPreviewGap, (tabsClient.bottom - tabsClient.top - previewH) / 2, previewW, previewH,
-               TRUE);
+    MoveWindow(preview, tabsW + kPreviewGap, (tabsClient.bottom - tabsClient.top - previewH) / 2,
+               previewW, previewH, TRUE);
 }
 
 uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t, uint32_t) {
@@ -480,7 +492,8 @@ uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t, uint32_
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     kbBrisel* main = LiveMain();
     if (!main)
-        return message == WM_DESTROY ? (OnDestroy(nullptr, window), 0) : DefWindowProcW(window, message, wParam, lParam);
+        return message == WM_DESTROY ? (OnDestroy(nullptr, window), 0)
+                                     : DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
         OnCreate(main, window);
@@ -509,7 +522,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         DropFiles(main, reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_COPYDATA:
-        if (!main->kernel.debuggerView || reinterpret_cast<HWND>(wParam) != main->kernel.debuggerView)
+        if (!main->kernel.debuggerView ||
+            reinterpret_cast<HWND>(wParam) != main->kernel.debuggerView)
             return 0;
         return DebuggerCopyData(window, wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     default:

@@ -70,10 +70,18 @@ uint32_t KeyToOutputBitsWith(uint32_t key, uint32_t& word, uint32_t width, uint3
         } else if (down) {
             const uint32_t w = word & mask;
             switch (key) {
-            case VK_UP: next = word + 1; break;
-            case VK_DOWN: next = word - 1; break;
-            case VK_LEFT: next = (w >> 1) | ((w & 1u) << top); break;   // bit 0 to the top
-            case VK_RIGHT: next = ((w << 1) & mask) | ((w >> top) & 1u); break;
+            case VK_UP:
+                next = word + 1;
+                break;
+            case VK_DOWN:
+                next = word - 1;
+                break;
+            case VK_LEFT:
+                next = (w >> 1) | ((w & 1u) << top);
+                break;  // bit 0 to the top
+            case VK_RIGHT:
+                next = ((w << 1) & mask) | ((w >> top) & 1u);
+                break;
             }
         }
     } else if (message == WM_KEYUP) {
@@ -148,14 +156,23 @@ void FillKeyboardZones(HotZoneTable& table) {
         {VK_F9, 182, 16}, {VK_F10, 198, 16}, {VK_F11, 214, 16}, {VK_F12, 230, 16},
     };
     static const RowKey kDigitRow[] = {
-        {'1', 23, 16},  {'2', 39, 16},  {'3', 55, 16},  {'4', 71, 16},
-        {'5', 87, 16},  {'6', 103, 16}, {'7', 119, 15}, {'8', 134, 16},
+        {'1', 23, 16},  {'2', 39, 16},  {'3', 55, 16},       {'4', 71, 16},
+        {'5', 87, 16},  {'6', 103, 16}, {'7', 119, 15},      {'8', 134, 16},
         {'9', 150, 16}, {'0', 166, 16}, {kVkMinus, 182, 16}, {kVkEquals, 198, 16},
     };
     static const RowKey kUpperRow[] = {
-        {'Q', 31, 16},  {'W', 47, 15},  {'E', 63, 16},  {'R', 79, 16},
-        {'T', 95, 16},  {'Y', 111, 16}, {'U', 127, 16}, {'I', 143, 15},
-        {'O', 158, 16}, {'P', 174, 16}, {kVkLeftBracket, 190, 16}, {kVkRightBracket, 206, 16},
+        {'Q', 31, 16},
+        {'W', 47, 15},
+        {'E', 63, 16},
+        {'R', 79, 16},
+        {'T', 95, 16},
+        {'Y', 111, 16},
+        {'U', 127, 16},
+        {'I', 143, 15},
+        {'O', 158, 16},
+        {'P', 174, 16},
+        {kVkLeftBracket, 190, 16},
+        {kVkRightBracket, 206, 16},
     };
     static const RowKey kHomeRow[] = {
         {'A', 39, 16},  {'S', 55, 16},  {'D', 71, 16},  {'F', 87, 16},

@@ -40,7 +40,8 @@ INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     switch (message) {
     case WM_INITDIALOG: {
-        CheckDlgButton(window, IDC_MANUAL_ARROWS, main->arrowsLike1234 ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_MANUAL_ARROWS,
+                       main->arrowsLike1234 ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(window, IDC_MANUAL_LATCH, main->arrowsPushOff ? BST_CHECKED : BST_UNCHECKED);
         g_ManualWord = main->arrowsLike1234 ? 0 : 1;
         main->manualActive = 1;
@@ -49,15 +50,16 @@ INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM
         FillKeyboardZones(g_HotZones);
         HWND picture = GetDlgItem(window, IDC_MANUAL_KEYBOARD);
         if (picture)
-            main->keyboardImageProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyboardImageProc)));
+            main->keyboardImageProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyboardImageProc)));
         return FALSE;
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN: {
         uint32_t word = g_ManualWord;
-        if (KeyToOutputBits(static_cast<uint32_t>(wParam), word, main->ledCount, message) == KEY_NOT_MAPPED)
+        if (KeyToOutputBits(static_cast<uint32_t>(wParam), word, main->ledCount, message) ==
+            KEY_NOT_MAPPED)
             return 0;
         g_ManualWord = word;
         WriteWord(main);
@@ -97,9 +99,10 @@ LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK: {
         g_OutputPicture = !g_OutputPicture;
-        HANDLE picture = LoadImageW(g_hInstance,
-                                    MAKEINTRESOURCEW(g_OutputPicture ? IDB_KEYBOARD_OUTPUTS : IDB_KEYBOARD_KEYS),
-                                    IMAGE_BITMAP, 0, 0, LR_SHARED | LR_DEFAULTSIZE);
+        HANDLE picture =
+            LoadImageW(g_hInstance,
+                       MAKEINTRESOURCEW(g_OutputPicture ? IDB_KEYBOARD_OUTPUTS : IDB_KEYBOARD_KEYS),
+                       IMAGE_BITMAP, 0, 0, LR_SHARED | LR_DEFAULTSIZE);
         if (picture)
             SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
         break;

@@ -20,9 +20,9 @@ class kbBrisel;
 
 // KeyToOutputBits results.
 enum : uint32_t {
-    KEY_NOT_MAPPED = 0,    // not a key of the mapping
-    KEY_TAKEN = 1,         // taken, but the word did not change (or an ignored key-up)
-    KEY_WORD_CHANGED = 2   // the word changed; it is stored masked to the width
+    KEY_NOT_MAPPED = 0,   // not a key of the mapping
+    KEY_TAKEN = 1,        // taken, but the word did not change (or an ignored key-up)
+    KEY_WORD_CHANGED = 2  // the word changed; it is stored masked to the width
 };
 
 // Virtual-key codes of the mapping that windows.h names only by value.

@@ -2,8 +2,8 @@
 #include "page_music.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 #include <stdio.h>
+#include <windowsx.h>
 
 #include "about.h"
 #include "globals.h"
@@ -40,13 +40,16 @@ void FillLines(HWND page, kbSignalSources& sources) {
     const uint32_t count = sources.Count();
     for (uint32_t i = 0; i < count; ++i) {
         kbSignalLine* line = sources.GetItem(i);
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line ? line->title.CStr() : L""));
+        SendMessageW(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(line ? line->title.CStr() : L""));
     }
     RECT box;
     GetWindowRect(list, &box);
     const int item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-    const int field = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    const int shown = count == 0 ? 1 : (count < kVisibleLines ? static_cast<int>(count) : kVisibleLines);
+    const int field =
+        static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int shown =
+        count == 0 ? 1 : (count < kVisibleLines ? static_cast<int>(count) : kVisibleLines);
     SetWindowPos(list, nullptr, 0, 0, box.right - box.left, field + 2 + shown * item + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int selected = sources.CurrentLine() ? static_cast<int>(sources.CurrentIndex()) : -1;
@@ -82,8 +85,9 @@ void OpenFilterPopup(kbBrisel* main, LPARAM point) {
     if (!dialog)
         return;
     main->filterPopup = 1;
-    DialogBoxIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(dialog), main->kernel.mainWindow,
-                            FilterPopupProc, reinterpret_cast<LPARAM>(&click));
+    DialogBoxIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(dialog),
+                            main->kernel.mainWindow, FilterPopupProc,
+                            reinterpret_cast<LPARAM>(&click));
     main->filterPopup = 0;
 }
 
@@ -98,9 +102,11 @@ INT_PTR CALLBACK MusicPageProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         Check(window, IDC_MUSIC_AUTO, main->autoGain);
         Check(window, IDC_MUSIC_MONO, main->mono);
         Check(window, IDC_MUSIC_FILTER, main->filter);
-        SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETRANGE32, kMinLedCount, kMaxLedCount);
+        SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETRANGE32, kMinLedCount,
+                            kMaxLedCount);
         SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETPOS32, 0, main->ledCount);
-        SendDlgItemMessageW(window, IDC_MUSIC_GAIN, TBM_SETRANGE, TRUE, MAKELPARAM(0, kGainSliderMax));
+        SendDlgItemMessageW(window, IDC_MUSIC_GAIN, TBM_SETRANGE, TRUE,
+                            MAKELPARAM(0, kGainSliderMax));
         main->musicPage = window;
         SetLedCount(main, main->ledCount, true);
         FillLines(window, main->sources);
@@ -198,7 +204,8 @@ INT_PTR CALLBACK FilterPopupProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_VSCROLL:
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == GetDlgItem(window, IDC_FILTER_SLIDER)) {
-            const int position = static_cast<int>(SendDlgItemMessageW(window, IDC_FILTER_SLIDER, TBM_GETPOS, 0, 0));
+            const int position =
+                static_cast<int>(SendDlgItemMessageW(window, IDC_FILTER_SLIDER, TBM_GETPOS, 0, 0));
             main->easyFilterPos = static_cast<uint32_t>(kFilterMax - position);
             ShowFilterValue(window, main->easyFilterPos);
         }

@@ -18,7 +18,7 @@ struct InputBox {
     bool inverted;
 };
 const InputBox kInputBoxes[5] = {
-    {IDC_PIN10, 6, false}, {IDC_PIN11, 7, true}, {IDC_PIN12, 5, false},
+    {IDC_PIN10, 6, false}, {IDC_PIN11, 7, true},  {IDC_PIN12, 5, false},
     {IDC_PIN13, 4, false}, {IDC_PIN15, 3, false},
 };
 const uint32_t kNoReading = 0xFFFFFFFFu;
@@ -101,7 +101,8 @@ void Pins32TimerStep(kbBrisel* main, HWND page) {
     if (inputs != g_LastInputs) {
         g_LastInputs = inputs;
         for (uint32_t i = 0; i < kRawInputs; ++i)
-            CheckDlgButton(page, IDC_IN32_FIRST + i, (inputs >> i) & 1 ? BST_CHECKED : BST_UNCHECKED);
+            CheckDlgButton(page, IDC_IN32_FIRST + i,
+                           (inputs >> i) & 1 ? BST_CHECKED : BST_UNCHECKED);
     }
     ShowOnPreview(Port(main).Read());
 }
@@ -152,7 +153,9 @@ INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         const uint32_t bit = LOWORD(lParam);
         if (bit < 12) {
             const int id = kPinOutputBox[bit];
-            CheckDlgButton(window, id, IsDlgButtonChecked(window, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+            CheckDlgButton(
+                window, id,
+                IsDlgButtonChecked(window, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
             ApplyLptBox(main, window, bit);
         }
         return 1;
@@ -215,10 +218,14 @@ namespace {
 HBRUSH g_PinBrushes[4];  // output on, output off, input high, input low
 
 HBRUSH BrushOf(COLORREF colour) {
-    if (colour == kPinOutputOn) return g_PinBrushes[0];
-    if (colour == kPinOutputOff) return g_PinBrushes[1];
-    if (colour == kPinInputHigh) return g_PinBrushes[2];
-    if (colour == kPinInputLow) return g_PinBrushes[3];
+    if (colour == kPinOutputOn)
+        return g_PinBrushes[0];
+    if (colour == kPinOutputOff)
+        return g_PinBrushes[1];
+    if (colour == kPinInputHigh)
+        return g_PinBrushes[2];
+    if (colour == kPinInputLow)
+        return g_PinBrushes[3];
     return nullptr;
 }
 
@@ -252,7 +259,8 @@ void PaintPins(HWND window, HDC dc, kbBrisel* main) {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     const uint32_t outputs = main ? main->kernel.port.GetLastValue() : 0;
-    const uint32_t status = main ? static_cast<uint32_t>(main->kernel.port.ReadRegister(1)) & 0xFF : 0;
+    const uint32_t status =
+        main ? static_cast<uint32_t>(main->kernel.port.ReadRegister(1)) & 0xFF : 0;
     HGDIOBJ defaultBrush = GetCurrentObject(dc, OBJ_BRUSH);
     for (uint32_t pin = 0; pin < kPinCount; ++pin) {
         const RECT r = PinCircle(pin);

@@ -77,9 +77,9 @@ void UpdateScriptStatus(kbBrisel* main) {
         return;
     wchar_t prefix[100] = L"---";
     LoadLocalizedString(IDS_SCRIPT_FILE_PREFIX, prefix, 100);
-    const LetStringW text =
-        ScriptStatusText(prefix, main->kernel.scriptPath.CStr(), main->kernel.memoryScript != nullptr,
-                         g_KernelLine.CStr(), g_CompilerLine.CStr());
+    const LetStringW text = ScriptStatusText(prefix, main->kernel.scriptPath.CStr(),
+                                             main->kernel.memoryScript != nullptr,
+                                             g_KernelLine.CStr(), g_CompilerLine.CStr());
     SetDlgItemTextW(main->playPage, IDC_PLAY_STATUS, text.CStr());
 }
 
@@ -91,7 +91,8 @@ void FillFolderCombo(HWND dialog, const wchar_t* pattern, int id) {
         return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
+            SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(found.cFileName));
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }

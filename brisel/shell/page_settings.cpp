@@ -21,9 +21,9 @@ namespace {
 bool g_CopyingAddress = false;
 
 // The controls the "I know what I'm doing" box enables.
-const int kAddressControls[] = {IDC_SET_APPLY,       IDC_SET_DEFAULT,     IDC_SET_HEX,
-                                IDC_SET_DEC,         IDC_SET_GROUP,       IDC_SET_HEX_CAPTION,
-                                IDC_SET_DEC_CAPTION, IDC_SET_CURRENT,     IDC_SET_REGTEXT,
+const int kAddressControls[] = {IDC_SET_APPLY,       IDC_SET_DEFAULT,  IDC_SET_HEX,
+                                IDC_SET_DEC,         IDC_SET_GROUP,    IDC_SET_HEX_CAPTION,
+                                IDC_SET_DEC_CAPTION, IDC_SET_CURRENT,  IDC_SET_REGTEXT,
                                 IDC_SET_HEX_LABEL,   IDC_SET_DEC_LABEL};
 
 void EnableAddress(HWND page) {
@@ -61,7 +61,8 @@ void ApplyAddress(kbBrisel* main, HWND page) {
     const uint32_t base = ReadEdit(page, IDC_SET_HEX, 11, true);
     LptOutput& port = main->kernel.port;
     if (port.StoreBase(base) != 0)
-        Trace(TRACE_STATUS_ERROR, L"Port address %lXh not stored in the registry", static_cast<unsigned long>(base));
+        Trace(TRACE_STATUS_ERROR, L"Port address %lXh not stored in the registry",
+              static_cast<unsigned long>(base));
     port.SetAddress(base);
     ShowRegistryText(page, base);
     Trace(TRACE_LOG_ERROR, L"Apply settings port=%08lX", static_cast<unsigned long>(base));
@@ -78,7 +79,8 @@ void ChooseDevice(kbBrisel* main, HWND page) {
 }  // namespace
 
 void PortRegistryText(uint32_t base, wchar_t* out, uint32_t chars) {
-    _snwprintf(out, chars, L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Qeltor\\LPT_port]\r\n\"addr\"=dword:%08lX",
+    _snwprintf(out, chars,
+               L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Qeltor\\LPT_port]\r\n\"addr\"=dword:%08lX",
                static_cast<unsigned long>(base));
     out[chars - 1] = 0;
 }
@@ -92,7 +94,8 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
         EnableAddress(window);
         SendDlgItemMessageW(window, IDC_SET_DEC, EM_LIMITTEXT, 9, 0);
         SendDlgItemMessageW(window, IDC_SET_HEX, EM_LIMITTEXT, 8, 0);
-        CheckRadioButton(window, IDC_SET_LPT, IDC_SET_RAW, main->plugin ? IDC_SET_RAW : IDC_SET_LPT);
+        CheckRadioButton(window, IDC_SET_LPT, IDC_SET_RAW,
+                         main->plugin ? IDC_SET_RAW : IDC_SET_LPT);
         SetDlgItemTextW(window, IDC_SET_PLUGIN_FILE, kRawPluginFile);
         EnableWindow(GetDlgItem(window, IDC_SET_SETUP), main->plugin != 0);
         const uint32_t base = main->kernel.port.GetBase();

@@ -35,8 +35,8 @@ HWND CreatePage(kbBrisel* main, uint32_t templateId, DLGPROC proc, int bottomCut
     const void* dialog = FindLocalizedResource(LOCALIZED_DIALOG, templateId);
     if (!tab || !dialog)
         return nullptr;
-    HWND page = CreateDialogIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(dialog), tab,
-                                           proc, 0);
+    HWND page =
+        CreateDialogIndirectParamW(g_hInstance, static_cast<LPCDLGTEMPLATEW>(dialog), tab, proc, 0);
     if (!page)
         return nullptr;
     const RECT area = TabDisplayArea(main);

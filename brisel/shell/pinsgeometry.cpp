@@ -2,17 +2,18 @@
 // where its circle is and what colour it shows. Pure: no window.
 #include "page_pins.h"
 
-const int kPinOutputBox[12] = {IDC_PIN2, IDC_PIN3, IDC_PIN4,  IDC_PIN5,  IDC_PIN6,  IDC_PIN7,
-                               IDC_PIN8, IDC_PIN9, IDC_PIN1,  IDC_PIN14, IDC_PIN16, IDC_PIN17};
+const int kPinOutputBox[12] = {IDC_PIN2, IDC_PIN3, IDC_PIN4, IDC_PIN5,  IDC_PIN6,  IDC_PIN7,
+                               IDC_PIN8, IDC_PIN9, IDC_PIN1, IDC_PIN14, IDC_PIN16, IDC_PIN17};
 
 PinSignal PinSignalOf(uint32_t pin) {
     // DB-25 pins 1..25.
     static const PinSignal kPins[kPinCount] = {
-        {PinSignal::OUTPUT, 8}, {PinSignal::OUTPUT, 0}, {PinSignal::OUTPUT, 1}, {PinSignal::OUTPUT, 2},
-        {PinSignal::OUTPUT, 3}, {PinSignal::OUTPUT, 4}, {PinSignal::OUTPUT, 5}, {PinSignal::OUTPUT, 6},
-        {PinSignal::OUTPUT, 7}, {PinSignal::INPUT, 6},  {PinSignal::INPUT, 7},  {PinSignal::INPUT, 5},
-        {PinSignal::INPUT, 4},  {PinSignal::OUTPUT, 9}, {PinSignal::INPUT, 3},  {PinSignal::OUTPUT, 10},
-        {PinSignal::OUTPUT, 11},
+        {PinSignal::OUTPUT, 8},  {PinSignal::OUTPUT, 0},  {PinSignal::OUTPUT, 1},
+        {PinSignal::OUTPUT, 2},  {PinSignal::OUTPUT, 3},  {PinSignal::OUTPUT, 4},
+        {PinSignal::OUTPUT, 5},  {PinSignal::OUTPUT, 6},  {PinSignal::OUTPUT, 7},
+        {PinSignal::INPUT, 6},   {PinSignal::INPUT, 7},   {PinSignal::INPUT, 5},
+        {PinSignal::INPUT, 4},   {PinSignal::OUTPUT, 9},  {PinSignal::INPUT, 3},
+        {PinSignal::OUTPUT, 10}, {PinSignal::OUTPUT, 11},
     };
     return pin < kPinCount ? kPins[pin] : PinSignal{PinSignal::NONE, 0};
 }
@@ -24,7 +25,7 @@ RECT PinCircle(uint32_t pin) {
     if (pin <= 12) {  // pins 1..13: the long row, pin 1 at the bottom
         r.left = 40;
         r.top = 8 + static_cast<int>(12 - pin) * 15;
-    } else {          // pins 14..25: the short row, pin 14 at the bottom
+    } else {  // pins 14..25: the short row, pin 14 at the bottom
         r.left = 25;
         r.top = 15 + static_cast<int>(24 - pin) * 15;
     }

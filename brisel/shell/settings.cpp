@@ -17,13 +17,17 @@ namespace {
 const uint32_t kAlphabetSize = 62;
 
 const wchar_t* const kKeyPaths[HOST_CODE_COUNT] = {
-    L"SOFTWARE\\kelbor\\brisel\\App",    L"SOFTWARE\\kelbor\\brisel\\Winamp",
-    L"SOFTWARE\\kelbor\\brisel\\AIMP",   L"SOFTWARE\\kelbor\\brisel\\WMP",
+    L"SOFTWARE\\kelbor\\brisel\\App",  L"SOFTWARE\\kelbor\\brisel\\Winamp",
+    L"SOFTWARE\\kelbor\\brisel\\AIMP", L"SOFTWARE\\kelbor\\brisel\\WMP",
     L"SOFTWARE\\kelbor\\brisel\\AIMP",
 };
 
 const wchar_t* const kSourceLineDefaults[HOST_CODE_COUNT] = {
-    L"", L"Plugin -> Winamp", L"Plugin -> AIMP", L"Plugin -> Windows Media Player", L"Plugin -> AIMP",
+    L"",
+    L"Plugin -> Winamp",
+    L"Plugin -> AIMP",
+    L"Plugin -> Windows Media Player",
+    L"Plugin -> AIMP",
 };
 
 // The main object whose member this list is; null when it is not the
@@ -71,24 +75,53 @@ bool WriteSourceLine(RegistryKey& key, kbSignalSources& sources) {
 // Writes the value of one id; false only when id 3 could not store the line.
 bool WriteSetting(RegistryKey& key, kbBrisel& main, uint32_t id) {
     switch (id) {
-    case SAVE_PLUGIN: key.SetDword(L"plugin", main.plugin); break;
-    case SAVE_AUTO: WriteByte(key, L"Auto", main.autoGain); break;
-    case SAVE_JOIN: WriteByte(key, L"Join", main.join); break;
+    case SAVE_PLUGIN:
+        key.SetDword(L"plugin", main.plugin);
+        break;
+    case SAVE_AUTO:
+        WriteByte(key, L"Auto", main.autoGain);
+        break;
+    case SAVE_JOIN:
+        WriteByte(key, L"Join", main.join);
+        break;
     case SAVE_MONO:
         WriteByte(key, L"Mono", main.mono);
         return WriteSourceLine(key, main.sources);
-    case SAVE_ARROWS_LIKE_1234: WriteByte(key, L"ArrowsLike1234", main.arrowsLike1234); break;
-    case SAVE_ARROWS_PUSH_OFF: WriteByte(key, L"ArrowsPushOff", main.arrowsPushOff); break;
-    case SAVE_PREVIEW: WriteByte(key, L"Preview", main.preview); break;
-    case SAVE_COLOR_IDX: key.SetDword(L"ColorIdx", main.colorIdx); break;
-    case SAVE_FORM: key.SetDword(L"Form", main.form); break;
-    case SAVE_LEDS: key.SetDword(L"Leds", main.savedLedCount); break;
-    case SAVE_FIELD: key.SetDword(L"Field", main.field); break;
-    case SAVE_VIS: key.SetDword(L"Vis", main.vis); break;
-    case SAVE_FILTER: key.SetDword(L"Filter", main.filter); break;
-    case SAVE_LANG: key.SetDword(L"Lang", main.langIndex); break;
-    case SAVE_EASY_FILTER_POS: key.SetDword(L"EasyFilterPos", main.easyFilterPos); break;
-    default: break;
+    case SAVE_ARROWS_LIKE_1234:
+        WriteByte(key, L"ArrowsLike1234", main.arrowsLike1234);
+        break;
+    case SAVE_ARROWS_PUSH_OFF:
+        WriteByte(key, L"ArrowsPushOff", main.arrowsPushOff);
+        break;
+    case SAVE_PREVIEW:
+        WriteByte(key, L"Preview", main.preview);
+        break;
+    case SAVE_COLOR_IDX:
+        key.SetDword(L"ColorIdx", main.colorIdx);
+        break;
+    case SAVE_FORM:
+        key.SetDword(L"Form", main.form);
+        break;
+    case SAVE_LEDS:
+        key.SetDword(L"Leds", main.savedLedCount);
+        break;
+    case SAVE_FIELD:
+        key.SetDword(L"Field", main.field);
+        break;
+    case SAVE_VIS:
+        key.SetDword(L"Vis", main.vis);
+        break;
+    case SAVE_FILTER:
+        key.SetDword(L"Filter", main.filter);
+        break;
+    case SAVE_LANG:
+        key.SetDword(L"Lang", main.langIndex);
+        break;
+    case SAVE_EASY_FILTER_POS:
+        key.SetDword(L"EasyFilterPos", main.easyFilterPos);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -96,8 +129,12 @@ bool WriteSetting(RegistryKey& key, kbBrisel& main, uint32_t id) {
 }  // namespace
 
 void MakeTimeId(const SYSTEMTIME& time, wchar_t out[kIdChars + 1]) {
-    const uint32_t parts[kIdChars] = {time.wYear < 2000 ? 2000u : time.wYear, time.wMonth, time.wDay,
-                                      time.wHour, time.wMinute, time.wSecond};
+    const uint32_t parts[kIdChars] = {time.wYear < 2000 ? 2000u : time.wYear,
+                                      time.wMonth,
+                                      time.wDay,
+                                      time.wHour,
+                                      time.wMinute,
+                                      time.wSecond};
     for (uint32_t i = 0; i < kIdChars; ++i)
         out[i] = kIdAlphabet[parts[i] % kAlphabetSize];
     out[kIdChars] = L'\0';
@@ -164,7 +201,8 @@ void kbSignalSources::LoadSettings() {
     main->runCounter = runs;
 
     main->debugMode = 1;
-    main->easyFilterPos = AtMost(key.GetDword(L"EasyFilterPos", 100), kMaxEasyFilterPos, kMaxEasyFilterPos);
+    main->easyFilterPos =
+        AtMost(key.GetDword(L"EasyFilterPos", 100), kMaxEasyFilterPos, kMaxEasyFilterPos);
 
     BuildLines(host);
     LetStringW srcLine;

@@ -20,20 +20,20 @@ const REGSAM kSettingsSaveAccess = 0x20006;
 enum : uint32_t {
     SAVE_AUTO = 1,
     SAVE_JOIN = 2,
-    SAVE_MONO = 3,            // with SrcLine, the selected line's title
+    SAVE_MONO = 3,  // with SrcLine, the selected line's title
     SAVE_PREVIEW = 4,
     SAVE_COLOR_IDX = 5,
     SAVE_FORM = 6,
-    SAVE_LEDS = 7,            // the saved LED count, not one a script set
+    SAVE_LEDS = 7,  // the saved LED count, not one a script set
     SAVE_FIELD = 8,
     SAVE_VIS = 9,
     SAVE_FILTER = 10,
     SAVE_ARROWS_LIKE_1234 = 11,
     SAVE_ARROWS_PUSH_OFF = 12,
     SAVE_EASY_FILTER_POS = 13,
-    SAVE_LANG = 51,           // written at once
-    SAVE_PLUGIN = 101,        // written at once
-    SAVE_ALL = 65535,         // every setting, ids 200 down to 1
+    SAVE_LANG = 51,     // written at once
+    SAVE_PLUGIN = 101,  // written at once
+    SAVE_ALL = 65535,   // every setting, ids 200 down to 1
     kSaveAtShutdownBelow = 50,
     kSaveAllFirstId = 200
 };

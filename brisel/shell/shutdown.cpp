@@ -74,7 +74,8 @@ void ShutdownPass(HWND window, kbBrisel* main) {
             g_ShutdownStep = SHUTDOWN_UNLOAD;
         ++g_StopRetries;
         if (g_StopRetries % kStopRetryEvery == 0) {
-            Trace(TRACE_STATUS_ERROR, L"Stop I/O trouble, retry=%d", static_cast<int>(g_StopRetries / 4));
+            Trace(TRACE_STATUS_ERROR, L"Stop I/O trouble, retry=%d",
+                  static_cast<int>(g_StopRetries / 4));
             DrainMessageRing();
             CallRawStop(RAW_STOP_CLOSE);
         }

@@ -51,7 +51,8 @@ void ReleaseInstance() {
 void PublishWindowCell(kbBrisel* main) {
     HWND* cell = main ? &main->ledDrawer.parent : nullptr;
     g_RawHostInfo.windowCell = cell;
-    g_RawHostInfo.windowCellContent = cell ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(*cell)) : 0;
+    g_RawHostInfo.windowCellContent =
+        cell ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(*cell)) : 0;
     // From now on the trace sink tells the main window of queued lines.
     SetTraceUiCell(reinterpret_cast<void* const volatile*>(&g_RawHostInfo.windowCell));
 }
@@ -196,8 +197,8 @@ bool ReadLibraryVersion(HMODULE module, BriselVersion* version) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedBytes = 0;
     const bool read = GetFileVersionInfoW(path, 0, size, data) &&
-                      VerQueryValueW(data, L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) && fixed &&
-                      fixedBytes >= sizeof(VS_FIXEDFILEINFO);
+                      VerQueryValueW(data, L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) &&
+                      fixed && fixedBytes >= sizeof(VS_FIXEDFILEINFO);
     if (read) {
         version->productMajor = HIWORD(fixed->dwProductVersionMS);
         version->productMinor = LOWORD(fixed->dwProductVersionMS);
@@ -211,8 +212,8 @@ bool ReadLibraryVersion(HMODULE module, BriselVersion* version) {
     return read;
 }
 
-void FormatTitle(bool hasMain, uint32_t hostCode, const BriselVersion& v, bool debugMode, wchar_t* out,
-                 uint32_t chars) {
+void FormatTitle(bool hasMain, uint32_t hostCode, const BriselVersion& v, bool debugMode,
+                 wchar_t* out, uint32_t chars) {
     if (!out || chars == 0)
         return;
     out[0] = 0;
@@ -228,8 +229,8 @@ void FormatTitle(bool hasMain, uint32_t hostCode, const BriselVersion& v, bool d
             AppendTo(out, chars, L" WMP");
     }
     if (v.productMinor || v.productRelease || v.productBuild)
-        AppendTo(out, chars, L" v%d.%d.%d", static_cast<int>(v.productMinor), static_cast<int>(v.productRelease),
-                 static_cast<int>(v.productBuild));
+        AppendTo(out, chars, L" v%d.%d.%d", static_cast<int>(v.productMinor),
+                 static_cast<int>(v.productRelease), static_cast<int>(v.productBuild));
     if (v.fileFlags & VS_FF_DEBUG)
         AppendTo(out, chars, L" %s", L"Debug");
     AppendTo(out, chars, L" (Build %d)", static_cast<int>(LOWORD(v.fileVersionLS)));
@@ -254,7 +255,8 @@ uint32_t CloseEarlierPrograms() {
     return sent;
 }
 
-uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t* commandLine, int showCode) {
+uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t* commandLine,
+                          int showCode) {
     if (!main)
         return UI_EXIT_DONE;
     // A second engine in the same process shuts down from the first step.

@@ -57,16 +57,16 @@ extern BriselVersion g_Version;
 
 // The whole life of the user interface; returns 1 (no semaphore), 2 (busy),
 // 0 (one-shot option or no main window) or the WM_QUIT code.
-uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous, const wchar_t* commandLine,
-                          int showCode);
+uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous,
+                          const wchar_t* commandLine, int showCode);
 
 // Fills version from the version resource of module; false (all 0) when it
 // cannot be read.
 bool ReadLibraryVersion(HMODULE module, BriselVersion* version);
 // The window title for a host (hasMain false: no host part) into out
 // (chars including the NUL; the text is cut to fit).
-void FormatTitle(bool hasMain, uint32_t hostCode, const BriselVersion& version, bool debugMode, wchar_t* out,
-                 uint32_t chars);
+void FormatTitle(bool hasMain, uint32_t hostCode, const BriselVersion& version, bool debugMode,
+                 wchar_t* out, uint32_t chars);
 // Sends Exit to every top-level window of class "BRISEL" until none is
 // left or kCloseEarlierRounds rounds have passed; the number of Exit
 // requests sent.

@@ -68,14 +68,16 @@ INT_PTR CALLBACK TabsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     kbBrisel* main = LiveMain();
     switch (message) {
     case WM_INITDIALOG:
-        CheckDlgButton(window, IDC_TABS_PREVIEW, main && main->preview ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_TABS_PREVIEW,
+                       main && main->preview ? BST_CHECKED : BST_UNCHECKED);
         InsertTabs(GetDlgItem(window, IDC_TABS_TAB));
         ShowWindow(window, SW_SHOW);
         return TRUE;
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         if (main && header && header->idFrom == IDC_TABS_TAB && header->code == TCN_SELCHANGE)
-            SelectTab(main, static_cast<uint32_t>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+            SelectTab(main,
+                      static_cast<uint32_t>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
         return TRUE;
     }
     case WM_COMMAND:
@@ -113,7 +115,8 @@ void SelectTab(kbBrisel* main, uint32_t tab) {
         return;
     if (tab > kTabFromControl) {
         HWND control = TabControl(main);
-        tab = control ? static_cast<uint32_t>(SendMessageW(control, TCM_GETCURSEL, 0, 0)) : TAB_NONE;
+        tab =
+            control ? static_cast<uint32_t>(SendMessageW(control, TCM_GETCURSEL, 0, 0)) : TAB_NONE;
     }
     if (tab == main->currentTab)
         return;

@@ -24,7 +24,9 @@ BOOL TrayIcon(HWND window, uint32_t operation) {
         data.uCallbackMessage = WM_TRAY_NOTIFY;
         data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
     }
-    const DWORD command = operation == TRAY_ADD ? NIM_ADD : operation == TRAY_MODIFY ? NIM_MODIFY : NIM_DELETE;
+    const DWORD command = operation == TRAY_ADD      ? NIM_ADD
+                          : operation == TRAY_MODIFY ? NIM_MODIFY
+                                                     : NIM_DELETE;
     return Shell_NotifyIconW(command, &data);
 }
 

@@ -36,7 +36,8 @@ void PercentEncode(const wchar_t* text, wchar_t* out, uint32_t chars) {
         }
         char bytes[4];
         // A lone surrogate has no UTF-8 form: it becomes the replacement character.
-        const int count = WideCharToMultiByte(CP_UTF8, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
+        const int count =
+            WideCharToMultiByte(CP_UTF8, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
         if (count <= 0 || n + 3 * count >= chars)
             break;
         for (int b = 0; b < count; ++b) {
@@ -72,10 +73,11 @@ uint32_t FormatBriselQuery(const QueryFields& f, wchar_t* out, uint32_t chars) {
     wchar_t run[kQueryIdChars * 12 + 1];
     PercentEncode(f.installId, install, sizeof install / sizeof install[0]);
     PercentEncode(f.runId, run, sizeof run / sizeof run[0]);
-    const int written = _snwprintf(out, chars, L"?c=%d&l=%d&i=%s&r=%s&t=%d&b=%d&v=%d.%d",
-                                   static_cast<int>(f.hostCode), static_cast<int>(f.langId), install,
-                                   run, static_cast<int>(f.runCounter), static_cast<int>(f.build),
-                                   static_cast<int>(f.windowsMajor), static_cast<int>(f.windowsMinor));
+    const int written =
+        _snwprintf(out, chars, L"?c=%d&l=%d&i=%s&r=%s&t=%d&b=%d&v=%d.%d",
+                   static_cast<int>(f.hostCode), static_cast<int>(f.langId), install, run,
+                   static_cast<int>(f.runCounter), static_cast<int>(f.build),
+                   static_cast<int>(f.windowsMajor), static_cast<int>(f.windowsMinor));
     if (written < 0 || static_cast<uint32_t>(written) >= chars) {
         out[0] = 0;
         return 0;

@@ -60,8 +60,16 @@ bool FindInstance(CBrisel* object, uint32_t* index) {
 }  // namespace
 
 CBrisel::CBrisel()
-    : foregroundColor(kDefaultForeground), currentPreset(PRESET_LEDS), core(nullptr), connection(nullptr),
-      cookie(0), parent(nullptr), playState(0), playStateCopy(0), scope(), engineOwner(0) {
+    : foregroundColor(kDefaultForeground),
+      currentPreset(PRESET_LEDS),
+      core(nullptr),
+      connection(nullptr),
+      cookie(0),
+      parent(nullptr),
+      playState(0),
+      playStateCopy(0),
+      scope(),
+      engineOwner(0) {
     text[0] = 0;
 }
 
@@ -84,7 +92,9 @@ HRESULT CBrisel::CreateInstance(REFIID iid, void** out) {
     return hr;
 }
 
-HRESULT CBrisel::QueryInterface(REFIID iid, void** out) { return ComQueryFromTable(this, kInterfaces, iid, out); }
+HRESULT CBrisel::QueryInterface(REFIID iid, void** out) {
+    return ComQueryFromTable(this, kInterfaces, iid, out);
+}
 
 ULONG CBrisel::AddRef() { return InternalAddRef(); }
 
@@ -123,8 +133,8 @@ HRESULT CBrisel::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DI
     return hr;
 }
 
-HRESULT CBrisel::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO*, UINT* argError) {
+HRESULT CBrisel::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                        VARIANT* result, EXCEPINFO*, UINT* argError) {
     if (!IsEqualIID(iid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
     if (id != DISPID_FOREGROUND_COLOR)
@@ -257,7 +267,8 @@ HRESULT CBrisel::SetCore(IWMPCore* newCore) {
     core = newCore;
     core->AddRef();
     IConnectionPointContainer* container = nullptr;
-    if (SUCCEEDED(core->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) &&
+    if (SUCCEEDED(core->QueryInterface(IID_IConnectionPointContainer,
+                                       reinterpret_cast<void**>(&container))) &&
         container) {
         IConnectionPoint* point = nullptr;
         if (SUCCEEDED(container->FindConnectionPoint(IID_IWMPEvents, &point)) && point) {
@@ -390,8 +401,8 @@ void CBrisel::DrawLiveScope(const TimedLevel* levels, HDC dc, const RECT& rect) 
     if (levels && levels->state != kLevelsPaused)
         LiveScopeFrame(scope.Bits(), g_scope, *levels);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, scope.Dc(), 0, 0,
-               kScopeShownWidth, kScopeShownHeight, SRCCOPY);
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, scope.Dc(),
+               0, 0, kScopeShownWidth, kScopeShownHeight, SRCCOPY);
 }
 
 void CBrisel::DrawLeds(HDC dc, const RECT& rect) {
@@ -428,8 +439,8 @@ void CBrisel::DrawLeds(HDC dc, const RECT& rect) {
         FillEffectBorders(dc, rect, centre);
         if (!g_Music.busy) {
             SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, centre.left, centre.top, centre.right - centre.left, centre.bottom - centre.top,
-                       source, 0, 0, sourceW, sourceH, SRCCOPY);
+            StretchBlt(dc, centre.left, centre.top, centre.right - centre.left,
+                       centre.bottom - centre.top, source, 0, 0, sourceW, sourceH, SRCCOPY);
         }
     }
     EngineLock.Unlock();

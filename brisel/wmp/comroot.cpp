@@ -21,7 +21,9 @@ ComObjectRoot::ComObjectRoot() : references(0) { g_ComModule.Lock(); }
 
 ComObjectRoot::~ComObjectRoot() { g_ComModule.Unlock(); }
 
-ULONG ComObjectRoot::InternalAddRef() { return static_cast<ULONG>(InterlockedIncrement(&references)); }
+ULONG ComObjectRoot::InternalAddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references));
+}
 
 ULONG ComObjectRoot::InternalRelease() {
     LONG left = InterlockedDecrement(&references);

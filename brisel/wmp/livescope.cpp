@@ -23,7 +23,8 @@ void LiveScopeFrame(uint8_t* bits, LiveScopeState& state, const TimedLevel& leve
     state.phase = fmod(state.phase + M_PI / 60.0, twoPi);
     const uint8_t index = static_cast<uint8_t>(static_cast<int>(sin(state.phase) * 70.0 + 150.0));
     for (int x = 0; x < kScopeShownWidth; ++x) {
-        const uint32_t y0 = (state.counter + levels.waveform[0][x] / 2 + kScopeChannelOffset) % kScopeShownHeight;
+        const uint32_t y0 =
+            (state.counter + levels.waveform[0][x] / 2 + kScopeChannelOffset) % kScopeShownHeight;
         const uint32_t y1 = (state.counter + levels.waveform[1][x] / 2) % kScopeShownHeight;
         bits[y0 * kScopeWidth + x] = index;
         bits[y1 * kScopeWidth + x] = index;
@@ -44,11 +45,13 @@ void BlurLiveScope(uint8_t* bits) {
         const uint8_t* r1 = r0 + kScopeWidth;
         const uint8_t* r2 = r1 + kScopeWidth;
         for (int x = 0; x < kScopeShownWidth; ++x)
-            r0[x] = static_cast<uint8_t>((r0[x + 1] + r1[x] + r1[x + 1] + r1[x + 2] + r2[x + 2]) / 5);
+            r0[x] =
+                static_cast<uint8_t>((r0[x + 1] + r1[x] + r1[x + 1] + r1[x + 2] + r2[x + 2]) / 5);
     }
 }
 
-LiveScopePicture::LiveScopePicture() : bitmap(nullptr), bits(nullptr), dc(nullptr), replaced(nullptr) {}
+LiveScopePicture::LiveScopePicture()
+    : bitmap(nullptr), bits(nullptr), dc(nullptr), replaced(nullptr) {}
 
 LiveScopePicture::~LiveScopePicture() { Free(); }
 
@@ -71,7 +74,8 @@ bool LiveScopePicture::Create() {
     LiveScopePalette(info.colours);
     HDC screen = GetDC(nullptr);
     void* pixels = nullptr;
-    bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels,
+                              nullptr, 0);
     dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     if (!bitmap || !dc || !pixels) {

@@ -8,8 +8,8 @@ INT_PTR CPropertyDialog::DoModal(HWND owner) {
     const void* tmpl = FindLocalizedResource(LOCALIZED_DIALOG, IDD_EFFECT_PROPERTIES);
     if (!tmpl)
         return -1;
-    return DialogBoxIndirectParamW(g_hInstance, static_cast<const DLGTEMPLATE*>(tmpl), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
+    return DialogBoxIndirectParamW(g_hInstance, static_cast<const DLGTEMPLATE*>(tmpl), owner,
+                                   DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 static void CentreWindow(HWND window) {
@@ -22,7 +22,8 @@ static void CentreWindow(HWND window) {
     GetWindowRect(window, &own);
     const int w = own.right - own.left, h = own.bottom - own.top;
     SetWindowPos(window, nullptr, area.left + (area.right - area.left - w) / 2,
-                 area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 area.top + (area.bottom - area.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CPropertyDialog::OnInit(HWND dialog) {
@@ -32,8 +33,10 @@ BOOL CPropertyDialog::OnInit(HWND dialog) {
     return TRUE;
 }
 
-INT_PTR CALLBACK CPropertyDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    CPropertyDialog* self = reinterpret_cast<CPropertyDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+INT_PTR CALLBACK CPropertyDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    CPropertyDialog* self =
+        reinterpret_cast<CPropertyDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
         self = reinterpret_cast<CPropertyDialog*>(lParam);

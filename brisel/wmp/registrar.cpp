@@ -1,5 +1,5 @@
-#include "briselids.h"
 #include "registrar.h"
+#include "briselids.h"
 
 #include <string.h>
 
@@ -20,8 +20,8 @@ bool ModulePath(HMODULE module, wchar_t* path, DWORD chars) {
 
 static LONG SetString(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* value) {
     HKEY key = nullptr;
-    LONG rc = RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
-                              nullptr);
+    LONG rc = RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                              nullptr, &key, nullptr);
     if (rc != ERROR_SUCCESS)
         return rc;
     rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
@@ -42,7 +42,8 @@ LONG DeleteKeyTree(HKEY root, const wchar_t* path) {
     wchar_t child[256];
     for (;;) {
         DWORD chars = 256;
-        if (RegEnumKeyExW(key, 0, child, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(key, 0, child, &chars, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         rc = DeleteKeyTree(key, child);
         if (rc != ERROR_SUCCESS) {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <windows.h>
-#include <ole2.h>
 #include <ocidl.h>
+#include <ole2.h>
 
 #include "playerdata.h"
 
@@ -24,13 +24,17 @@ const DWORD EFFECT_CANGOFULLSCREEN = 0x00000001;
 const DWORD EFFECT_HASPROPERTYPAGE = 0x00000002;
 
 // {D84CCA99-CCE2-11D2-9ECC-0000F8085981}
-const IID IID_IWMPCore = {0xd84cca99, 0xcce2, 0x11d2, {0x9e, 0xcc, 0x00, 0x00, 0xf8, 0x08, 0x59, 0x81}};
+const IID IID_IWMPCore = {
+    0xd84cca99, 0xcce2, 0x11d2, {0x9e, 0xcc, 0x00, 0x00, 0xf8, 0x08, 0x59, 0x81}};
 // {19A6627B-DA9E-47C1-BB23-00B5E668236A}
-const IID IID_IWMPEvents = {0x19a6627b, 0xda9e, 0x47c1, {0xbb, 0x23, 0x00, 0xb5, 0xe6, 0x68, 0x23, 0x6a}};
+const IID IID_IWMPEvents = {
+    0x19a6627b, 0xda9e, 0x47c1, {0xbb, 0x23, 0x00, 0xb5, 0xe6, 0x68, 0x23, 0x6a}};
 // {D3984C13-C3CB-48E2-8BE5-5168340B4F35}
-const IID IID_IWMPEffects = {0xd3984c13, 0xc3cb, 0x48e2, {0x8b, 0xe5, 0x51, 0x68, 0x34, 0x0b, 0x4f, 0x35}};
+const IID IID_IWMPEffects = {
+    0xd3984c13, 0xc3cb, 0x48e2, {0x8b, 0xe5, 0x51, 0x68, 0x34, 0x0b, 0x4f, 0x35}};
 // {695386EC-AA3C-4618-A5E1-DD9A8B987632}
-const IID IID_IWMPEffects2 = {0x695386ec, 0xaa3c, 0x4618, {0xa5, 0xe1, 0xdd, 0x9a, 0x8b, 0x98, 0x76, 0x32}};
+const IID IID_IWMPEffects2 = {
+    0x695386ec, 0xaa3c, 0x4618, {0xa5, 0xe1, 0xdd, 0x9a, 0x8b, 0x98, 0x76, 0x32}};
 
 struct IWMPMedia;
 
@@ -70,11 +74,13 @@ struct IWMPEvents : public IUnknown {
     virtual void STDMETHODCALLTYPE MediaCollectionChange() = 0;
     virtual void STDMETHODCALLTYPE MediaCollectionAttributeStringAdded(BSTR name, BSTR value) = 0;
     virtual void STDMETHODCALLTYPE MediaCollectionAttributeStringRemoved(BSTR name, BSTR value) = 0;
-    virtual void STDMETHODCALLTYPE MediaCollectionAttributeStringChanged(BSTR name, BSTR oldValue, BSTR newValue) = 0;
+    virtual void STDMETHODCALLTYPE MediaCollectionAttributeStringChanged(BSTR name, BSTR oldValue,
+                                                                         BSTR newValue) = 0;
     virtual void STDMETHODCALLTYPE PlaylistCollectionChange() = 0;
     virtual void STDMETHODCALLTYPE PlaylistCollectionPlaylistAdded(BSTR name) = 0;
     virtual void STDMETHODCALLTYPE PlaylistCollectionPlaylistRemoved(BSTR name) = 0;
-    virtual void STDMETHODCALLTYPE PlaylistCollectionPlaylistSetAsDeleted(BSTR name, VARIANT_BOOL deleted) = 0;
+    virtual void STDMETHODCALLTYPE PlaylistCollectionPlaylistSetAsDeleted(BSTR name,
+                                                                          VARIANT_BOOL deleted) = 0;
     virtual void STDMETHODCALLTYPE ModeChange(BSTR modeName, VARIANT_BOOL value) = 0;
     virtual void STDMETHODCALLTYPE MediaError(IDispatch* media) = 0;
     virtual void STDMETHODCALLTYPE OpenPlaylistSwitch(IDispatch* item) = 0;

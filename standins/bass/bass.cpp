@@ -19,7 +19,7 @@ namespace {
 const uint32_t kRate = 44100;
 const uint32_t kRingFrames = 1 << 16;  // newest frames kept
 const uint32_t kMaxInputs = 8;
-const uint32_t kBlockFrames = 441;     // 10 ms
+const uint32_t kBlockFrames = 441;  // 10 ms
 const uint32_t kFftPoints = 2048;
 const double kPi = 3.14159265358979323846;
 
@@ -41,7 +41,8 @@ struct Device {
     bool manual = false;
     int32_t devices = 1;
     uint32_t inputs = 3;
-    bool failInit = false, failStart = false, failData = false, failLevel = false, failSetInput = false;
+    bool failInit = false, failStart = false, failData = false, failLevel = false,
+         failSetInput = false;
     bool endlessInputs = false;  // every input number is accepted
     uint32_t setInputCalls = 0;
     // Device state.
@@ -64,8 +65,8 @@ struct Device {
     // Signal.
     int16_t ringL[kRingFrames];
     int16_t ringR[kRingFrames];
-    uint64_t written = 0;  // frames ever written
-    uint64_t position = 0; // signal position in frames
+    uint64_t written = 0;   // frames ever written
+    uint64_t position = 0;  // signal position in frames
     uint32_t noise = 12345;
 };
 
@@ -86,7 +87,8 @@ bool LoadWav(const char* path, Source* s) {
     if (fread(head, 1, 12, f) == 12 && !memcmp(head, "RIFF", 4) && !memcmp(head + 8, "WAVE", 4)) {
         unsigned char ch[8];
         while (fread(ch, 1, 8, f) == 8) {
-            uint32_t len = ch[4] | (ch[5] << 8) | (ch[6] << 16) | (static_cast<uint32_t>(ch[7]) << 24);
+            uint32_t len =
+                ch[4] | (ch[5] << 8) | (ch[6] << 16) | (static_cast<uint32_t>(ch[7]) << 24);
             if (!memcmp(ch, "fmt ", 4) && len >= 16) {
                 unsigned char fmt[16];
                 if (fread(fmt, 1, 16, f) != 16)
@@ -101,7 +103,8 @@ bool LoadWav(const char* path, Source* s) {
                 uint32_t frames = len / (2u * channels);
                 if (frames == 0 || frames > (1u << 26))
                     break;
-                int16_t* raw = static_cast<int16_t*>(malloc(static_cast<size_t>(frames) * 2 * channels));
+                int16_t* raw =
+                    static_cast<int16_t*>(malloc(static_cast<size_t>(frames) * 2 * channels));
                 int16_t* st = static_cast<int16_t*>(malloc(static_cast<size_t>(frames) * 4));
                 if (!raw || !st || fread(raw, 2 * channels, frames, f) != frames) {
                     free(raw);
@@ -205,8 +208,9 @@ void Generate(Device& d, uint32_t frames, int16_t* out) {
             const double inPeriod = fmod(ms, d.source.periodMs);
             // A square-wave burst: broadband, like a drum hit.
             if (inPeriod < d.source.burstMs)
-                l = r = sin(2 * kPi * d.source.hz * static_cast<double>(t) / kRate) >= 0 ? d.source.amp
-                                                                                          : -d.source.amp;
+                l = r = sin(2 * kPi * d.source.hz * static_cast<double>(t) / kRate) >= 0
+                            ? d.source.amp
+                            : -d.source.amp;
             break;
         }
         case kWav:
@@ -360,7 +364,8 @@ void Magnitudes(const double* x, float* out, int stride) {
         }
     }
     for (uint32_t i = 0; i < kFftPoints / 2; ++i)
-        out[i * stride] = static_cast<float>(sqrt(re[i] * re[i] + im[i] * im[i]) * 2.0 / kFftPoints);
+        out[i * stride] =
+            static_cast<float>(sqrt(re[i] * re[i] + im[i] * im[i]) * 2.0 / kFftPoints);
 }
 
 void Configure(Device& d, const char* text) {
@@ -401,10 +406,14 @@ void Configure(Device& d, const char* text) {
 }
 
 void ConfigureFromEnvironment(Device& d) {
-    static const struct { const char* env; const char* key; } kVars[] = {
-        {"LUMORA_BASS_SOURCE", "source"}, {"LUMORA_BASS_MANUAL", "manual"},
-        {"LUMORA_BASS_DEVICES", "devices"}, {"LUMORA_BASS_INPUTS", "inputs"},
-        {"LUMORA_BASS_FAIL", "fail"}};
+    static const struct {
+        const char* env;
+        const char* key;
+    } kVars[] = {{"LUMORA_BASS_SOURCE", "source"},
+                 {"LUMORA_BASS_MANUAL", "manual"},
+                 {"LUMORA_BASS_DEVICES", "devices"},
+                 {"LUMORA_BASS_INPUTS", "inputs"},
+                 {"LUMORA_BASS_FAIL", "fail"}};
     for (const auto& v : kVars) {
         char value[900];
         DWORD n = GetEnvironmentVariableA(v.env, value, sizeof(value));
@@ -455,9 +464,11 @@ BOOL WINAPI BASS_RecordSetInput(int input, DWORD flags, float volume) {
     EnterCriticalSection(&d.lock);
     BOOL ok = FALSE;
     ++d.setInputCalls;
-    if (d.device != -2 && !d.failSetInput && d.endlessInputs && input >= static_cast<int>(d.inputs)) {
+    if (d.device != -2 && !d.failSetInput && d.endlessInputs &&
+        input >= static_cast<int>(d.inputs)) {
         ok = TRUE;
-    } else if (d.device != -2 && !d.failSetInput && input >= -1 && input < static_cast<int>(d.inputs)) {
+    } else if (d.device != -2 && !d.failSetInput && input >= -1 &&
+               input < static_cast<int>(d.inputs)) {
         const float v = volume < 0 ? -1.0f : (volume > 1 ? 1.0f : volume);
         if (input == -1) {
             if (v >= 0)
@@ -513,7 +524,8 @@ DWORD WINAPI BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RecordProc p
     d.startTime = timeGetTime();
     if (!d.manual) {
         d.stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        d.thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RecordThread, nullptr, 0, nullptr));
+        d.thread =
+            reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RecordThread, nullptr, 0, nullptr));
     }
     LeaveCriticalSection(&d.lock);
     return handle;

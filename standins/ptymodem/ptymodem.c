@@ -24,16 +24,16 @@
 
 typedef unsigned long size_t32;
 
-extern void *dlsym(void *handle, const char *name);
-extern int *__errno_location(void);
-extern char *getenv(const char *name);
-extern int open(const char *path, int flags, ...);
-extern int write(int fd, const void *buf, size_t32 n);
+extern void* dlsym(void* handle, const char* name);
+extern int* __errno_location(void);
+extern char* getenv(const char* name);
+extern int open(const char* path, int flags, ...);
+extern int write(int fd, const void* buf, size_t32 n);
 extern int close(int fd);
 extern int usleep(unsigned usec);
-extern long strtol(const char *text, char **end, int base);
+extern long strtol(const char* text, char** end, int base);
 
-#define RTLD_NEXT_HANDLE ((void *)-1l)
+#define RTLD_NEXT_HANDLE ((void*)-1l)
 #define O_WRONLY 01
 #define O_CREAT 0100
 #define O_APPEND 02000
@@ -55,33 +55,27 @@ extern long strtol(const char *text, char **end, int base);
 #define MAX_FDS 4096
 #define ICOUNT_BYTES 80 /* struct serial_icounter_struct: 20 ints */
 
-typedef int (*ioctl_fn)(int, unsigned long, void *);
+typedef int (*ioctl_fn)(int, unsigned long, void*);
 typedef int (*drain_fn)(int);
 
-static int line_state[MAX_FDS];   /* output lines DTR|RTS, once emulated */
+static int line_state[MAX_FDS]; /* output lines DTR|RTS, once emulated */
 static unsigned char known[MAX_FDS];
 
 /* Returns the next ioctl of the given name in the search order. */
-static ioctl_fn next_ioctl(const char *name)
-{
-    return (ioctl_fn)dlsym(RTLD_NEXT_HANDLE, name);
-}
+static ioctl_fn next_ioctl(const char* name) { return (ioctl_fn)dlsym(RTLD_NEXT_HANDLE, name); }
 
-static int is_modem_request(unsigned long req)
-{
+static int is_modem_request(unsigned long req) {
     return req == REQ_TIOCMGET || req == REQ_TIOCMBIS || req == REQ_TIOCMBIC ||
            req == REQ_TIOCMSET || req == REQ_TIOCGICOUNT;
 }
 
-static int text_append(char *out, int at, const char *s)
-{
+static int text_append(char* out, int at, const char* s) {
     while (*s)
         out[at++] = *s++;
     return at;
 }
 
-static int number_append(char *out, int at, int v)
-{
+static int number_append(char* out, int at, int v) {
     char digits[12];
     int n = 0;
     if (v < 0) {
@@ -98,9 +92,8 @@ static int number_append(char *out, int at, int v)
 }
 
 /* Appends one record of the output lines of fd to the log file. */
-static void log_lines(const char *what, int fd)
-{
-    const char *path = getenv("PTYMODEM_LOG");
+static void log_lines(const char* what, int fd) {
+    const char* path = getenv("PTYMODEM_LOG");
     char line[96];
     int n = 0, f;
     if (!path || !*path)
@@ -121,9 +114,8 @@ static void log_lines(const char *what, int fd)
 }
 
 /* Answers a modem-line request from the emulated state; 0 or -1. */
-static int emulate(int fd, unsigned long req, void *arg)
-{
-    int *bits = (int *)arg;
+static int emulate(int fd, unsigned long req, void* arg) {
+    int* bits = (int*)arg;
     int i;
     if (fd < 0 || fd >= MAX_FDS || !arg)
         return -1;
@@ -149,14 +141,13 @@ static int emulate(int fd, unsigned long req, void *arg)
         return 0;
     case REQ_TIOCGICOUNT:
         for (i = 0; i < ICOUNT_BYTES; i++)
-            ((unsigned char *)arg)[i] = 0;
+            ((unsigned char*)arg)[i] = 0;
         return 0;
     }
     return -1;
 }
 
-static int hooked(const char *name, ioctl_fn *cache, int fd, unsigned long req, void *arg)
-{
+static int hooked(const char* name, ioctl_fn* cache, int fd, unsigned long req, void* arg) {
     int r;
     if (!*cache)
         *cache = next_ioctl(name);
@@ -177,21 +168,18 @@ static int hooked(const char *name, ioctl_fn *cache, int fd, unsigned long req, 
 static ioctl_fn real_ioctl;
 static ioctl_fn real_ioctl64;
 
-int ioctl(int fd, unsigned long req, void *arg)
-{
+int ioctl(int fd, unsigned long req, void* arg) {
     return hooked("ioctl", &real_ioctl, fd, req, arg);
 }
 
-int __ioctl_time64(int fd, unsigned long req, void *arg)
-{
+int __ioctl_time64(int fd, unsigned long req, void* arg) {
     return hooked("__ioctl_time64", &real_ioctl64, fd, req, arg);
 }
 
 static drain_fn real_tcdrain;
 
-int tcdrain(int fd)
-{
-    const char *ms_text = getenv("PTYMODEM_DRAIN_MS");
+int tcdrain(int fd) {
+    const char* ms_text = getenv("PTYMODEM_DRAIN_MS");
     long ms = ms_text && *ms_text ? strtol(ms_text, 0, 10) : 100;
     int r;
     if (!real_tcdrain)

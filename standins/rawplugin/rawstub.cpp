@@ -18,8 +18,8 @@
 //                      RAW_Stop(256) answers 0 while it runs
 #include <windows.h>
 #include <stdarg.h>
-#include <stdio.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <wchar.h>
 
 #include "rawplugin.h"
@@ -38,7 +38,8 @@ CRITICAL_SECTION g_lock;
 uint32_t EnvNumber(const wchar_t* name, uint32_t fallback) {
     wchar_t text[32];
     DWORD n = GetEnvironmentVariableW(name, text, 32);
-    if (n == 0 || n >= 32) return fallback;
+    if (n == 0 || n >= 32)
+        return fallback;
     return static_cast<uint32_t>(wcstoul(text, nullptr, 0));
 }
 
@@ -46,7 +47,8 @@ uint32_t EnvNumber(const wchar_t* name, uint32_t fallback) {
 void Record(const char* format, ...) {
     char path[MAX_PATH];
     DWORD n = GetEnvironmentVariableA("RAWSTUB_LOG", path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
+    if (n == 0 || n >= MAX_PATH)
+        return;
     char line[512];
     LARGE_INTEGER now, freq;
     QueryPerformanceCounter(&now);
@@ -57,7 +59,8 @@ void Record(const char* format, ...) {
     va_start(args, format);
     int more = _vsnprintf(line + len, sizeof line - len - 2, format, args);
     va_end(args);
-    if (more < 0) more = static_cast<int>(sizeof line) - len - 2;
+    if (more < 0)
+        more = static_cast<int>(sizeof line) - len - 2;
     len += more;
     line[len++] = '\n';
     EnterCriticalSection(&g_lock);
@@ -91,8 +94,7 @@ bool ThreadRunning() { return g_thread && WaitForSingleObject(g_thread, 0) == WA
 
 extern "C" {
 
-uint32_t WINAPI RAW_Init(uint32_t reserved, RawHostInfo* block,
-                                               uint32_t size, uint32_t language) {
+uint32_t WINAPI RAW_Init(uint32_t reserved, RawHostInfo* block, uint32_t size, uint32_t language) {
     const char* sizeCheck = size == RAW_HOST_INFO_SIZE ? "ok" : "bad";
     const char* keyCheck = "bad";
     const char* eventCheck = "bad";
@@ -102,7 +104,8 @@ uint32_t WINAPI RAW_Init(uint32_t reserved, RawHostInfo* block,
         if (block->keyPath && static_cast<uint32_t>(lstrlenW(block->keyPath)) == block->keyLength)
             keyCheck = "ok";
         DWORD w = block->wakeEvent ? WaitForSingleObject(block->wakeEvent, 0) : WAIT_FAILED;
-        if (w == WAIT_OBJECT_0 || w == WAIT_TIMEOUT) eventCheck = "ok";
+        if (w == WAIT_OBJECT_0 || w == WAIT_TIMEOUT)
+            eventCheck = "ok";
         unload = block->unloadFlag;
         if (block->traceCallback && !unload) {
             CallTrace(block->traceCallback, 0x21, L"raw stub: trace from RAW_Init");
@@ -127,7 +130,8 @@ uint32_t WINAPI RAW_Info(uint32_t what, uint32_t b, uint32_t c) {
 uint32_t WINAPI RAW_Start(uint32_t a, uint32_t b, uint32_t c) {
     uint32_t result = EnvNumber(L"RAWSTUB_START", 1);
     if (result && !ThreadRunning()) {
-        if (g_thread) CloseHandle(g_thread);
+        if (g_thread)
+            CloseHandle(g_thread);
         ResetEvent(g_stopEvent);
         g_thread = CreateThread(nullptr, 0, PluginThread, nullptr, 0, nullptr);
     }
@@ -147,8 +151,7 @@ uint32_t WINAPI RAW_Stop(uint32_t mode, uint32_t b, uint32_t c) {
     return result;
 }
 
-uint32_t WINAPI RAW_Setup(HWND parent, RawSetupBlock* block, uint32_t size,
-                                                uint32_t language) {
+uint32_t WINAPI RAW_Setup(HWND parent, RawSetupBlock* block, uint32_t size, uint32_t language) {
     uint32_t blockSize = block ? block->size : 0;
     Record("RAW_Setup %p %p %u %d blocksize=%u", static_cast<void*>(parent),
            static_cast<void*>(block), size, static_cast<int>(language), blockSize);

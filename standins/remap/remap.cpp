@@ -11,7 +11,8 @@ namespace {
 uint32_t ReverseLow(uint32_t word, unsigned bits) {
     uint32_t low = 0;
     for (unsigned i = 0; i < bits; ++i)
-        if (word & (1u << i)) low |= 1u << (bits - 1 - i);
+        if (word & (1u << i))
+            low |= 1u << (bits - 1 - i);
     return (word & ~((1u << bits) - 1)) | low;
 }
 

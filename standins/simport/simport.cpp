@@ -12,8 +12,8 @@ const uint32_t SIM_MAGIC = 0x4C534D50;  // "PMSL"
 
 struct SimSpace {
     uint32_t magic;
-    volatile LONG started;       // 1 once firstWrite holds a time
-    LARGE_INTEGER firstWrite;    // performance counter of the first logged write
+    volatile LONG started;     // 1 once firstWrite holds a time
+    LARGE_INTEGER firstWrite;  // performance counter of the first logged write
     volatile LONG writeCount;
     uint8_t ports[SIM_PORTS];
 };
@@ -30,14 +30,16 @@ SimSpace g_fallback;  // used when the shared memory cannot be made
 void MakeName(const wchar_t* prefix, wchar_t* out, size_t room) {
     wchar_t suffix[100] = L"";
     DWORD n = GetEnvironmentVariableW(L"LUMORA_SIMPORT", suffix, 100);
-    if (n >= 100) suffix[0] = 0;
+    if (n >= 100)
+        suffix[0] = 0;
     _snwprintf(out, room, L"%s%s", prefix, suffix);
     out[room - 1] = 0;
 }
 
 // Opens (or makes) the shared space once per process.
 SimSpace* Space() {
-    if (g_space) return g_space;
+    if (g_space)
+        return g_space;
     wchar_t name[SIM_NAME_MAX];
     MakeName(L"LumoraSimPort", name, SIM_NAME_MAX);
     // Backed by a file in the temporary folder, so that the registers keep
@@ -53,11 +55,13 @@ SimSpace* Space() {
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, sizeof(SimSpace), name);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
     SimSpace* space = nullptr;
     if (mapping) {
         space = static_cast<SimSpace*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        if (!space) CloseHandle(mapping);
+        if (!space)
+            CloseHandle(mapping);
     }
     if (!space) {
         space = &g_fallback;
@@ -75,7 +79,8 @@ SimSpace* Space() {
             UnmapViewOfFile(space);
             CloseHandle(mapping);
         }
-        if (mutex) CloseHandle(mutex);
+        if (mutex)
+            CloseHandle(mutex);
         return g_space;
     }
     g_mapping = mapping;
@@ -89,16 +94,18 @@ void LogWrite(SimSpace* space, uint16_t port, uint8_t value, const LARGE_INTEGER
     wchar_t path[SIM_LOG_PATH_MAX];
     DWORD n = GetEnvironmentVariableW(L"LUMORA_PORT_LOG", path, SIM_LOG_PATH_MAX);
     if (n == 0 || n >= SIM_LOG_PATH_MAX) {
-        if (g_logFile != INVALID_HANDLE_VALUE) CloseHandle(g_logFile);
+        if (g_logFile != INVALID_HANDLE_VALUE)
+            CloseHandle(g_logFile);
         g_logFile = INVALID_HANDLE_VALUE;
         g_logPath[0] = 0;
         return;
     }
     if (g_logFile == INVALID_HANDLE_VALUE || wcscmp(path, g_logPath) != 0) {
-        if (g_logFile != INVALID_HANDLE_VALUE) CloseHandle(g_logFile);
-        g_logFile = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+        if (g_logFile != INVALID_HANDLE_VALUE)
+            CloseHandle(g_logFile);
+        g_logFile = CreateFileW(path, FILE_APPEND_DATA,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (g_logFile == INVALID_HANDLE_VALUE) {
             g_logPath[0] = 0;
             return;
@@ -107,7 +114,8 @@ void LogWrite(SimSpace* space, uint16_t port, uint8_t value, const LARGE_INTEGER
     }
     // Times count from the first write of this log file.
     LARGE_INTEGER size;
-    if (GetFileSizeEx(g_logFile, &size) && size.QuadPart == 0) space->firstWrite = now;
+    if (GetFileSizeEx(g_logFile, &size) && size.QuadPart == 0)
+        space->firstWrite = now;
     unsigned long long micros = 0;
     if (g_frequency.QuadPart > 0 && now.QuadPart > space->firstWrite.QuadPart) {
         unsigned long long ticks = now.QuadPart - space->firstWrite.QuadPart;
@@ -116,7 +124,8 @@ void LogWrite(SimSpace* space, uint16_t port, uint8_t value, const LARGE_INTEGER
     }
     char line[64];
     int len = _snprintf(line, sizeof line, "%llu %x %02x\n", micros, port, value);
-    if (len <= 0) return;
+    if (len <= 0)
+        return;
     DWORD written = 0;
     WriteFile(g_logFile, line, static_cast<DWORD>(len), &written, nullptr);
 }
@@ -144,5 +153,6 @@ void SimPortWrite(uint16_t port, uint8_t value) {
     space->ports[port] = value;
     InterlockedIncrement(&space->writeCount);
     LogWrite(space, port, value, now);
-    if (locked) ReleaseMutex(g_logMutex);
+    if (locked)
+        ReleaseMutex(g_logMutex);
 }

@@ -17,7 +17,8 @@ namespace {
 bool ParseHex(const char* text, unsigned long limit, unsigned long* out) {
     char* end = nullptr;
     unsigned long v = strtoul(text, &end, 16);
-    if (!*text || *end || v > limit) return false;
+    if (!*text || *end || v > limit)
+        return false;
     *out = v;
     return true;
 }

@@ -20,10 +20,12 @@ volatile LONG g_detached;
 void NoteDeinitialize() {
     wchar_t path[MAX_PATH];
     DWORD n = GetEnvironmentVariableW(L"LUMORA_WINRING0_LOG", path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (n == 0 || n >= MAX_PATH)
+        return;
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
     const char* line = g_detached ? "DeinitializeOls after detach\n" : "DeinitializeOls\n";
     DWORD written = 0;
     WriteFile(file, line, lstrlenA(line), &written, nullptr);
@@ -39,17 +41,19 @@ extern "C" {
 
 DWORD WINAPI GetDllStatus() { return g_initialised ? 0 : 9; }
 
-DWORD WINAPI GetDllVersion(PBYTE major, PBYTE minor, PBYTE revision,
-                                                 PBYTE release) {
-    if (major) *major = 1;
-    if (minor) *minor = 3;
-    if (revision) *revision = 0;
-    if (release) *release = 0;
+DWORD WINAPI GetDllVersion(PBYTE major, PBYTE minor, PBYTE revision, PBYTE release) {
+    if (major)
+        *major = 1;
+    if (minor)
+        *minor = 3;
+    if (revision)
+        *revision = 0;
+    if (release)
+        *release = 0;
     return 0x01030000;
 }
 
-DWORD WINAPI GetDriverVersion(PBYTE major, PBYTE minor, PBYTE revision,
-                                                    PBYTE release) {
+DWORD WINAPI GetDriverVersion(PBYTE major, PBYTE minor, PBYTE revision, PBYTE release) {
     return GetDllVersion(major, minor, revision, release);
 }
 
@@ -58,7 +62,8 @@ DWORD WINAPI GetDriverType() { return 1; }
 BOOL WINAPI InitializeOls() {
     wchar_t flag[8] = L"";
     DWORD n = GetEnvironmentVariableW(L"LUMORA_WINRING0_INIT", flag, 8);
-    if (n > 0 && n < 8 && flag[0] == L'0') return FALSE;
+    if (n > 0 && n < 8 && flag[0] == L'0')
+        return FALSE;
     InterlockedExchange(&g_initialised, 1);
     return TRUE;
 }
@@ -69,7 +74,8 @@ void WINAPI DeinitializeOls() {
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
-    if (reason == DLL_PROCESS_DETACH) InterlockedExchange(&g_detached, 1);
+    if (reason == DLL_PROCESS_DETACH)
+        InterlockedExchange(&g_detached, 1);
     return TRUE;
 }
 
@@ -101,26 +107,27 @@ DWORD WINAPI ReadIoPortDword(WORD port) {
 }
 
 BOOL WINAPI ReadIoPortByteEx(WORD port, PBYTE value) {
-    if (!value) return FALSE;
+    if (!value)
+        return FALSE;
     *value = ReadIoPortByte(port);
     return TRUE;
 }
 
 BOOL WINAPI ReadIoPortWordEx(WORD port, PWORD value) {
-    if (!value) return FALSE;
+    if (!value)
+        return FALSE;
     *value = ReadIoPortWord(port);
     return TRUE;
 }
 
 BOOL WINAPI ReadIoPortDwordEx(WORD port, PDWORD value) {
-    if (!value) return FALSE;
+    if (!value)
+        return FALSE;
     *value = ReadIoPortDword(port);
     return TRUE;
 }
 
-void WINAPI WriteIoPortByte(WORD port, BYTE value) {
-    SimPortWrite(port, value);
-}
+void WINAPI WriteIoPortByte(WORD port, BYTE value) { SimPortWrite(port, value); }
 
 void WINAPI WriteIoPortWord(WORD port, WORD value) {
     SimPortWrite(port, static_cast<BYTE>(value));

@@ -20,10 +20,14 @@ Fn Export(const char* name) {
 }
 
 // BASS_Lumora_Configure with "key=value;..." text.
-inline BOOL Configure(const char* text) { return Export<LumoraBassConfigureFn>("BASS_Lumora_Configure")(text); }
+inline BOOL Configure(const char* text) {
+    return Export<LumoraBassConfigureFn>("BASS_Lumora_Configure")(text);
+}
 
 // Moves a manual stream on by this many frames.
-inline DWORD Advance(DWORD frames) { return Export<LumoraBassAdvanceFn>("BASS_Lumora_Advance")(frames); }
+inline DWORD Advance(DWORD frames) {
+    return Export<LumoraBassAdvanceFn>("BASS_Lumora_Advance")(frames);
+}
 
 // What the stand-in holds now.
 inline LumoraBassState State() {

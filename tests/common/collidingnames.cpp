@@ -40,7 +40,7 @@ bool CollidingBlocks(uint32_t h, uint32_t mask, std::string* a, std::string* b, 
     return false;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t Fnv1a(const wchar_t* units, size_t n) {
     uint32_t h = kBasis;

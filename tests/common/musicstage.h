@@ -47,7 +47,8 @@ public:
 // Appends the recording line "Stereo mix" of "Test card" (device 0, mixer
 // source `source`, a wave-out component) to sources, which owns it.
 inline kbSourceWaveIn* AddTestRecordingLine(kbSignalSources& sources, uint32_t source) {
-    kbSourceWaveIn* line = new kbSourceWaveIn(0, source, kComponentWaveOut, L"Stereo mix", L"Test card");
+    kbSourceWaveIn* line =
+        new kbSourceWaveIn(0, source, kComponentWaveOut, L"Stereo mix", L"Test card");
     sources.Add(line);
     return line;
 }

@@ -64,7 +64,8 @@ inline std::vector<LoggedWord> LoggedWords(const std::vector<PortLogWrite>& writ
             data = w.value;
             haveData = true;
         } else if (w.port == base + 2 && haveData) {
-            words.push_back({static_cast<double>(w.us), data | (((w.value ^ controlXor) & 0x0F) << 8)});
+            words.push_back(
+                {static_cast<double>(w.us), data | (((w.value ^ controlXor) & 0x0F) << 8)});
             haveData = false;
         }
     }

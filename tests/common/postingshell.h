@@ -14,7 +14,9 @@ class PostingShell : public KernelShell {
 public:
     explicit PostingShell(HWND main = nullptr) : mainWindow(main) {}
 
-    bool PostMain(UINT msg, WPARAM w, LPARAM l) override { return mainWindow && PostMessageW(mainWindow, msg, w, l); }
+    bool PostMain(UINT msg, WPARAM w, LPARAM l) override {
+        return mainWindow && PostMessageW(mainWindow, msg, w, l);
+    }
     bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override {
         return debuggerView && PostMessageW(debuggerView, msg, w, l);
     }

@@ -12,7 +12,8 @@
 
 class QuietMusicHost : public MusicHost {
 public:
-    QuietMusicHost(uint32_t liveMode, const MusicSettings& start) : mode(liveMode), settings(start) {}
+    QuietMusicHost(uint32_t liveMode, const MusicSettings& start)
+        : mode(liveMode), settings(start) {}
 
     uint32_t RunningMarker() override { return kRunningMarker; }
     bool MusicWanted() override { return true; }

@@ -1,15 +1,13 @@
 #include "testfiles.h"
 
-std::wstring ExeFolder()
-{
+std::wstring ExeFolder() {
     wchar_t name[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, name, MAX_PATH);
     std::wstring s(name, n);
     return s.substr(0, s.find_last_of(L"\\/") + 1);
 }
 
-std::wstring MakeOwnFolder(const wchar_t* prefix)
-{
+std::wstring MakeOwnFolder(const wchar_t* prefix) {
     wchar_t id[16];
     _snwprintf(id, 16, L"_%lu\\", (unsigned long)GetCurrentProcessId());
     id[15] = 0;
@@ -18,8 +16,7 @@ std::wstring MakeOwnFolder(const wchar_t* prefix)
     return folder;
 }
 
-std::wstring TempPath(const std::wstring& stem, const std::wstring& ending)
-{
+std::wstring TempPath(const std::wstring& stem, const std::wstring& ending) {
     wchar_t dir[MAX_PATH];
     DWORD n = GetTempPathW(MAX_PATH, dir);
     if (n == 0 || n >= MAX_PATH)
@@ -30,9 +27,9 @@ std::wstring TempPath(const std::wstring& stem, const std::wstring& ending)
     return dir + stem + id + ending;
 }
 
-bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n)
-{
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return false;
     DWORD done = 0;
@@ -41,13 +38,11 @@ bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n)
     return ok;
 }
 
-bool FileExists(const std::wstring& path)
-{
+bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void RemoveTree(const std::wstring& folder)
-{
+void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {

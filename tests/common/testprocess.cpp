@@ -15,7 +15,8 @@ ProgramOutput RunProgram(const std::wstring& commandLine, DWORD waitMs) {
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring cmd = commandLine;
     PROCESS_INFORMATION pi = {};
-    BOOL started = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    BOOL started =
+        CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);

@@ -13,12 +13,14 @@ bool SetRegString(HKEY root, const wchar_t* path, const wchar_t* name, const wch
 
 // Sets a value of any type from size bytes at data under root\path,
 // creating the key. False when the key cannot be created or the value not set.
-bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data, DWORD size);
+bool SetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
+                 DWORD size);
 
 // Reads a value under root\path into data (at most *size bytes); *type and
 // *size receive its type and byte count. False when the key or the value is
 // missing.
-bool GetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD* type, void* data, DWORD* size);
+bool GetRegValue(HKEY root, const wchar_t* path, const wchar_t* name, DWORD* type, void* data,
+                 DWORD* size);
 
 // Deletes the four engine hosts' settings keys (App, Winamp, AIMP, WMP under
 // HKCU\SOFTWARE\kelbor\brisel) and nothing else under their parent, where

@@ -1,29 +1,25 @@
 #include "testwindow.h"
 
-HWND MakeTestWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, DWORD style, int width,
-                    int height, HWND parent)
-{
+HWND MakeTestWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, DWORD style,
+                    int width, int height, HWND parent) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = className;
     RegisterClassW(&wc);
-    return CreateWindowExW(0, className, title, style, 0, 0, width, height, parent, nullptr, wc.hInstance,
-                           nullptr);
+    return CreateWindowExW(0, className, title, style, 0, 0, width, height, parent, nullptr,
+                           wc.hInstance, nullptr);
 }
 
-HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc)
-{
+HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc) {
     return MakeTestWindow(className, proc, L"", 0, 0, 0, HWND_MESSAGE);
 }
 
-LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
-{
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window, message, w, l);
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD ms)
-{
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
     DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
@@ -39,13 +35,11 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms)
     }
 }
 
-void PumpFor(DWORD ms)
-{
+void PumpFor(DWORD ms) {
     PumpUntil([] { return false; }, ms);
 }
 
-WindowPixels::WindowPixels(HWND window)
-{
+WindowPixels::WindowPixels(HWND window) {
     RECT client;
     if (!window || !GetClientRect(window, &client))
         return;
@@ -83,8 +77,7 @@ WindowPixels::WindowPixels(HWND window)
     ReleaseDC(window, screen);
 }
 
-COLORREF WindowPixels::At(int x, int y) const
-{
+COLORREF WindowPixels::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0xFFFFFFFFu;
     const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
@@ -92,8 +85,7 @@ COLORREF WindowPixels::At(int x, int y) const
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-int WindowPixels::Count(const RECT& area, COLORREF colour) const
-{
+int WindowPixels::Count(const RECT& area, COLORREF colour) const {
     int n = 0;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)

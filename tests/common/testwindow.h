@@ -12,8 +12,8 @@
 // registered stays as it is) and creates a window of it at 0, 0 with the
 // given title, style, size and parent (HWND_MESSAGE: message-only). Null
 // when the window cannot be made.
-HWND MakeTestWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, DWORD style, int width,
-                    int height, HWND parent);
+HWND MakeTestWindow(const wchar_t* className, WNDPROC proc, const wchar_t* title, DWORD style,
+                    int width, int height, HWND parent);
 
 // A message-only window of the class className with proc.
 HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc);

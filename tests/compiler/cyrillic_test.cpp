@@ -12,11 +12,13 @@ TEST(CyrillicPatterns, CyrillicOIsAOne) {
         const char* script;
         Words body;
     } rows[] = {
-        {"\xEE\xCEx1", {LN, 1, O(OP_OR), 0xB}},             // о О x 1
-        {"x\xEE\xE0", {LN, 1, O(OP_OR), 2}},                // x о а (а passes)
-        {"\xEE" "0", {LN, 1, O(OP_MSK), 0xFFFFFFFD, 1, 0}},    // о 0
-        {"or x\xCE", {LN, 1, O(OP_OR), 2}},                 // one-pattern x О
-        {"\xE0\xEE", {}},                                   // а о: no pattern word
+        {"\xEE\xCEx1", {LN, 1, O(OP_OR), 0xB}},  // о О x 1
+        {"x\xEE\xE0", {LN, 1, O(OP_OR), 2}},     // x о а (а passes)
+        {"\xEE"
+         "0",
+         {LN, 1, O(OP_MSK), 0xFFFFFFFD, 1, 0}},  // о 0
+        {"or x\xCE", {LN, 1, O(OP_OR), 2}},      // one-pattern x О
+        {"\xE0\xEE", {}},                        // а о: no pattern word
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.script);
@@ -25,4 +27,4 @@ TEST(CyrillicPatterns, CyrillicOIsAOne) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,8 @@ TEST(StatementForms, OperandsThatEndEarly) {
         {"sleeps", {}},
         // The count of a call ends its names; what follows is ignored.
         {"call a b 2 c",
-         {O(OP_DO), 2, LN, 1, O(OP_CALL), NT, 1, LN, 1, O(OP_CALL), NT, 0, O(OP_JUMPXXX), 0, O(OP_LOOP)}},
+         {O(OP_DO), 2, LN, 1, O(OP_CALL), NT, 1, LN, 1, O(OP_CALL), NT, 0, O(OP_JUMPXXX), 0,
+          O(OP_LOOP)}},
         {"jump a b", {LN, 1, O(OP_JUMP), NT, 1, O(OP_JUMP), NT, 0}},
         // A colon inside three tokens defines no label.
         {"name : x", {}},
@@ -46,4 +47,4 @@ TEST(StatementForms, OperandsThatEndEarly) {
     });
 }
 
-} // namespace
+}  // namespace

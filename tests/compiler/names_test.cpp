@@ -1,8 +1,8 @@
 // Name resolution whatever the names: names crafted to collide in the hash
 // the index once probed on, and the sorted table the index falls back to
 // when a chain grows long.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -72,18 +72,27 @@ TEST(Names, CraftedCollidingNamesResolveInBoundedTime) {
 // The sorted table gives the answers of the chains: first entry wins,
 // unknown names are not found, empty and long names work.
 TEST(Names, SortedFallbackAnswersAsTheChains) {
-    std::vector<std::wstring> texts = {L"_a_", L"_b_", L"", L"_a_", std::wstring(300, L'x'), L"_A_", L"_b_"};
+    std::vector<std::wstring> texts = {L"_a_", L"_b_", L"", L"_a_", std::wstring(300, L'x'),
+                                       L"_A_", L"_b_"};
     for (uint32_t longChain : {NameIndex::kLongChain, 1u}) {
         SCOPED_TRACE(longChain);
         NameIndex index(longChain);
         ASSERT_TRUE(index.Reserve((uint32_t)texts.size()));
         for (size_t i = 0; i < texts.size(); i++)
-            ASSERT_TRUE(index.Add(texts[i].c_str(), (uint32_t)texts[i].size(), (uint32_t)(100 + i)));
+            ASSERT_TRUE(
+                index.Add(texts[i].c_str(), (uint32_t)texts[i].size(), (uint32_t)(100 + i)));
         EXPECT_FALSE(index.Add(L"_c_", 3, 1)) << "only the room reserved";
         ASSERT_TRUE(index.Build());
         EXPECT_EQ(longChain == 1, index.IsSorted());
-        struct { const wchar_t* text; uint32_t value; } rows[] = {
-            {L"_a_", 100}, {L"_b_", 101}, {L"", 102}, {L"_A_", 105}, {L"_c_", NameIndex::kNotFound},
+        struct {
+            const wchar_t* text;
+            uint32_t value;
+        } rows[] = {
+            {L"_a_", 100},
+            {L"_b_", 101},
+            {L"", 102},
+            {L"_A_", 105},
+            {L"_c_", NameIndex::kNotFound},
             {L"_a", NameIndex::kNotFound},
         };
         for (auto& r : rows)
@@ -108,4 +117,4 @@ TEST(Names, SortedFallbackWithManyNames) {
         ASSERT_EQ(i % (n / 2), index.Find(texts[i].c_str(), (uint32_t)texts[i].size())) << i;
 }
 
-} // namespace
+}  // namespace

@@ -8,7 +8,8 @@ namespace {
 
 // The prologue with the three resolved start targets.
 Words Prologue(uint32_t onclose, uint32_t start, uint32_t one) {
-    return {O(OP_SKIP), O(OP_GOTO), onclose, 0, O(OP_SKIP), O(OP_GOTO), start, 0, O(OP_GOTO), one, 0};
+    return {O(OP_SKIP), O(OP_GOTO), onclose,    0,   O(OP_SKIP), O(OP_GOTO),
+            start,      0,          O(OP_GOTO), one, 0};
 }
 
 Words Join(Words a, const Words& b) {
@@ -37,7 +38,7 @@ TEST(Program, EpilogueTakesTheLastLineWithText) {
         uint32_t line;
     } rows[] = {
         {"on\n\n;x\n", 1},
-        {"on\n  \n", 2},   // blanks are text until the comment is cut
+        {"on\n  \n", 2},  // blanks are text until the comment is cut
         {"on\n;\n/\n", 1},
         {"\n\n\non", 4},
     };
@@ -95,7 +96,8 @@ TEST(Program, NameResolution) {
         // The first definition wins, names ignore case.
         {"a:\non\nA:\ngoto a", {LN, 2, O(OP_ON), LN, 4, O(OP_GOTO), 11, 0}},
         {"Label Abc\non\njump aBC", {LN, 2, O(OP_ON), LN, 3, O(OP_JUMP), 11, 0}},
-        {"label \xC4x\non\ngoto \xE4X", {LN, 2, O(OP_ON), LN, 3, O(OP_GOTO), 11, 0}},  // Ax, ax with umlaut
+        {"label \xC4x\non\ngoto \xE4X",
+         {LN, 2, O(OP_ON), LN, 3, O(OP_GOTO), 11, 0}},  // Ax, ax with umlaut
         // Subroutines and labels live apart.
         {"sub f\nret\ncall f", {LN, 2, O(OP_RET), LN, 3, O(OP_CALL), 11, 0, O(OP_JUMPXXX), 0}},
         {"func f\nret\ngosub f", {LN, 2, O(OP_RET), LN, 3, O(OP_GOSUB), 11, 0, O(OP_JUMPXXX), 0}},
@@ -117,9 +119,10 @@ TEST(Program, ResolutionTouchesOnlyTargetWords) {
     // Values equal to jump and call opcode words, and the words after them,
     // stay as written.
     Compilation c("a:\nhex 8000002b\nhex 5\nhex 80000032\n$ 0\ngoto a");
-    EXPECT_EQ(Hex({LN, 2, O(OP_SET), 0x8000002B, LN, 3, O(OP_SET), 5, LN, 4, O(OP_SET), 0x80000032,
-                   LN, 5, O(OP_SET), 0, LN, 6, O(OP_GOTO), 11, 0}),
-              Hex(c.Body()));
+    EXPECT_EQ(
+        Hex({LN,         2,  O(OP_SET), 0x8000002B, LN, 3,  O(OP_SET), 5,          LN, 4, O(OP_SET),
+             0x80000032, LN, 5,         O(OP_SET),  0,  LN, 6,         O(OP_GOTO), 11, 0}),
+        Hex(c.Body()));
 }
 
 TEST(Program, ManyNamesResolveToTheirOwnDefinitions) {
@@ -209,4 +212,4 @@ TEST(Program, OverflowIsForgottenByTheNextCompilation) {
     EXPECT_EQ(17u, c.compiler.Program().Count());
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // scriptdump.exe through its command line: the words and the report it
 // prints for a script file.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -13,7 +13,9 @@ namespace {
 using RunResult = ProgramOutput;
 
 // Runs bin\scriptdump.exe with the argument and gathers its standard output.
-RunResult RunDump(const std::wstring& arg) { return RunProgram(L"scriptdump.exe \"" + arg + L"\"", 30000); }
+RunResult RunDump(const std::wstring& arg) {
+    return RunProgram(L"scriptdump.exe \"" + arg + L"\"", 30000);
+}
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     ASSERT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size())) << "cannot write the script file";
@@ -98,4 +100,4 @@ TEST(ScriptDump, MissingFile) {
     EXPECT_EQ("", r.out);
 }
 
-} // namespace
+}  // namespace

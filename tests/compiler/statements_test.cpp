@@ -6,8 +6,8 @@
 namespace {
 
 TEST(Statements, SimpleWithOptionalCount) {
-    const uint32_t ops[] = {OP_NOP, OP_ROL, OP_ROR, OP_LSL, OP_LSR, OP_SSL, OP_SSR, OP_NSL, OP_NSR,
-                            OP_ASL, OP_ASR, OP_ON, OP_OFF, OP_NOT, OP_NOP_EX};
+    const uint32_t ops[] = {OP_NOP, OP_ROL, OP_ROR, OP_LSL, OP_LSR, OP_SSL, OP_SSR,   OP_NSL,
+                            OP_NSR, OP_ASL, OP_ASR, OP_ON,  OP_OFF, OP_NOT, OP_NOP_EX};
     std::vector<Row> rows;
     std::vector<std::string> texts;
     texts.reserve(64);
@@ -211,7 +211,8 @@ TEST(Statements, JumpsAndCalls) {
         {"jnz a", {LN, 1, O(OP_JNZ), NT, 0}},
         {"jmp 3", {LN, 1, O(OP_JMP), NT, 0}},
         {"call a b 3",
-         {O(OP_DO), 3, LN, 1, O(OP_CALL), NT, 1, LN, 1, O(OP_CALL), NT, 0, O(OP_JUMPXXX), 0, O(OP_LOOP)}},
+         {O(OP_DO), 3, LN, 1, O(OP_CALL), NT, 1, LN, 1, O(OP_CALL), NT, 0, O(OP_JUMPXXX), 0,
+          O(OP_LOOP)}},
         {"callz a", {LN, 1, O(OP_CALLZ), NT, 0, O(OP_JUMPXXX), 0}},
         {"call a 1 b", {LN, 1, O(OP_CALL), NT, 0, O(OP_JUMPXXX), 0}},
         {"random call a 2",
@@ -263,8 +264,10 @@ TEST(Statements, Options) {
         {"cmd music_preset -", {LN, 1, O(OP_CMD), OB + 11, 1, 0xFFFFFFFF}},
         {"cmd music_preset", {LN, 1, O(OP_CMD), OB + 11, 0, 0}},
         {"cmd music_preset + x", {LN, 1, O(OP_CMD), OB + 11, 0, 0}},
-        {"cmd clock_timings 5 2000 300", {LN, 1, O(OP_CMD), OB + 13, kTimingsMarker + 3, 10, 999, 300}},
-        {"cmd timings_clock", {LN, 1, O(OP_CMD), OB + 13, kTimingsDefault, 500, 250, 166, 125, 100}},
+        {"cmd clock_timings 5 2000 300",
+         {LN, 1, O(OP_CMD), OB + 13, kTimingsMarker + 3, 10, 999, 300}},
+        {"cmd timings_clock",
+         {LN, 1, O(OP_CMD), OB + 13, kTimingsDefault, 500, 250, 166, 125, 100}},
         {"cmd clock_timings x", {LN, 1, O(OP_CMD), OB + 13, kTimingsMarker}},
         {"cmd clock_timings 20 30 x 40", {LN, 1, O(OP_CMD), OB + 13, kTimingsMarker + 2, 20, 30}},
         {"CMD Count 8", {LN, 1, O(OP_CMD), OB + 2, 8}},
@@ -354,7 +357,8 @@ TEST(GenericLines, UnfoldingRepeatsTheLastBit) {
         {"cmd unfolding 1\n10", {LN, 1, LN, 2, O(OP_MSK), 1, 1, 0}},
         {"cmd unfolding 1\n01", {LN, 1, LN, 2, O(OP_MSK), 0xFFFFFFFE, 0xFFFFFFFE, 0}},
         {"cmd unfolding 1\n0?", {LN, 1, LN, 2, O(OP_MSK), 0xFFFFFFFE, 0, 0xFFFFFFFE}},
-        {"cmd unfolding 1\ncmd unfolding 0\n10", {LN, 1, LN, 2, LN, 3, O(OP_MSK), 0xFFFFFFFD, 1, 0}},
+        {"cmd unfolding 1\ncmd unfolding 0\n10",
+         {LN, 1, LN, 2, LN, 3, O(OP_MSK), 0xFFFFFFFD, 1, 0}},
         // Without a number: unfolding 0, only the line word.
         {"cmd unfolding 1\ncmd unfolding\n10", {LN, 1, LN, 2, LN, 3, O(OP_MSK), 0xFFFFFFFD, 1, 0}},
     });
@@ -392,4 +396,4 @@ TEST(GenericLines, CommentsAndBlanks) {
     });
 }
 
-} // namespace
+}  // namespace

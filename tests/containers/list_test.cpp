@@ -154,11 +154,9 @@ struct MoveCase {
 
 TEST_F(LetListTest, MoveTable) {
     const MoveCase cases[] = {
-        {0, 2, {2, 3, 1}, 1},
-        {2, 0, {3, 1, 2}, 3},
-        {1, 1, {1, 2, 3}, 2},
-        {9, 0, {3, 1, 2}, 3},  // from clamped to the last entry
-        {0, 9, {2, 3, 1}, 1},  // to clamped to the last entry
+        {0, 2, {2, 3, 1}, 1}, {2, 0, {3, 1, 2}, 3},
+        {1, 1, {1, 2, 3}, 2}, {9, 0, {3, 1, 2}, 3},  // from clamped to the last entry
+        {0, 9, {2, 3, 1}, 1},                        // to clamped to the last entry
     };
     for (const MoveCase& c : cases) {
         list.Clear(true);

@@ -36,9 +36,7 @@ TEST_F(LetPairsTest, AddAlwaysReturnsZero) {
     EXPECT_EQ(7u, table.GetAt(10)->first);  // clamped
 }
 
-TEST_F(LetPairsTest, StartsAscendingByFirst) {
-    EXPECT_EQ(kPairsAscending, table.mode);
-}
+TEST_F(LetPairsTest, StartsAscendingByFirst) { EXPECT_EQ(kPairsAscending, table.mode); }
 
 struct SortCase {
     uint32_t mode;

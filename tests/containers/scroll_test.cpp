@@ -245,4 +245,3 @@ TEST(LetScrollItem, DetachAllEndsWithOwnerButNoCount) {
 }
 
 }  // namespace
-

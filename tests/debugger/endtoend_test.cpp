@@ -33,19 +33,24 @@ public:
     Job() : job(CreateJobObjectW(nullptr, nullptr)) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (job) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        if (job)
+            SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                    sizeof(limits));
     }
     ~Job() {
-        if (!job) return;
+        if (!job)
+            return;
         TerminateJobObject(job, 9);
-        for (int i = 0; i < 1000 && Active() > 0; ++i) Sleep(10);
+        for (int i = 0; i < 1000 && Active() > 0; ++i)
+            Sleep(10);
         CloseHandle(job);
     }
     bool Take(HANDLE process) { return job && AssignProcessToJobObject(job, process); }
     // The processes of the job that have not ended.
     DWORD Active() const {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
-        if (!job || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr))
+        if (!job || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info,
+                                               sizeof(info), nullptr))
             return 0;
         return info.ActiveProcesses;
     }
@@ -61,27 +66,33 @@ struct Program {
     // Starts name from this program's folder with arguments, in job, the
     // engine's window (when given) in its start-up information as the
     // engine starts the debugger.
-    bool Start(Job& job, const std::wstring& name, const std::wstring& arguments = L"", HWND engineWindow = nullptr) {
+    bool Start(Job& job, const std::wstring& name, const std::wstring& arguments = L"",
+               HWND engineWindow = nullptr) {
         std::wstring exe = ExeFolder() + name;
         std::wstring command = L"\"" + exe + L"\"";
-        if (!arguments.empty()) command += L" " + arguments;
+        if (!arguments.empty())
+            command += L" " + arguments;
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         if (engineWindow) {
             si.dwFlags = STARTF_USECOUNTCHARS;
             si.dwXCountChars = (DWORD)(UINT_PTR)engineWindow;
         }
-        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
-                            &pi))
+        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                            nullptr, nullptr, &si, &pi))
             return false;
         bool inJob = job.Take(pi.hProcess);
         ResumeThread(pi.hThread);
         return inJob;
     }
-    bool Ended(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+    bool Ended(DWORD ms) {
+        return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0;
+    }
     ~Program() {
-        if (!pi.hProcess) return;
-        if (!Ended(0)) TerminateProcess(pi.hProcess, 9);
+        if (!pi.hProcess)
+            return;
+        if (!Ended(0))
+            TerminateProcess(pi.hProcess, 9);
         WaitForSingleObject(pi.hProcess, 10000);
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
@@ -95,8 +106,10 @@ DWORD ProcessOf(HWND w) {
 }
 
 HWND FindTopLevel(const wchar_t* cls, DWORD process) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w; w = FindWindowExW(nullptr, w, cls, nullptr))
-        if (ProcessOf(w) == process) return w;
+    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
+         w = FindWindowExW(nullptr, w, cls, nullptr))
+        if (ProcessOf(w) == process)
+            return w;
     return nullptr;
 }
 
@@ -105,20 +118,24 @@ std::set<DWORD> OtherDebuggers(DWORD process) {
     std::set<DWORD> others;
     for (HWND w = FindWindowExW(nullptr, nullptr, L"LumoraDebugFrame", nullptr); w;
          w = FindWindowExW(nullptr, w, L"LumoraDebugFrame", nullptr))
-        if (ProcessOf(w) != process) others.insert(ProcessOf(w));
+        if (ProcessOf(w) != process)
+            others.insert(ProcessOf(w));
     return others;
 }
 
 // The dialog a program shows, owned by its window.
 HWND FindOwnedDialog(HWND owner) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
-        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) return w;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
+            return w;
     return nullptr;
 }
 
 size_t DataWrites(const std::wstring& log) {
     size_t n = 0;
-    for (const PortLogWrite& w : ReadPortLog(log)) n += w.port == 0x378;
+    for (const PortLogWrite& w : ReadPortLog(log))
+        n += w.port == 0x378;
     return n;
 }
 
@@ -127,14 +144,16 @@ size_t DataWrites(const std::wstring& log) {
 bool WaitStill(const std::wstring& log, DWORD quietMs, DWORD boundMs, size_t* count) {
     size_t last = DataWrites(log);
     DWORD since = GetTickCount();
-    bool still = PumpUntil([&] {
-        size_t now = DataWrites(log);
-        if (now != last) {
-            last = now;
-            since = GetTickCount();
-        }
-        return GetTickCount() - since >= quietMs;
-    }, boundMs);
+    bool still = PumpUntil(
+        [&] {
+            size_t now = DataWrites(log);
+            if (now != last) {
+                last = now;
+                since = GetTickCount();
+            }
+            return GetTickCount() - since >= quietMs;
+        },
+        boundMs);
     *count = last;
     return still;
 }
@@ -143,7 +162,8 @@ std::set<unsigned> DataValuesSince(const std::wstring& log, size_t from) {
     std::set<unsigned> values;
     size_t i = 0;
     for (const PortLogWrite& w : ReadPortLog(log))
-        if (w.port == 0x378 && i++ >= from) values.insert(w.value);
+        if (w.port == 0x378 && i++ >= from)
+            values.insert(w.value);
     return values;
 }
 
@@ -153,11 +173,13 @@ std::set<unsigned> DataValuesSince(const std::wstring& log, size_t from) {
 std::set<int> MarkRows(HWND view) {
     std::set<int> rows;
     RECT r;
-    if (!GetWindowRect(view, &r)) return rows;
+    if (!GetWindowRect(view, &r))
+        return rows;
     HDC screen = GetDC(nullptr);
     for (int x = r.left + 5; x < r.left + 12; x += 3)
         for (int y = r.top; y < r.bottom; ++y)
-            if (GetPixel(screen, x, y) == RGB(255, 0, 0) || GetPixel(screen, x, y) == RGB(192, 192, 192))
+            if (GetPixel(screen, x, y) == RGB(255, 0, 0) ||
+                GetPixel(screen, x, y) == RGB(192, 192, 192))
                 rows.insert((y - r.top) / 4);
     ReleaseDC(nullptr, screen);
     return rows;
@@ -178,7 +200,8 @@ void SaveScreen(const wchar_t* path) {
     BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
     GdiFlush();
     DWORD row = (w * 3 + 3) & ~3u, size = row * h;
-    BITMAPFILEHEADER fh = {0x4D42, (DWORD)(sizeof(fh) + sizeof(bi) + size), 0, 0, (DWORD)(sizeof(fh) + sizeof(bi))};
+    BITMAPFILEHEADER fh = {0x4D42, (DWORD)(sizeof(fh) + sizeof(bi) + size), 0, 0,
+                           (DWORD)(sizeof(fh) + sizeof(bi))};
     std::vector<unsigned char> file(sizeof(fh) + sizeof(bi) + size);
     memcpy(file.data(), &fh, sizeof(fh));
     memcpy(file.data() + sizeof(fh), &bi, sizeof(bi));
@@ -196,7 +219,8 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     DeleteFileW(log.c_str());
     DeleteFileW(script.c_str());
     SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
-    SetEnvironmentVariableW(L"LUMORA_SIMPORT", (L"dwe2e" + std::to_wstring(GetCurrentProcessId())).c_str());
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT",
+                            (L"dwe2e" + std::to_wstring(GetCurrentProcessId())).c_str());
 
     // The engine starts on the path the script will be saved under (no file
     // there yet), so that the saved script is the one it started with: a
@@ -206,22 +230,26 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     Program engine;
     ASSERT_TRUE(engine.Start(job, L"brisel.exe", L"\"" + script + L"\""));
     HWND main = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return (main = FindTopLevel(L"BRISEL", engine.pi.dwProcessId)) != nullptr; }, 20000));
 
     Program debugger;
     ASSERT_TRUE(debugger.Start(job, L"brisel_dw.exe", L"", main));
     HWND frame = nullptr, view = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        frame = FindTopLevel(L"LumoraDebugFrame", debugger.pi.dwProcessId);
-        view = frame ? FindWindowExW(frame, nullptr, L"Edit", nullptr) : nullptr;
-        return view && IsWindowVisible(frame);
-    }, 20000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            frame = FindTopLevel(L"LumoraDebugFrame", debugger.pi.dwProcessId);
+            view = frame ? FindWindowExW(frame, nullptr, L"Edit", nullptr) : nullptr;
+            return view && IsWindowVisible(frame);
+        },
+        20000));
     PumpFor(500);  // the attach
     // Two processes run: the engine and the test's debugger.
     EXPECT_EQ(2u, job.Active()) << "the engine started a program";
 
     // Type a script (UTF-16, its mark first) and save it under a new name.
-    const wchar_t text[] = L"\xFEFF; end to end\r\nspeed 20\r\nlabel top\r\n$1\r\n$2\r\n$4\r\n$8\r\ngoto top\r\n";
+    const wchar_t text[] =
+        L"\xFEFF; end to end\r\nspeed 20\r\nlabel top\r\n$1\r\n$2\r\n$4\r\n$8\r\ngoto top\r\n";
     DWORD_PTR r = 0;
     SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &r);
     PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE_AS, 0);
@@ -229,14 +257,16 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     ASSERT_TRUE(PumpUntil([&] { return (dialog = FindOwnedDialog(frame)) != nullptr; }, 10000));
     PumpFor(300);
     HWND name = GetDlgItem(dialog, 1148);  // the file name box
-    if (!name) name = GetDlgItem(dialog, 1152);
+    if (!name)
+        name = GetDlgItem(dialog, 1152);
     ASSERT_NE(nullptr, name);
     SendMessageTimeoutW(name, WM_SETTEXT, 0, (LPARAM)script.c_str(), SMTO_ABORTIFHUNG, 5000, &r);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(PumpUntil([&] { return FileExists(script); }, 10000));
 
     // The engine took the saved file as its script and runs it.
-    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= 8; }, 15000)) << "the script does not run";
+    ASSERT_TRUE(PumpUntil([&] { return DataWrites(log) >= 8; }, 15000))
+        << "the script does not run";
     std::set<unsigned> values = DataValuesSince(log, 0);
     EXPECT_TRUE(values.count(1) && values.count(2) && values.count(4) && values.count(8));
     // The test's debugger stays: the engine started none of its own.
@@ -245,10 +275,13 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
 
     // The line mark follows the running script.
     std::set<int> seen;
-    PumpUntil([&] {
-        for (int row : MarkRows(view)) seen.insert(row);
-        return seen.size() >= 3;
-    }, 8000);
+    PumpUntil(
+        [&] {
+            for (int row : MarkRows(view))
+                seen.insert(row);
+            return seen.size() >= 3;
+        },
+        8000);
     // The engine moves the mark in the view attached to it: the test's own.
     EXPECT_GE(seen.size(), 3u) << "the line mark does not move; debuggers of other processes: "
                                << testing::PrintToString(OtherDebuggers(debugger.pi.dwProcessId));
@@ -281,14 +314,18 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
 
     // An edited text sent with F6 restarts the script from it.
     SendMessageTimeoutW(view, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &r);
-    const wchar_t edited[] = L"\xFEFF; edited\r\nspeed 20\r\nlabel top\r\n$129\r\n$66\r\ngoto top\r\n";
+    const wchar_t edited[] =
+        L"\xFEFF; edited\r\nspeed 20\r\nlabel top\r\n$129\r\n$66\r\ngoto top\r\n";
     SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)edited, SMTO_ABORTIFHUNG, 5000, &r);
     size_t before = DataWrites(log);
     Key(view, VK_F6);
-    ASSERT_TRUE(PumpUntil([&] {
-        std::set<unsigned> v = DataValuesSince(log, before);
-        return v.count(129) && v.count(66);
-    }, 10000)) << "the edited text does not run";
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::set<unsigned> v = DataValuesSince(log, before);
+            return v.count(129) && v.count(66);
+        },
+        10000))
+        << "the edited text does not run";
 
     // Saved (F2), then the engine ends: the debugger closes with it.
     Key(view, VK_F2);

@@ -28,7 +28,8 @@ std::wstring EditText(HWND edit) {
     SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
     std::wstring text(length + 1, L'\0');
     DWORD_PTR got = 0;
-    SendMessageTimeoutW(edit, WM_GETTEXT, length + 1, (LPARAM)&text[0], SMTO_ABORTIFHUNG, 2000, &got);
+    SendMessageTimeoutW(edit, WM_GETTEXT, length + 1, (LPARAM)&text[0], SMTO_ABORTIFHUNG, 2000,
+                        &got);
     text.resize(got);
     return text;
 }
@@ -42,11 +43,14 @@ std::vector<unsigned char> Utf16File(const std::wstring& text) {
 
 std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
     std::vector<unsigned char> bytes;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return bytes;
     DWORD size = GetFileSize(f, nullptr), got = 0;
     bytes.resize(size);
-    if (size) ReadFile(f, bytes.data(), size, &got, nullptr);
+    if (size)
+        ReadFile(f, bytes.data(), size, &got, nullptr);
     CloseHandle(f);
     bytes.resize(got);
     return bytes;
@@ -56,12 +60,14 @@ class DebuggerProgram : public ::testing::Test {
 protected:
     void TearDown() override {
         if (process.hProcess) {
-            if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 9);
+            if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(process.hProcess, 9);
             WaitForSingleObject(process.hProcess, 5000);
             CloseHandle(process.hProcess);
             CloseHandle(process.hThread);
         }
-        for (const std::wstring& f : files) DeleteFileW(f.c_str());
+        for (const std::wstring& f : files)
+            DeleteFileW(f.c_str());
     }
 
     // Starts brisel_dw.exe from this program's folder, naming engine (when
@@ -75,13 +81,14 @@ protected:
             si.dwFlags = STARTF_USECOUNTCHARS;
             si.dwXCountChars = (DWORD)(UINT_PTR)engineWindow;
         }
-        return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                              &process) != 0;
+        return CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &si, &process) != 0;
     }
 
     // Waits for the attach message; frame and view from it.
     bool WaitAttach() {
-        if (!PumpUntil([&] { return engine.Find(engine.msg40) != nullptr; }, kDebuggerStartsMs)) return false;
+        if (!PumpUntil([&] { return engine.Find(engine.msg40) != nullptr; }, kDebuggerStartsMs))
+            return false;
         const EngineMessage* m = engine.Find(engine.msg40);
         frame = (HWND)m->w;
         view = (HWND)m->l;
@@ -98,7 +105,8 @@ protected:
     LRESULT SendRecord(HWND from, ULONG_PTR kind, const void* data, DWORD size) {
         COPYDATASTRUCT cd = {kind, size, const_cast<void*>(data)};
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(view, WM_COPYDATA, (WPARAM)from, (LPARAM)&cd, SMTO_ABORTIFHUNG, 5000, &result);
+        SendMessageTimeoutW(view, WM_COPYDATA, (WPARAM)from, (LPARAM)&cd, SMTO_ABORTIFHUNG, 5000,
+                            &result);
         return (LRESULT)result;
     }
 
@@ -116,7 +124,8 @@ protected:
     }
 
     bool WaitExit() {
-        return PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+        return PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
+                         10000);
     }
 
     FakeEngine engine;
@@ -127,7 +136,8 @@ protected:
 };
 
 TEST(DebuggerResources, ManifestAsksForTheInvokingUsersRights) {
-    HMODULE exe = LoadLibraryExW((ExeFolder() + L"brisel_dw.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE exe =
+        LoadLibraryExW((ExeFolder() + L"brisel_dw.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, exe);
     HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST 1
     ASSERT_NE(nullptr, found);
@@ -161,7 +171,8 @@ TEST_F(DebuggerProgram, AttachesToTheEngineNamedInTheStartupInformation) {
 TEST_F(DebuggerProgram, StartedByHandFindsTheEngineByItsWindowClass) {
     FakeEngine program(L"BRISEL");
     ASSERT_TRUE(Start(nullptr));
-    ASSERT_TRUE(PumpUntil([&] { return program.Find(program.msg40) != nullptr; }, kDebuggerStartsMs));
+    ASSERT_TRUE(
+        PumpUntil([&] { return program.Find(program.msg40) != nullptr; }, kDebuggerStartsMs));
     view = (HWND)program.Find(program.msg40)->l;
     PostMessageW(view, program.msg39, DBGCMD_QUIT, 0);
     ASSERT_TRUE(WaitExit());
@@ -177,7 +188,8 @@ TEST_F(DebuggerProgram, SessionWithTheEngine) {
     ASSERT_TRUE(WaitAttach());
 
     // A paths record from another window is ignored.
-    HWND stranger = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND stranger =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(0, SendPaths(stranger, path));
     PumpFor(200);
     EXPECT_EQ(L"Untitled - Lumora Debug", WindowText(frame));
@@ -202,13 +214,14 @@ TEST_F(DebuggerProgram, SessionWithTheEngine) {
     const struct {
         UINT vk;
         LPARAM control;
-    } keys[] = {{VK_F3, DBGCTL_STOP}, {VK_F4, DBGCTL_PAUSE},   {VK_F5, DBGCTL_CONTINUE},
+    } keys[] = {{VK_F3, DBGCTL_STOP}, {VK_F4, DBGCTL_PAUSE},  {VK_F5, DBGCTL_CONTINUE},
                 {VK_F8, DBGCTL_STEP}, {VK_F11, DBGCTL_TRACE}, {VK_F6, DBGCTL_RESTART}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.vk);
         engine.Clear();
         Key(k.vk);
-        ASSERT_TRUE(PumpUntil([&] { return engine.Find(engine.msg39, DBGCMD_CONTROL) != nullptr; }, 5000));
+        ASSERT_TRUE(
+            PumpUntil([&] { return engine.Find(engine.msg39, DBGCMD_CONTROL) != nullptr; }, 5000));
         EXPECT_EQ(k.control, engine.Find(engine.msg39, DBGCMD_CONTROL)->l);
         EXPECT_EQ(nullptr, engine.FindRecord(COPY_SCRIPT_TEXT));
     }
@@ -217,14 +230,17 @@ TEST_F(DebuggerProgram, SessionWithTheEngine) {
     const std::wstring memory = L"out 7\r\n";
     std::vector<unsigned char> record(memory.size() * 2 + 2, 0);
     memcpy(record.data(), memory.data(), memory.size() * 2);
-    EXPECT_EQ(1, SendRecord(engine.Window(), COPY_SCRIPT_VIEW, record.data(), (DWORD)record.size()));
+    EXPECT_EQ(1,
+              SendRecord(engine.Window(), COPY_SCRIPT_VIEW, record.data(), (DWORD)record.size()));
     ASSERT_TRUE(WaitTitle(name + L"* - Lumora Debug"));
     EXPECT_EQ(memory, EditText(view));
 
     // The user edits; F6 sends the whole text as UTF-16 without terminator.
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(view, EM_SETSEL, memory.size(), memory.size(), SMTO_ABORTIFHUNG, 2000, &ignored);
-    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)L"out 8\r\n", SMTO_ABORTIFHUNG, 2000, &ignored);
+    SendMessageTimeoutW(view, EM_SETSEL, memory.size(), memory.size(), SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)L"out 8\r\n", SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
     const std::wstring edited = memory + L"out 8\r\n";
     EXPECT_EQ(edited, EditText(view));
     engine.Clear();
@@ -239,7 +255,8 @@ TEST_F(DebuggerProgram, SessionWithTheEngine) {
     // F2 saves the text's code units unchanged and reports the save.
     engine.Clear();
     Key(VK_F2);
-    ASSERT_TRUE(PumpUntil([&] { return engine.Find(engine.msg39, DBGCMD_SAVED) != nullptr; }, 5000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return engine.Find(engine.msg39, DBGCMD_SAVED) != nullptr; }, 5000));
     EXPECT_EQ(DBGARG_ONE, engine.Find(engine.msg39, DBGCMD_SAVED)->l);
     EXPECT_TRUE(WaitTitle(name + L" - Lumora Debug"));
     std::vector<unsigned char> saved = ReadFileBytes(path);

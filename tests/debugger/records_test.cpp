@@ -39,15 +39,19 @@ TEST(CopyPaths, EncodesPathsUpTo1023Units) {
         memset(&r, 0xAB, sizeof(r));
         bool sent = EncodeCopyPaths(c.path.c_str(), (uint32_t)c.path.size(), &r);
         EXPECT_EQ(c.sent, sent);
-        if (!sent) continue;
+        if (!sent)
+            continue;
         const uint32_t n = (uint32_t)c.path.size();
         EXPECT_EQ(n, r.wideLength);
         EXPECT_EQ(n, r.ansiLength);  // ASCII: one byte a unit
         EXPECT_EQ(0, memcmp(r.widePath, c.path.data(), n * 2));
-        for (uint32_t i = 0; i < n; ++i) ASSERT_EQ((char)c.path[i], r.ansiPath[i]) << i;
+        for (uint32_t i = 0; i < n; ++i)
+            ASSERT_EQ((char)c.path[i], r.ansiPath[i]) << i;
         // The rest of both fields is zero.
-        for (uint32_t i = n; i < kCopyPathsWideUnits; ++i) ASSERT_EQ(0, r.widePath[i]) << i;
-        for (uint32_t i = n; i < kCopyPathsAnsiBytes; ++i) ASSERT_EQ(0, r.ansiPath[i]) << i;
+        for (uint32_t i = n; i < kCopyPathsWideUnits; ++i)
+            ASSERT_EQ(0, r.widePath[i]) << i;
+        for (uint32_t i = n; i < kCopyPathsAnsiBytes; ++i)
+            ASSERT_EQ(0, r.ansiPath[i]) << i;
     }
 }
 
@@ -65,8 +69,8 @@ TEST(CopyPaths, NonAsciiPathKeepsUtf16AndConvertsThroughTheAnsiCodePage) {
     // The 8-bit field is what the ANSI code page makes of it, computed here
     // by the system's own conversion.
     char expected[64] = {};
-    int made = WideCharToMultiByte(CP_ACP, 0, path.c_str(), (int)path.size(), expected, sizeof(expected), nullptr,
-                                   nullptr);
+    int made = WideCharToMultiByte(CP_ACP, 0, path.c_str(), (int)path.size(), expected,
+                                   sizeof(expected), nullptr, nullptr);
     ASSERT_GT(made, 0);
     EXPECT_EQ((uint32_t)made, r.ansiLength);
     EXPECT_EQ(0, memcmp(r.ansiPath, expected, made));
@@ -148,18 +152,23 @@ std::vector<unsigned char> Wide(const std::wstring& s) {
     memcpy(b.data(), s.data(), b.size());
     return b;
 }
-std::vector<unsigned char> Narrow(const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); }
+std::vector<unsigned char> Narrow(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
 std::vector<unsigned char> Bytes(size_t n) { return std::vector<unsigned char>(n, 'a'); }
 
 TEST(EngineRecords, AcceptRefuseTable) {
     const RecordCase cases[] = {
         // who sends
-        {"text from the attached view", COPY_SCRIPT_TEXT, Wide(L"out 1"), true, RECORD_SCRIPT_TEXT, false, 5},
-        {"text from another window, or with no view", COPY_SCRIPT_TEXT, Wide(L"out 1"), false, RECORD_REFUSE, false, 0},
+        {"text from the attached view", COPY_SCRIPT_TEXT, Wide(L"out 1"), true, RECORD_SCRIPT_TEXT,
+         false, 5},
+        {"text from another window, or with no view", COPY_SCRIPT_TEXT, Wide(L"out 1"), false,
+         RECORD_REFUSE, false, 0},
         // data and sizes
         {"no data", COPY_SCRIPT_TEXT, {}, true, RECORD_REFUSE, false, 0},
         {"text of odd size", COPY_SCRIPT_TEXT, Bytes(7), true, RECORD_REFUSE, false, 0},
-        {"text of 65528 bytes", COPY_SCRIPT_TEXT, Bytes(65528), true, RECORD_SCRIPT_TEXT, false, 32764},
+        {"text of 65528 bytes", COPY_SCRIPT_TEXT, Bytes(65528), true, RECORD_SCRIPT_TEXT, false,
+         32764},
         {"text of 65530 bytes", COPY_SCRIPT_TEXT, Bytes(65530), true, RECORD_REFUSE, false, 0},
         {"odd text of 65529 bytes", COPY_SCRIPT_TEXT, Bytes(65529), true, RECORD_REFUSE, false, 0},
         // paths, early and late replies
@@ -169,12 +178,18 @@ TEST(EngineRecords, AcceptRefuseTable) {
         {"8-bit path 785", COPY_PATH_A, Narrow("C:\\a.txt"), true, RECORD_PATH_EARLY, true, 8},
         {"8-bit path 783", COPY_PATH_A_LATE, Narrow("C:\\a.txt"), true, RECORD_PATH_LATE, true, 8},
         {"odd wide path", COPY_PATH_W, Bytes(9), true, RECORD_REFUSE, false, 0},
-        {"odd 8-bit path is fine", COPY_PATH_A, Narrow("C:\\a.tx"), true, RECORD_PATH_EARLY, true, 7},
-        {"wide path cut at zero", COPY_PATH_W, Wide(std::wstring(L"C:\\a\0junk", 9)), true, RECORD_PATH_EARLY, false, 4},
-        {"8-bit path cut at zero", COPY_PATH_A, Narrow(std::string("C:\\a\0junk", 9)), true, RECORD_PATH_EARLY, true, 4},
-        {"wide path of zeros", COPY_PATH_W, Wide(std::wstring(L"\0\0", 2)), true, RECORD_REFUSE, false, 0},
-        {"8-bit path of zeros", COPY_PATH_A_LATE, Narrow(std::string("\0", 1)), true, RECORD_REFUSE, false, 0},
-        {"path from another window", COPY_PATH_W, Wide(L"C:\\a.txt"), false, RECORD_REFUSE, false, 0},
+        {"odd 8-bit path is fine", COPY_PATH_A, Narrow("C:\\a.tx"), true, RECORD_PATH_EARLY, true,
+         7},
+        {"wide path cut at zero", COPY_PATH_W, Wide(std::wstring(L"C:\\a\0junk", 9)), true,
+         RECORD_PATH_EARLY, false, 4},
+        {"8-bit path cut at zero", COPY_PATH_A, Narrow(std::string("C:\\a\0junk", 9)), true,
+         RECORD_PATH_EARLY, true, 4},
+        {"wide path of zeros", COPY_PATH_W, Wide(std::wstring(L"\0\0", 2)), true, RECORD_REFUSE,
+         false, 0},
+        {"8-bit path of zeros", COPY_PATH_A_LATE, Narrow(std::string("\0", 1)), true, RECORD_REFUSE,
+         false, 0},
+        {"path from another window", COPY_PATH_W, Wide(L"C:\\a.txt"), false, RECORD_REFUSE, false,
+         0},
         {"path of 65530 bytes", COPY_PATH_A, Bytes(65530), true, RECORD_REFUSE, false, 0},
         {"path of 65529 bytes", COPY_PATH_A, Bytes(65529), true, RECORD_PATH_EARLY, true, 65529},
         // kinds the engine does not take
@@ -214,7 +229,8 @@ TEST(DebugMessages, NothingIsPostedToWindowZero) {
     UINT msg = RegisterWindowMessageW(kDebugMsg39Name);
     EXPECT_FALSE(PostDebugMessage(nullptr, msg, DBGCMD_CONTROL, DBGCTL_STOP));
     MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, (HWND)-1, msg, msg, PM_REMOVE));  // nothing in this thread's queue
+    EXPECT_FALSE(
+        PeekMessageW(&m, (HWND)-1, msg, msg, PM_REMOVE));  // nothing in this thread's queue
     EXPECT_FALSE(SendDebugRecord(nullptr, nullptr, COPY_SCRIPT_TEXT, L"x", 2));
 }
 

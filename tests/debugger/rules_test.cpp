@@ -34,8 +34,10 @@ TEST(FileStart, ByteOrderMarkRule) {
         SCOPED_TRACE(c.name);
         GuardedBlock block(c.start.empty() ? 1 : c.start.size());
         unsigned char* bytes = block.As<unsigned char>();
-        if (!c.start.empty()) memcpy(bytes, c.start.data(), c.start.size());
-        else bytes = bytes + 1;  // the guard page: nothing may be read
+        if (!c.start.empty())
+            memcpy(bytes, c.start.data(), c.start.size());
+        else
+            bytes = bytes + 1;  // the guard page: nothing may be read
         EXPECT_EQ(c.accepted, FileStartAccepted(bytes, c.start.size()));
     }
 }
@@ -97,7 +99,8 @@ TEST(FrameTitle, Composition) {
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::wstring(c.title), FrameTitle(c.document, c.number, c.unsaved, c.prefix, L"Lumora Debug"));
+        EXPECT_EQ(std::wstring(c.title),
+                  FrameTitle(c.document, c.number, c.unsaved, c.prefix, L"Lumora Debug"));
     }
 }
 

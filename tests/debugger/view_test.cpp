@@ -21,7 +21,8 @@ namespace {
 
 std::wstring Lines(int n) {
     std::wstring text;
-    for (int i = 1; i <= n; ++i) text += L"out " + std::to_wstring(i) + L"\r\n";
+    for (int i = 1; i <= n; ++i)
+        text += L"out " + std::to_wstring(i) + L"\r\n";
     return text;
 }
 
@@ -55,13 +56,15 @@ protected:
         engine->Clear();
     }
     void TearDown() override {
-        for (const std::wstring& f : files) DeleteFileW(f.c_str());
+        for (const std::wstring& f : files)
+            DeleteFileW(f.c_str());
     }
 
     // Runs the queue and the idle updates as the program's loop would.
     void Pump() {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) app->ProcessMessage(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            app->ProcessMessage(&msg);
         app->OnIdle();
         UpdateWindow(frameWindow);
     }
@@ -240,7 +243,8 @@ TEST_F(DebuggerView, ScriptViewRecordUpTo65531Bytes) {
 
 TEST_F(DebuggerView, RecordsFromOtherWindowsAreIgnored) {
     SetScript(L"old");
-    HWND stranger = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND stranger =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     const wchar_t text[] = L"new";
     COPYDATASTRUCT cd = {COPY_SCRIPT_VIEW, sizeof(text), (void*)text};
     EXPECT_EQ(0, SendMessageW(viewWindow, WM_COPYDATA, (WPARAM)stranger, (LPARAM)&cd));
@@ -257,7 +261,8 @@ TEST_F(DebuggerView, NothingIsPostedWithoutAnEngine) {
     app->view.OnDebugStop();
     app->view.SendTextAndRestart();
     MSG msg;
-    EXPECT_FALSE(PeekMessageW(&msg, (HWND)-1, 0, 0, PM_NOREMOVE)) << "a command landed in this thread's queue";
+    EXPECT_FALSE(PeekMessageW(&msg, (HWND)-1, 0, 0, PM_NOREMOVE))
+        << "a command landed in this thread's queue";
 }
 
 TEST_F(DebuggerView, FrameBarsAndCommands) {
@@ -317,8 +322,11 @@ TEST_F(DebuggerView, AcceleratorsReachTheCommands) {
     const struct {
         UINT vk;
         LPARAM control;
-    } keys[] = {{VK_F3, DBGCTL_STOP}, {VK_F4, DBGCTL_PAUSE}, {VK_F5, DBGCTL_CONTINUE},
-                {VK_F8, DBGCTL_STEP}, {VK_F11, DBGCTL_TRACE}};
+    } keys[] = {{VK_F3, DBGCTL_STOP},
+                {VK_F4, DBGCTL_PAUSE},
+                {VK_F5, DBGCTL_CONTINUE},
+                {VK_F8, DBGCTL_STEP},
+                {VK_F11, DBGCTL_TRACE}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.vk);
         engine->Clear();

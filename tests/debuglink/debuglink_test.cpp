@@ -111,8 +111,10 @@ LRESULT CALLBACK EngineProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         DebuggerLink(h, m, w, l);
         return DefWindowProcW(h, m, w, l);
     }
-    if (m == WM_COPYDATA) return DebuggerCopyData(h, w, reinterpret_cast<const COPYDATASTRUCT*>(l));
-    if (m == WM_KERNEL_REPORT && g_engineSeen) g_engineSeen->push_back({m, w, l});
+    if (m == WM_COPYDATA)
+        return DebuggerCopyData(h, w, reinterpret_cast<const COPYDATASTRUCT*>(l));
+    if (m == WM_KERNEL_REPORT && g_engineSeen)
+        g_engineSeen->push_back({m, w, l});
     return DefWindowProcW(h, m, w, l);
 }
 
@@ -120,10 +122,12 @@ LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_COPYDATA && g_viewRecords) {
         const COPYDATASTRUCT* cd = reinterpret_cast<const COPYDATASTRUCT*>(l);
         const unsigned char* p = static_cast<const unsigned char*>(cd->lpData);
-        g_viewRecords->push_back({cd->dwData, (HWND)w, std::vector<unsigned char>(p, p + cd->cbData)});
+        g_viewRecords->push_back(
+            {cd->dwData, (HWND)w, std::vector<unsigned char>(p, p + cd->cbData)});
         return 1;
     }
-    if (m >= 0xC000 && g_viewSeen) g_viewSeen->push_back({m, w, l});
+    if (m >= 0xC000 && g_viewSeen)
+        g_viewSeen->push_back({m, w, l});
     return DefWindowProcW(h, m, w, l);
 }
 
@@ -159,12 +163,14 @@ HWND MakeWindow(const wchar_t* cls, WNDPROC proc, DWORD style, HWND parent) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = cls;
     RegisterClassW(&wc);
-    return CreateWindowExW(0, cls, L"", style, 0, 0, 200, 100, parent, nullptr, wc.hInstance, nullptr);
+    return CreateWindowExW(0, cls, L"", style, 0, 0, 200, 100, parent, nullptr, wc.hInstance,
+                           nullptr);
 }
 
 std::vector<unsigned char> Utf16Script(const std::wstring& text, bool mark = true) {
     std::vector<unsigned char> b;
-    if (mark) b = {0xFF, 0xFE};
+    if (mark)
+        b = {0xFF, 0xFE};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     b.insert(b.end(), p, p + text.size() * 2);
     return b;
@@ -190,9 +196,11 @@ protected:
         // A debugger the engine started (also for a script change while a
         // view was attached) ends with the test, and is waited for: known by
         // its process while it starts, by its windows once attached.
-        if (K().debuggerProcess.hProcess) EndProcess(K().debuggerProcess.hProcess);
+        if (K().debuggerProcess.hProcess)
+            EndProcess(K().debuggerProcess.hProcess);
         DWORD attached = 0;
-        if (K().debuggerFrame) GetWindowThreadProcessId(K().debuggerFrame, &attached);
+        if (K().debuggerFrame)
+            GetWindowThreadProcessId(K().debuggerFrame, &attached);
         if (attached && attached != GetCurrentProcessId()) {
             HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, attached);
             if (h) {
@@ -206,18 +214,21 @@ protected:
         g_Brisel = nullptr;
         main->kernel.SetPortIo(nullptr);
         delete main;
-        if (IsWindow(frame)) DestroyWindow(frame);
+        if (IsWindow(frame))
+            DestroyWindow(frame);
         DestroyWindow(engine);
         g_engineSeen = nullptr;
         g_viewSeen = nullptr;
         g_viewRecords = nullptr;
-        for (const std::wstring& f : files) DeleteFileW(f.c_str());
+        for (const std::wstring& f : files)
+            DeleteFileW(f.c_str());
     }
 
     LptKernel& K() { return main->kernel; }
 
     static void EndProcess(HANDLE process) {
-        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 9);
+        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process, 9);
         WaitForSingleObject(process, 10000);
     }
 
@@ -241,12 +252,14 @@ protected:
     }
     const Seen* ViewCommand(WPARAM code) {
         for (const Seen& s : viewSeen)
-            if (s.message == K().debugMsg39 && s.w == code) return &s;
+            if (s.message == K().debugMsg39 && s.w == code)
+                return &s;
         return nullptr;
     }
     bool Reported(WPARAM code) {
         for (const Seen& s : engineSeen)
-            if (s.w == code) return true;
+            if (s.w == code)
+                return true;
         return false;
     }
     // A script that runs long: one output word, then a long wait.
@@ -257,7 +270,8 @@ protected:
     bool WaitWord(uint32_t word) {
         return PumpUntil([&] {
             for (uint32_t w : port.Words())
-                if (w == word) return true;
+                if (w == word)
+                    return true;
             return false;
         });
     }
@@ -285,7 +299,8 @@ TEST_F(DebuggerLinkTest, AttachSendsPathsAndLine) {
     EXPECT_EQ(engine, viewRecords[0].sender);
     wchar_t got[kCopyPathsWideUnits];
     uint32_t n = 0;
-    ASSERT_TRUE(DecodeCopyPaths(viewRecords[0].bytes.data(), (uint32_t)viewRecords[0].bytes.size(), got, &n));
+    ASSERT_TRUE(DecodeCopyPaths(viewRecords[0].bytes.data(), (uint32_t)viewRecords[0].bytes.size(),
+                                got, &n));
     EXPECT_STREQ(path, got);
     Pump(20);
     EXPECT_NE(nullptr, ViewCommand(DBGCMD_LINE));
@@ -396,7 +411,8 @@ TEST_F(DebuggerLinkTest, ScriptTextSizeLimit) {
         SCOPED_TRACE(c.size);
         K().ClearMemoryScript();
         std::vector<unsigned char> bytes(c.size, 0);
-        for (DWORD i = 0; i + 1 < c.size; i += 2) bytes[i] = ';';
+        for (DWORD i = 0; i + 1 < c.size; i += 2)
+            bytes[i] = ';';
         EXPECT_EQ(c.result, Record(view, COPY_SCRIPT_TEXT, bytes.data(), c.size));
         EXPECT_EQ(c.result == 1, K().memoryScript != nullptr);
     }
@@ -473,11 +489,13 @@ TEST_F(DebuggerLinkTest, QueryLineAndSaveRestart) {
 std::vector<std::wstring> ReadLog(const std::wstring& path) {
     std::vector<std::wstring> lines;
     FILE* f = _wfopen(path.c_str(), L"r");
-    if (!f) return lines;
+    if (!f)
+        return lines;
     wchar_t buf[2048];
     while (fgetws(buf, 2048, f)) {
         std::wstring s = buf;
-        while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
+        while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r'))
+            s.pop_back();
         lines.push_back(s);
     }
     fclose(f);
@@ -486,7 +504,8 @@ std::vector<std::wstring> ReadLog(const std::wstring& path) {
 
 bool HasLine(const std::vector<std::wstring>& lines, const std::wstring& line) {
     for (const std::wstring& l : lines)
-        if (l == line) return true;
+        if (l == line)
+            return true;
     return false;
 }
 
@@ -520,20 +539,24 @@ TEST_F(DebuggerLinkTest, StartsTheDebuggerBesideTheProgram) {
 
     std::vector<std::wstring> lines = ReadLog(log);
     const std::wstring program = ExeFolder() + L"brisel_dw.exe";
-    EXPECT_TRUE(HasLine(lines, L"cmdline \"" + program + L"\"")) << "quoted program path, no arguments";
+    EXPECT_TRUE(HasLine(lines, L"cmdline \"" + program + L"\""))
+        << "quoted program path, no arguments";
     EXPECT_TRUE(HasLine(lines, L"engine " + Hex((UINT_PTR)engine) + L" 0"));
     // The greeting reaches the debugger only when its thread had a queue
     // within the engine's 15 tries; when it came, it names this engine.
     for (const std::wstring& l : lines) {
         if (l.rfind(L"greeting ", 0) == 0) {
-            EXPECT_EQ(L"greeting " + Hex((UINT_PTR)engine) + L" " + std::to_wstring(GetCurrentThreadId()), l);
+            EXPECT_EQ(
+                L"greeting " + Hex((UINT_PTR)engine) + L" " + std::to_wstring(GetCurrentThreadId()),
+                l);
         }
     }
     EXPECT_TRUE(HasLine(lines, L"paths " + std::wstring(path)));
     EXPECT_TRUE(HasLine(lines, L"sender " + Hex((UINT_PTR)engine)));
     EXPECT_TRUE(HasLine(lines, L"command 11 0"));
     bool line = false;
-    for (const std::wstring& l : lines) line = line || l.rfind(L"command 222 ", 0) == 0;
+    for (const std::wstring& l : lines)
+        line = line || l.rfind(L"command 222 ", 0) == 0;
     EXPECT_TRUE(line) << "the current line";
     DeleteFileW(log.c_str());
 }

@@ -19,7 +19,8 @@ HWND g_view = nullptr;
 UINT g_msg37, g_msg39, g_msg40;
 
 void Log(const std::wstring& line) {
-    if (!g_log) return;
+    if (!g_log)
+        return;
     fwprintf(g_log, L"%ls\n", line.c_str());
     fflush(g_log);
 }
@@ -36,8 +37,10 @@ LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (cd->dwData == COPY_PATHS) {
             wchar_t path[kCopyPathsWideUnits];
             uint32_t n = 0;
-            if (DecodeCopyPaths(cd->lpData, cd->cbData, path, &n)) Log(L"paths " + std::wstring(path));
-            else Log(L"paths refused");
+            if (DecodeCopyPaths(cd->lpData, cd->cbData, path, &n))
+                Log(L"paths " + std::wstring(path));
+            else
+                Log(L"paths refused");
         } else {
             Log(L"record " + std::to_wstring(cd->dwData) + L" " + std::to_wstring(cd->cbData));
         }
@@ -61,11 +64,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     GetStartupInfoW(&si);
-    if (si.dwFlags & STARTF_USECOUNTCHARS) g_engine = (HWND)(UINT_PTR)si.dwXCountChars;
+    if (si.dwFlags & STARTF_USECOUNTCHARS)
+        g_engine = (HWND)(UINT_PTR)si.dwXCountChars;
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring log = exe;
-    log = log.substr(0, log.find_last_of(L'\\') + 1) + L"fakedw-" + Hex((UINT_PTR)g_engine) + L".txt";
+    log =
+        log.substr(0, log.find_last_of(L'\\') + 1) + L"fakedw-" + Hex((UINT_PTR)g_engine) + L".txt";
     g_log = _wfopen(log.c_str(), L"a");
     Log(L"cmdline " + std::wstring(GetCommandLineW()));
     Log(L"engine " + Hex((UINT_PTR)g_engine) + L" " + std::to_wstring(si.dwYCountChars));
@@ -82,19 +87,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.lpfnWndProc = ViewProc;
     wc.lpszClassName = L"FakeDebuggerView";
     RegisterClassW(&wc);
-    HWND frame = CreateWindowExW(0, L"FakeDebuggerFrame", L"fake", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                 nullptr, instance, nullptr);
-    g_view = CreateWindowExW(0, L"FakeDebuggerView", L"", WS_CHILD, 0, 0, 10, 10, frame, nullptr, instance, nullptr);
+    HWND frame = CreateWindowExW(0, L"FakeDebuggerFrame", L"fake", WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                 100, nullptr, nullptr, instance, nullptr);
+    g_view = CreateWindowExW(0, L"FakeDebuggerView", L"", WS_CHILD, 0, 0, 10, 10, frame, nullptr,
+                             instance, nullptr);
     Log(L"windows " + Hex((UINT_PTR)frame) + L" " + Hex((UINT_PTR)g_view));
     PostDebugMessage(g_engine, g_msg40, (WPARAM)frame, (LPARAM)g_view);
     SetTimer(nullptr, 0, 20000, nullptr);
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == g_msg37)
             Log(L"greeting " + Hex(msg.wParam) + L" " + std::to_wstring(msg.lParam));
-        if (msg.hwnd == nullptr && msg.message == WM_TIMER) break;
+        if (msg.hwnd == nullptr && msg.message == WM_TIMER)
+            break;
         DispatchMessageW(&msg);
     }
     Log(L"end");
-    if (g_log) fclose(g_log);
+    if (g_log)
+        fclose(g_log);
     return 0;
 }

@@ -14,8 +14,7 @@ namespace {
 
 // A drop block as the shell builds it: DROPFILES, then the wide paths,
 // each terminated, and an empty path at the end.
-HDROP MakeDrop(const std::vector<std::wstring>& paths)
-{
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
     size_t chars = 1;
     for (const std::wstring& p : paths)
         chars += p.size() + 1;
@@ -35,8 +34,7 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths)
 
 }  // namespace
 
-TEST(LetFileListTest, DropAppendsEveryPathInOrder)
-{
+TEST(LetFileListTest, DropAppendsEveryPathInOrder) {
     LetFileList list;
     list.Add(L"earlier");
     std::vector<std::wstring> paths = {L"C:\\scripts\\one.txt", L"C:\\a b\\two.txt", L"D:\\x.lum"};
@@ -49,10 +47,9 @@ TEST(LetFileListTest, DropAppendsEveryPathInOrder)
     }
 }
 
-TEST(LetFileListTest, EnableAndDisableNeedALiveWindow)
-{
-    HWND window = MakeTestWindow(L"DropListTestWindow", PlainWindowProc, L"drop", WS_OVERLAPPEDWINDOW, 100, 100,
-                                 nullptr);
+TEST(LetFileListTest, EnableAndDisableNeedALiveWindow) {
+    HWND window = MakeTestWindow(L"DropListTestWindow", PlainWindowProc, L"drop",
+                                 WS_OVERLAPPEDWINDOW, 100, 100, nullptr);
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(LetFileList::EnableDrop(window));
     EXPECT_NE(0, GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
@@ -68,8 +65,7 @@ TEST(LetFileListTest, EnableAndDisableNeedALiveWindow)
     EXPECT_EQ(nullptr, list.Window());
 }
 
-TEST(LetRectTest, Operations)
-{
+TEST(LetRectTest, Operations) {
     LetRect r;
     EXPECT_EQ(0, r.Left());
     EXPECT_EQ(0, r.Bottom());
@@ -90,7 +86,7 @@ TEST(LetRectTest, Operations)
     EXPECT_EQ(20, r.Bottom());
     r.FromSizeForm();
     EXPECT_EQ(12, r.Right());
-    r.Order();   // right > left: swapped
+    r.Order();  // right > left: swapped
     EXPECT_EQ(12, r.Left());
     EXPECT_EQ(2, r.Right());
     EXPECT_EQ(23, r.Top());
@@ -103,7 +99,7 @@ TEST(LetRectTest, Operations)
     EXPECT_EQ(5, x.Left());
     EXPECT_EQ(10, x.Right());
     x.Copy(a);
-    EXPECT_FALSE(x.Intersect(c));   // empty result: unchanged
+    EXPECT_FALSE(x.Intersect(c));  // empty result: unchanged
     EXPECT_EQ(10, x.Right());
     EXPECT_TRUE(x.Union(c));
     EXPECT_EQ(40, x.Bottom());

@@ -14,8 +14,7 @@ namespace {
 
 std::wstring g_base;
 
-void WriteBytes(const std::wstring& path, const char* bytes, size_t n)
-{
+void WriteBytes(const std::wstring& path, const char* bytes, size_t n) {
     FILE* f = _wfopen(path.c_str(), L"wb");
     ASSERT_NE(nullptr, f);
     if (n)
@@ -31,14 +30,13 @@ protected:
 
 }  // namespace
 
-TEST_F(FileTest, OpenReadWriteAndFlags)
-{
+TEST_F(FileTest, OpenReadWriteAndFlags) {
     std::wstring path = g_base + L"data.bin";
     WriteBytes(path, "abcdef", 6);
 
-    LetFile none(path.c_str());           // neither flag: read-only
+    LetFile none(path.c_str());  // neither flag: read-only
     ASSERT_TRUE(none.Open());
-    EXPECT_EQ(0u, none.Write("x", 1));    // refused by the descriptor
+    EXPECT_EQ(0u, none.Write("x", 1));  // refused by the descriptor
     EXPECT_EQ(0, none.GetPosition());
     char buf[16] = {0};
     EXPECT_EQ(6u, none.Read(buf, 16));
@@ -46,7 +44,7 @@ TEST_F(FileTest, OpenReadWriteAndFlags)
     EXPECT_EQ(0u, none.Read(buf, 16));
     EXPECT_EQ(6, none.GetPosition());
     int first = none.Descriptor();
-    EXPECT_FALSE(none.Open());            // second open keeps the first
+    EXPECT_FALSE(none.Open());  // second open keeps the first
     EXPECT_EQ(first, none.Descriptor());
     EXPECT_TRUE(none.Close());
     EXPECT_FALSE(none.IsOpen());
@@ -55,14 +53,14 @@ TEST_F(FileTest, OpenReadWriteAndFlags)
     LetFile writer(path.c_str());
     writer.SetWrite(true);
     ASSERT_TRUE(writer.Open());
-    EXPECT_EQ(0u, writer.Read(buf, 4));   // -1 from a write-only descriptor
+    EXPECT_EQ(0u, writer.Read(buf, 4));  // -1 from a write-only descriptor
     EXPECT_EQ(0, writer.GetPosition());
     EXPECT_EQ(3u, writer.Write("XYZ", 3));
     EXPECT_EQ(3, writer.GetPosition());
     EXPECT_EQ(1, writer.Seek(1));
     EXPECT_EQ(1, writer.Tell());
     EXPECT_EQ(4, writer.Skip(3));
-    EXPECT_EQ(-1, writer.Skip(-10));      // before the start: refused
+    EXPECT_EQ(-1, writer.Skip(-10));  // before the start: refused
     EXPECT_EQ(4, writer.GetPosition());
     writer.Close();
 
@@ -78,8 +76,7 @@ TEST_F(FileTest, OpenReadWriteAndFlags)
     both.Close();
 }
 
-TEST_F(FileTest, EmptyFileAndShortPaths)
-{
+TEST_F(FileTest, EmptyFileAndShortPaths) {
     std::wstring path = g_base + L"empty.bin";
     WriteBytes(path, "", 0);
     LetFile f(path.c_str());
@@ -101,8 +98,7 @@ TEST_F(FileTest, EmptyFileAndShortPaths)
     EXPECT_EQ(-1, missing.Seek(5));
 }
 
-TEST_F(FileTest, DescriptorZeroIsAnOpenFile)
-{
+TEST_F(FileTest, DescriptorZeroIsAnOpenFile) {
     // With standard input closed, the next open gets descriptor 0.
     int saved = _dup(0);
     _close(0);
@@ -129,12 +125,12 @@ TEST_F(FileTest, DescriptorZeroIsAnOpenFile)
     EXPECT_TRUE(closed);
 }
 
-TEST_F(FileTest, SixtyFourBitPositions)
-{
+TEST_F(FileTest, SixtyFourBitPositions) {
     std::wstring path = g_base + L"big.bin";
-    const long long big = 5LL * 1024 * 1024 * 1024 + 3;   // beyond 4 GiB
+    const long long big = 5LL * 1024 * 1024 * 1024 + 3;  // beyond 4 GiB
     {
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, h);
         DWORD unused;
         DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
@@ -160,8 +156,7 @@ TEST_F(FileTest, SixtyFourBitPositions)
     f.Close();
 }
 
-TEST_F(FileTest, PathCreatorMakesAndRemovesFolders)
-{
+TEST_F(FileTest, PathCreatorMakesAndRemovesFolders) {
     LetStringW target((g_base + L"x\\y\\z\\f.txt").c_str());
     StringList made;
     ASSERT_EQ(0u, PathCreator::CreateFolders(target, made));
@@ -190,12 +185,12 @@ TEST_F(FileTest, PathCreatorMakesAndRemovesFolders)
     // A file in the way of a folder: what was made is removed again.
     WriteBytes(g_base + L"plain", "p", 1);
     StringList blocked;
-    EXPECT_EQ(2u, PathCreator::CreateFolders(LetStringW((g_base + L"plain\\sub\\f.txt").c_str()), blocked));
+    EXPECT_EQ(2u, PathCreator::CreateFolders(LetStringW((g_base + L"plain\\sub\\f.txt").c_str()),
+                                             blocked));
     EXPECT_EQ(0u, blocked.Count());
 }
 
-TEST_F(FileTest, CreateIfNotExistAndPathParts)
-{
+TEST_F(FileTest, CreateIfNotExistAndPathParts) {
     std::wstring path = g_base + L"made\\deeper\\new.txt";
     LetFile f(path.c_str());
     EXPECT_EQ(0u, f.CreateIfNotExist());
@@ -214,7 +209,7 @@ TEST_F(FileTest, CreateIfNotExistAndPathParts)
     f.SetFileName(LetStringW(L"new.txt"));
     EXPECT_EQ(path, f.Path().CStr());
 
-    EXPECT_FALSE(f.Rename(LetStringW(L"renamed.txt"), false));   // not allowed
+    EXPECT_FALSE(f.Rename(LetStringW(L"renamed.txt"), false));  // not allowed
     f.SetRenameAllowed(true);
     EXPECT_TRUE(f.Rename(LetStringW(L"renamed.txt"), false));
     EXPECT_TRUE(FileExists(g_base + L"made\\deeper\\renamed.txt"));

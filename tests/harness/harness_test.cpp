@@ -1,6 +1,6 @@
 // Checks that test programs run as 32-bit Windows programs in the build's prefix.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 TEST(Harness, RunsAs32BitWindowsProgram) {
     EXPECT_EQ(sizeof(void*), 4u);
@@ -24,7 +24,9 @@ TEST(Harness, Win32ThreadsWork) {
 }
 
 TEST(Harness, HasDisplay) {
-    HWND w = CreateWindowExW(0, L"STATIC", L"x", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(0, L"STATIC", L"x", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     EXPECT_NE(w, nullptr);
-    if (w) DestroyWindow(w);
+    if (w)
+        DestroyWindow(w);
 }

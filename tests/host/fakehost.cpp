@@ -4,7 +4,8 @@
 #include <stdio.h>
 
 FakeHostPlatform::FakeHostPlatform()
-    : release(CreateEventW(nullptr, TRUE, FALSE, nullptr)), uiRuns(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    : release(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      uiRuns(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&section);
 }
 
@@ -33,10 +34,12 @@ void FakeHostPlatform::ClearEvents() {
     LeaveCriticalSection(&section);
 }
 
-bool FakeHostPlatform::WaitUntilUiRuns() { return WaitForSingleObject(uiRuns, 10000) == WAIT_OBJECT_0; }
+bool FakeHostPlatform::WaitUntilUiRuns() {
+    return WaitForSingleObject(uiRuns, 10000) == WAIT_OBJECT_0;
+}
 
-uint32_t FakeHostPlatform::RunUserInterface(kbBrisel* main, HMODULE, HMODULE, const wchar_t* commandLine,
-                                            int showCode) {
+uint32_t FakeHostPlatform::RunUserInterface(kbBrisel* main, HMODULE, HMODULE,
+                                            const wchar_t* commandLine, int showCode) {
     char line[300];
     snprintf(line, sizeof line, "ui host=%u cmd=%ls show=%d", main ? main->hostCode : 999u,
              commandLine ? commandLine : L"(null)", showCode);

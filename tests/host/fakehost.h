@@ -17,8 +17,8 @@ public:
 
     // The body: records "ui host=H cmd=C show=S", calls onUi when set, waits
     // for Release (unless returnAtOnce) and returns uiExitCode.
-    uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous, const wchar_t* commandLine,
-                              int showCode) override;
+    uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE previous,
+                              const wchar_t* commandLine, int showCode) override;
     // Records "wait MS"; with realWaits the real wait that handles sent
     // messages, otherwise a time-out at once.
     DWORD WaitForThread(HANDLE thread, DWORD ms) override;

@@ -113,13 +113,12 @@ TEST_F(Lifecycle, AThreadThatDoesNotEndIsWaitedForThenTerminated) {
     platform.ClearEvents();
     EXPECT_EQ(0u, DestroyMainObject());
     const std::vector<std::string> expected = {
-        "wait 200", "event",
-        "wait 150", "event", "wait 203", "event", "wait 256", "event", "wait 309", "event",
-        "wait 362", "event", "wait 415", "event", "wait 468", "event", "wait 521", "event",
-        "wait 574", "event", "wait 627", "event", "wait 680", "event", "wait 733", "event",
-        "wait 786", "event", "wait 839", "event", "quit", "wait 892", "event", "quit",
-        "wait 945", "event", "quit", "wait 998", "event", "quit",
-        "terminate 1"};
+        "wait 200", "event",    "wait 150", "event",    "wait 203", "event",      "wait 256",
+        "event",    "wait 309", "event",    "wait 362", "event",    "wait 415",   "event",
+        "wait 468", "event",    "wait 521", "event",    "wait 574", "event",      "wait 627",
+        "event",    "wait 680", "event",    "wait 733", "event",    "wait 786",   "event",
+        "wait 839", "event",    "quit",     "wait 892", "event",    "quit",       "wait 945",
+        "event",    "quit",     "wait 998", "event",    "quit",     "terminate 1"};
     EXPECT_EQ(expected, platform.Events());
     EXPECT_EQ(nullptr, g_Brisel);
     EXPECT_EQ(0u, g_BriselAlive);
@@ -138,7 +137,8 @@ TEST_F(Lifecycle, AThreadThatEndsAtTheCloseRequestIsWaitedForOnce) {
     platform.ClearEvents();
     EXPECT_EQ(0u, DestroyMainObject());
     EXPECT_EQ(std::vector<std::string>({"wait 200"}), platform.Events());
-    EXPECT_EQ(std::vector<std::string>({"WM_COMMAND 32779 0", "WM_UNLOAD_PLUGIN 105 0"}), g_uiMessages);
+    EXPECT_EQ(std::vector<std::string>({"WM_COMMAND 32779 0", "WM_UNLOAD_PLUGIN 105 0"}),
+              g_uiMessages);
 }
 
 // The player's thread handles what the user-interface thread sends it while
@@ -174,16 +174,26 @@ TEST_F(Lifecycle, TheCloseRequestOfEachHostClass) {
     const std::vector<std::string> hideAndUnload = {"WM_COMMAND 32779 0", "WM_UNLOAD_PLUGIN 105 0"};
     const std::vector<std::string> winampClose = {"WM_COMMAND 40192 0"};
     const Case cases[] = {
-        {HOST_PROGRAM, 0, 1, none, none},        {HOST_PROGRAM, 1, 1, none, none},
-        {HOST_PROGRAM, 255, 0, hideAndUnload, none}, {HOST_PROGRAM, 7, 1, none, none},
-        {HOST_WINAMP, 0, 0, none, winampClose},  {HOST_WINAMP, 1, 0, none, winampClose},
-        {HOST_WINAMP, 255, 0, hideAndUnload, none},  {HOST_WINAMP, 7, 1, none, none},
-        {HOST_AIMP, 0, 0, hide, none},           {HOST_AIMP, 1, 0, hide, none},
-        {HOST_AIMP, 255, 0, hideAndUnload, none},    {HOST_AIMP, 7, 1, none, none},
-        {HOST_WMP, 0, 0, hide, none},            {HOST_WMP, 1, 0, hide, none},
-        {HOST_WMP, 255, 0, hideAndUnload, none},     {HOST_WMP, 7, 1, none, none},
-        {HOST_AIMP_SECOND, 0, 0, hide, none},    {HOST_AIMP_SECOND, 1, 0, hide, none},
-        {HOST_AIMP_SECOND, 255, 0, hideAndUnload, none}, {HOST_AIMP_SECOND, 7, 1, none, none},
+        {HOST_PROGRAM, 0, 1, none, none},
+        {HOST_PROGRAM, 1, 1, none, none},
+        {HOST_PROGRAM, 255, 0, hideAndUnload, none},
+        {HOST_PROGRAM, 7, 1, none, none},
+        {HOST_WINAMP, 0, 0, none, winampClose},
+        {HOST_WINAMP, 1, 0, none, winampClose},
+        {HOST_WINAMP, 255, 0, hideAndUnload, none},
+        {HOST_WINAMP, 7, 1, none, none},
+        {HOST_AIMP, 0, 0, hide, none},
+        {HOST_AIMP, 1, 0, hide, none},
+        {HOST_AIMP, 255, 0, hideAndUnload, none},
+        {HOST_AIMP, 7, 1, none, none},
+        {HOST_WMP, 0, 0, hide, none},
+        {HOST_WMP, 1, 0, hide, none},
+        {HOST_WMP, 255, 0, hideAndUnload, none},
+        {HOST_WMP, 7, 1, none, none},
+        {HOST_AIMP_SECOND, 0, 0, hide, none},
+        {HOST_AIMP_SECOND, 1, 0, hide, none},
+        {HOST_AIMP_SECOND, 255, 0, hideAndUnload, none},
+        {HOST_AIMP_SECOND, 7, 1, none, none},
     };
     platform.realWaits = true;
     HWND mainWindow = MakeMessageWindow(L"LifecycleMainWindow", PlainWindowProc);
@@ -356,12 +366,13 @@ TEST_F(Lifecycle, TheLauncherEntryChecksCodeAndMarker) {
         g_hInstance = nullptr;
         platform.ClearEvents();
         const wchar_t* commandLine = L"demo.txt /x";
-        EntryParams params = {0xDEAD, 0xBEEF, 0x1234, reinterpret_cast<uint32_t>(commandLine), 3, 99, c.marker,
-                              0x10000000};
+        EntryParams params = {0xDEAD, 0xBEEF, 0x1234,   reinterpret_cast<uint32_t>(commandLine),
+                              3,      99,     c.marker, 0x10000000};
         EXPECT_EQ(c.result, kbBriselEntry(c.code, c.block ? &params : nullptr));
         EXPECT_EQ(c.sinkAfter, InstalledTraceSink() == TraceCallback);
         if (c.uiRan) {
-            EXPECT_EQ(std::vector<std::string>({"ui host=0 cmd=demo.txt /x show=3"}), platform.Events());
+            EXPECT_EQ(std::vector<std::string>({"ui host=0 cmd=demo.txt /x show=3"}),
+                      platform.Events());
             EXPECT_EQ(GetModuleHandleW(nullptr), g_hInstance);
             EXPECT_EQ(reinterpret_cast<HMODULE>(0x10000000), g_LauncherModule);
         } else {

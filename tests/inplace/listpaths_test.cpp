@@ -9,7 +9,7 @@
 namespace {
 
 TEST(StringListPaths, NewStringsAsTheTextConstructorMakesThem) {
-    std::wstring unbounded(LetStringW::kSourceBound, L'u');   // no NUL in the bound
+    std::wstring unbounded(LetStringW::kSourceBound, L'u');  // no NUL in the bound
     std::wstring longest(LetStringW::kSourceBound - 1, L'l');
     const wchar_t* texts[] = {L"", L"a", L"_label_", L"._sub_name_", L"caf\x00E9", longest.c_str()};
     StringList list;
@@ -48,4 +48,4 @@ TEST(StringListPaths, CountedTexts) {
     EXPECT_EQ(i, list.Find(LetStringW(L"")));
 }
 
-} // namespace
+}  // namespace

@@ -73,7 +73,7 @@ TEST(CompilerNames, LinesBeyondAsciiCompareIgnoringCase) {
     ASSERT_EQ(1252u, GetACP());
     struct {
         const char* script;
-        uint32_t target;   // of the goto on the last line
+        uint32_t target;  // of the goto on the last line
     } rows[] = {
         {"CAF\xC9:\r\non\r\nGOTO caf\xE9", kPrologueWords},
         {"caf\xE9:\r\non\r\ngoto CAF\xC9", kPrologueWords},
@@ -114,4 +114,4 @@ TEST(CompilerNames, KeywordsInAnyCase) {
     }
 }
 
-} // namespace
+}  // namespace

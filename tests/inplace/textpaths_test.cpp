@@ -72,16 +72,27 @@ std::string Noise(unsigned seed, unsigned n) {
 
 TEST(TextStreamPaths, MemoryScanMatchesByteReads) {
     std::vector<std::string> texts = {
-        "", "a\r\nb\r\n", "a\rb\r", "a\n\nb", "a\r\r\nb", "\nabc", "\r\na", "ab\r\ncd", "\r", "\n\r",
-        "\r\n\r\n", "x", std::string(300, 'y') + "\n" + std::string(5, 'z'),
+        "",
+        "a\r\nb\r\n",
+        "a\rb\r",
+        "a\n\nb",
+        "a\r\r\nb",
+        "\nabc",
+        "\r\na",
+        "ab\r\ncd",
+        "\r",
+        "\n\r",
+        "\r\n\r\n",
+        "x",
+        std::string(300, 'y') + "\n" + std::string(5, 'z'),
     };
     for (unsigned seed = 1; seed <= 40; seed++)
         texts.push_back(Noise(seed, seed * 3));
     for (const std::string& bytes : texts) {
         for (long long from : {0LL, 1LL, 3LL}) {
             for (bool mix : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << "bytes of length " << bytes.size() << " from " << from
-                                                  << (mix ? " with ReadLine" : ""));
+                SCOPED_TRACE(::testing::Message() << "bytes of length " << bytes.size() << " from "
+                                                  << from << (mix ? " with ReadLine" : ""));
                 LetMemoryStream plain;
                 ByteMemory other;
                 Fill(plain, bytes, from);
@@ -132,7 +143,8 @@ TEST(TextStreamPaths, PairCarriesOverOnBothPaths) {
 // lines each give exactly the text of their bytes.
 TEST(TextStreamPaths, GetLineIntoOneString) {
     const std::string lines[] = {
-        "a long first line of text", "short", "", "caf\xE9 au lait", "x", std::string(200, 'w'), "tab\there",
+        "a long first line of text", "short",     "", "caf\xE9 au lait", "x",
+        std::string(200, 'w'),       "tab\there",
     };
     std::string bytes;
     for (const std::string& l : lines)
@@ -172,4 +184,4 @@ TEST(TextStreamPaths, GetLineFromDerivedMemory) {
     EXPECT_STREQ(L"two", text.GetLine(line, 1).CStr());
 }
 
-} // namespace
+}  // namespace

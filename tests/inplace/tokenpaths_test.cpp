@@ -26,8 +26,8 @@ TEST(TokenizerPaths, TextAfterTextIntoOneString) {
         const wchar_t* text;
         Tokens tokens;
     } rows[] = {
-        {L"a_rather_long_word (b) \"quoted text here\" c+d", {L"a_rather_long_word", L"(", L"b", L")",
-                                                                L"quoted text here", L"c", L"+", L"d"}},
+        {L"a_rather_long_word (b) \"quoted text here\" c+d",
+         {L"a_rather_long_word", L"(", L"b", L")", L"quoted text here", L"c", L"+", L"d"}},
         {L"x", {L"x"}},
         {L"", {}},
         {L"\"\"", {L""}},
@@ -77,9 +77,15 @@ TEST(TokenizerPaths, ClassesBeyondAscii) {
         const wchar_t* text;
         Tokens tokens;
     } rows[] = {
-        {L"a\x00A0" L"b c", {L"a", L"b", L"c"}},
-        {L"a\x00D7" L"b,c", {L"a", L"\x00D7", L"b", L",", L"c"}},
-        {L"x \x00AB" L"in side\x00BB y", {L"x", L"in side", L"y"}},
+        {L"a\x00A0"
+         L"b c",
+         {L"a", L"b", L"c"}},
+        {L"a\x00D7"
+         L"b,c",
+         {L"a", L"\x00D7", L"b", L",", L"c"}},
+        {L"x \x00AB"
+         L"in side\x00BB y",
+         {L"x", L"in side", L"y"}},
         {L"\x0080\x00FF\x0100", {L"\x0080\x00FF\x0100"}},
         {L"tab\tis\tplain", {L"tab\tis\tplain"}},
         {L"a;b", {L"a;b"}},
@@ -115,4 +121,4 @@ TEST(TokenizerPaths, SixPointersAndReset) {
     EXPECT_EQ(Tokens({L"a b=c"}), All(t, into));
 }
 
-} // namespace
+}  // namespace

@@ -27,6 +27,7 @@ public:
     explicit FacePort(VirtualClock* c) : clock(c) {}
     void Write(uint32_t word) override { shots.push_back({clock->ElapsedMs(), word}); }
     std::vector<Shot> shots;
+
 private:
     VirtualClock* clock;
 };
@@ -49,7 +50,8 @@ struct Face {
 
 TEST(ClockFace, At307TheHourStandsAt3AndMinute1BlinksAt166ms) {
     Face f;
-    for (int i = 0; i < 5; ++i) f.Clock().ShowClock(3, 7, 0, 0);
+    for (int i = 0; i < 5; ++i)
+        f.Clock().ShowClock(3, 7, 0, 0);
     ASSERT_GE(f.port.shots.size(), 4u);
     size_t n = f.port.shots.size();
     // The last four outputs are the face: hour 3 steady, minute light 1 blinking.
@@ -67,7 +69,8 @@ TEST(ClockFace, At307TheHourStandsAt3AndMinute1BlinksAt166ms) {
 
 TEST(ClockFace, At1200BothLightsShareOutput0AndTheBlinkGoesDark) {
     Face f;
-    for (int i = 0; i < 4; ++i) f.Clock().ShowClock(12, 0, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        f.Clock().ShowClock(12, 0, 0, 0);
     ASSERT_EQ(4u, f.port.shots.size());
     EXPECT_EQ(1u, f.port.shots[0].word);
     EXPECT_EQ(0u, f.port.shots[1].word);
@@ -80,11 +83,13 @@ TEST(ClockFace, At540TheMinuteLightSweepsFiveTimesAround) {
     Face f;
     f.Clock().ShowClock(5, 40, 0, 0);
     std::vector<uint32_t> expected = {1};
-    for (uint32_t step = 1; step <= 68; ++step) expected.push_back((1u << (step / 12)) | (1u << (step % 12)));
+    for (uint32_t step = 1; step <= 68; ++step)
+        expected.push_back((1u << (step / 12)) | (1u << (step % 12)));
     expected.push_back(0x120);  // once more at the time, then 500 ms
     expected.push_back(0x20);   // the face, minute light dark in this half
     ASSERT_EQ(expected.size(), f.port.shots.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], f.port.shots[i].word) << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], f.port.shots[i].word) << i;
     EXPECT_EQ(25u, f.port.shots[1].ms - f.port.shots[0].ms);
     EXPECT_EQ(500u, f.port.shots[70].ms - f.port.shots[69].ms);
 }
@@ -95,14 +100,16 @@ TEST(ClockFace, AMinuteSweepRunsOnceAroundWhenOnlyTheMinuteMoved) {
     f.port.shots.clear();
     f.Clock().ShowClock(0, 15, 0, 0);  // p = 3
     ASSERT_EQ(13u, f.port.shots.size());
-    for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ((1u << ((3 + i) % 12)) | 1u, f.port.shots[i].word);
+    for (uint32_t i = 0; i < 12; ++i)
+        EXPECT_EQ((1u << ((3 + i) % 12)) | 1u, f.port.shots[i].word);
     EXPECT_EQ(0x9u, f.port.shots[12].word);  // blink on after the sweep
 }
 
 TEST(ClockFace, TimingsChangeTheBlink) {
     Face f;
     f.Clock().SetTiming(0, 999);
-    for (int i = 0; i < 3; ++i) f.Clock().ShowClock(12, 5, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        f.Clock().ShowClock(12, 5, 0, 0);
     ASSERT_GE(f.port.shots.size(), 3u);
     size_t n = f.port.shots.size();
     EXPECT_EQ(999u, f.port.shots[n - 1].ms - f.port.shots[n - 2].ms);
@@ -149,7 +156,8 @@ public:
 TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
     HWND window = MakeMessageWindow(L"ClockTestSink", PlainWindowProc);
     const std::wstring path = TempPath(L"clock", L".txt");
-    const char script[] = "cmd enable_clock 1\non\nsleep 300\noff\ncmd enable_clock 0\nsleep 400\n$65536\n";
+    const char script[] =
+        "cmd enable_clock 1\non\nsleep 300\noff\ncmd enable_clock 0\nsleep 400\n$65536\n";
     WriteWholeFile(path, script, sizeof(script) - 1);
 
     TimedPort port;
@@ -168,7 +176,10 @@ TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
     // delay after the clock was stopped.
     size_t five = port.words.size();
     for (size_t i = 0; i < port.words.size(); ++i)
-        if (port.words[i] == 0x10000) { five = i; break; }
+        if (port.words[i] == 0x10000) {
+            five = i;
+            break;
+        }
     ASSERT_LT(five, port.words.size());
     ASSERT_GE(five, 3u) << "the clock wrote before the script's on";
     EXPECT_GE(port.times[five] - port.times[five - 1], 250u);
@@ -176,4 +187,4 @@ TEST(ClockThreadRun, StoppingTheClockLeavesTheMachinesDelayAlone) {
     DeleteFileW(path.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -43,10 +43,12 @@ public:
         EnterCriticalSection(&lock);
         words.push_back(word);
         LeaveCriticalSection(&lock);
-        if (blockWrites) WaitForSingleObject(never, INFINITE);
+        if (blockWrites)
+            WaitForSingleObject(never, INFINITE);
     }
     void RawStop(uint32_t) override {
-        if (rawStopMs) Sleep(rawStopMs);
+        if (rawStopMs)
+            Sleep(rawStopMs);
     }
     size_t Count() {
         EnterCriticalSection(&lock);
@@ -88,7 +90,8 @@ protected:
         delete kernel;
         g_sink = nullptr;
         DestroyWindow(window);
-        for (const std::wstring& f : files) DeleteFileW(f.c_str());
+        for (const std::wstring& f : files)
+            DeleteFileW(f.c_str());
     }
 
     // Writes a script file of this test program and returns its path.
@@ -105,7 +108,8 @@ protected:
         DWORD start = GetTickCount();
         do {
             MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&m);
             Sleep(1);
         } while (GetTickCount() - start < ms);
     }
@@ -114,33 +118,37 @@ protected:
         DWORD start = GetTickCount();
         for (;;) {
             MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-            if (done()) return true;
-            if (GetTickCount() - start > ms) return false;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&m);
+            if (done())
+                return true;
+            if (GetTickCount() - start > ms)
+                return false;
             Sleep(1);
         }
     }
 
     bool Has(UINT msg, WPARAM w, LPARAM l) const {
         for (const Posted& p : messages)
-            if (p.msg == msg && p.w == w && p.l == l) return true;
+            if (p.msg == msg && p.w == w && p.l == l)
+                return true;
         return false;
     }
     size_t CountOf(UINT msg, WPARAM w, LPARAM l) const {
         size_t n = 0;
-        for (const Posted& p : messages) n += p.msg == msg && p.w == w && p.l == l;
+        for (const Posted& p : messages)
+            n += p.msg == msg && p.w == w && p.l == l;
         return n;
     }
     // Reports of one code, whatever their argument.
     size_t ReportsOf(uint32_t code) const {
         size_t n = 0;
-        for (const Posted& p : messages) n += p.msg == WM_KERNEL_REPORT && p.w == code;
+        for (const Posted& p : messages)
+            n += p.msg == WM_KERNEL_REPORT && p.w == code;
         return n;
     }
     bool Ended() const { return Has(WM_COMMAND, CMD_SHOW, 0); }
-    bool InState(uint32_t s) const {
-        return !messages.empty() && kernel->GetState() == s;
-    }
+    bool InState(uint32_t s) const { return !messages.empty() && kernel->GetState() == s; }
     bool StateSeen(uint32_t s) const { return Has(WM_SCRIPT_STATE, kScriptStateTag, s); }
 
     // The messages as a line: "R<code>:<arg>" reports, "S<n>" states,
@@ -149,11 +157,16 @@ protected:
         std::string s;
         char b[40];
         for (const Posted& p : messages) {
-            if (p.msg == WM_KERNEL_REPORT) snprintf(b, sizeof b, "R%X:%X ", (unsigned)p.w, (unsigned)p.l);
-            else if (p.msg == WM_SCRIPT_STATE) snprintf(b, sizeof b, "S%u ", (unsigned)p.l);
-            else if (p.msg == WM_COMMAND) snprintf(b, sizeof b, "C%u ", (unsigned)p.w);
-            else if (p.msg == WM_KERNEL_LEDS) snprintf(b, sizeof b, "L%u ", (unsigned)p.w);
-            else snprintf(b, sizeof b, "F%u ", (unsigned)p.w);
+            if (p.msg == WM_KERNEL_REPORT)
+                snprintf(b, sizeof b, "R%X:%X ", (unsigned)p.w, (unsigned)p.l);
+            else if (p.msg == WM_SCRIPT_STATE)
+                snprintf(b, sizeof b, "S%u ", (unsigned)p.l);
+            else if (p.msg == WM_COMMAND)
+                snprintf(b, sizeof b, "C%u ", (unsigned)p.w);
+            else if (p.msg == WM_KERNEL_LEDS)
+                snprintf(b, sizeof b, "L%u ", (unsigned)p.w);
+            else
+                snprintf(b, sizeof b, "F%u ", (unsigned)p.w);
             s += b;
         }
         return s;
@@ -170,7 +183,8 @@ protected:
 TEST_F(KernelThread, NormalRunPostsItsMessagesInOrder) {
     ASSERT_EQ(0u, kernel->Start(Script("on\noff\n")));
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
-    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ", Trail());
+    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ",
+              Trail());
     EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0, 0}), port.Words());
     EXPECT_EQ(0u, kernel->running);
 }
@@ -181,19 +195,27 @@ TEST_F(KernelThread, StopEndsALongDelayAtOnce) {
     Pump(50);
     kernel->Stop();
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
-    EXPECT_EQ("R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 ", Trail());
+    EXPECT_EQ("R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 ",
+              Trail());
     EXPECT_EQ(1u, port.Count());
     EXPECT_EQ(0u, kernel->forcedEnd);
     EXPECT_EQ(0u, kernel->Program().Count());
 }
 
 TEST_F(KernelThread, ErrorsEndTheRun) {
-    struct Row { const char* script; const char* trail; };
+    struct Row {
+        const char* script;
+        const char* trail;
+    };
     const Row rows[] = {
-        {"on\njump nowhere\n", "R40000001:80000002 R80000000:0 S1 R80000000:0 R80000009:80000002 "
-                               "R80000006:80000002 S3 C32780 "},
-        {"label a\ngoto a\n", "R40000001:80000002 R80000000:0 S1 R80000000:0 R8000000D:80000002 S3 C32780 "},
-        {"ret\n", "R40000001:80000001 R80000000:0 S1 R80000000:0 R80000008:80000001 R80000006:80000001 S3 C32780 "},
+        {"on\njump nowhere\n",
+         "R40000001:80000002 R80000000:0 S1 R80000000:0 R80000009:80000002 "
+         "R80000006:80000002 S3 C32780 "},
+        {"label a\ngoto a\n",
+         "R40000001:80000002 R80000000:0 S1 R80000000:0 R8000000D:80000002 S3 C32780 "},
+        {"ret\n",
+         "R40000001:80000001 R80000000:0 S1 R80000000:0 R80000008:80000001 R80000006:80000001 S3 "
+         "C32780 "},
     };
     for (const Row& r : rows) {
         messages.clear();
@@ -206,7 +228,8 @@ TEST_F(KernelThread, ErrorsEndTheRun) {
 
 TEST_F(KernelThread, CompiledLinesAreCounted) {
     std::string text;
-    for (int i = 0; i < 25; ++i) text += (i % 2) ? "on\n" : "; a comment\n";
+    for (int i = 0; i < 25; ++i)
+        text += (i % 2) ? "on\n" : "; a comment\n";
     ASSERT_EQ(0u, kernel->Start(Script(text)));
     ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
     ASSERT_FALSE(messages.empty());
@@ -216,7 +239,12 @@ TEST_F(KernelThread, CompiledLinesAreCounted) {
 }
 
 TEST_F(KernelThread, FilesThatCannotRun) {
-    struct Row { std::string bytes; bool create; uint32_t result; uint32_t status; };
+    struct Row {
+        std::string bytes;
+        bool create;
+        uint32_t result;
+        uint32_t status;
+    };
     std::string big(kScriptMaxBytes + 1, ' ');
     big[0] = ';';
     const Row rows[] = {
@@ -259,25 +287,30 @@ TEST_F(KernelThread, Utf16ScriptIsConvertedBeforeCompiling) {
 TEST_F(KernelThread, PauseOnAStoppedKernelBreaksBeforeTheFirstOutput) {
     kernel->scriptPath = Script("on\noff\n");
     kernel->Pause();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }))
+        << Trail();
     Pump(100);
     EXPECT_EQ(0u, port.Count());
     EXPECT_EQ((uint32_t)REPORTED_PAUSE, kernel->GetState());
     kernel->Continue();
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
     EXPECT_EQ(3u, port.Count());
-    EXPECT_EQ("R40000001:80000002 R80000000:0 S2 R80000000:0 R80000007:80000001 S1 R80000000:0 "
-              "R80000006:80000002 S3 C32780 ", Trail());
+    EXPECT_EQ(
+        "R40000001:80000002 R80000000:0 S2 R80000000:0 R80000007:80000001 S1 R80000000:0 "
+        "R80000006:80000002 S3 C32780 ",
+        Trail());
 }
 
 TEST_F(KernelThread, StepMakesOneOutputAtATime) {
     kernel->scriptPath = Script("on\noff\non\n");
     kernel->Step();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); }))
+        << Trail();
     Pump(50);
     EXPECT_EQ(1u, port.Count()) << "the first output at once, then a stop before the second";
     kernel->Step();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000003); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000003); }))
+        << Trail();
     EXPECT_EQ(2u, port.Count());
     kernel->Continue();
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
@@ -287,11 +320,13 @@ TEST_F(KernelThread, StepMakesOneOutputAtATime) {
 TEST_F(KernelThread, TraceStopsAtEveryLine) {
     kernel->scriptPath = Script("on\noff\n");
     kernel->TraceLines();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }))
+        << Trail();
     Pump(50);
     EXPECT_EQ(0u, port.Count());
     kernel->TraceLines();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); }))
+        << Trail();
     EXPECT_EQ(1u, port.Count());
     kernel->Continue();
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
@@ -307,7 +342,8 @@ TEST_F(KernelThread, ControlWhileRunning) {
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
     EXPECT_EQ((uint32_t)REPORTED_PLAY, kernel->Continue()) << "Continue while playing does nothing";
     kernel->Pause();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000004); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000004); }))
+        << Trail();
     EXPECT_EQ(1u, port.Count()) << "the pause cut the delay short without output";
     kernel->Step();
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; }));
@@ -319,7 +355,8 @@ TEST_F(KernelThread, ControlWhileRunning) {
         << Trail();
     // Trace passes the waiting output and stops at the next line word.
     kernel->TraceLines();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000005); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000005); }))
+        << Trail();
     EXPECT_EQ(4u, port.Count());
     kernel->Continue();
     ASSERT_TRUE(PumpUntil([&] { return port.Count() >= 5; }));
@@ -357,14 +394,17 @@ TEST_F(KernelThread, ContinueRightAfterARunEndsStartsAgain) {
     ASSERT_EQ(0u, kernel->Start(Script("on\n")));
     ASSERT_TRUE(PumpUntil([&] { return StateSeen(REPORTED_STOP); }));
     kernel->Continue();
-    ASSERT_TRUE(PumpUntil([&] { return CountOf(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000001) == 2; })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] {
+        return CountOf(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000001) == 2;
+    })) << Trail();
     EXPECT_EQ(4u, port.Count());
 }
 
 TEST_F(KernelThread, LedsIsPostedNotSent) {
     ASSERT_EQ(0u, kernel->Start(Script("leds 8\non\nsleep 10000\noff\n")));
     // Nobody pumps while the kernel runs the leds statement and Stop waits.
-    while (port.Count() < 1) Sleep(1);
+    while (port.Count() < 1)
+        Sleep(1);
     kernel->Stop();
     EXPECT_EQ(0u, kernel->forcedEnd);
     Pump(20);
@@ -394,20 +434,24 @@ TEST_F(KernelThread, AChangeWhoseWakeUpWasLostIsSeenOnTheNextTimeOut) {
     // here the state changes with no signal at all.
     kernel->scriptPath = Script("on\noff\non\n");
     kernel->Pause();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }))
+        << Trail();
     Pump(150);
     kernel->requestedState = STATE_RUN;
-    ASSERT_TRUE(PumpUntil([&] { return port.Count() >= 1; }, 2000)) << "the break wait saw the run state";
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() >= 1; }, 2000))
+        << "the break wait saw the run state";
 
     messages.clear();
     kernel->Stop();
     kernel->scriptPath = Script("on\noff\non\n");
     kernel->TraceLines();
-    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); })) << Trail();
+    ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }))
+        << Trail();
     Pump(150);
     size_t before = port.Count();
     kernel->requestedState = STATE_RUN;
-    ASSERT_TRUE(PumpUntil([&] { return port.Count() > before; }, 2000)) << "the trace stop saw the run state";
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() > before; }, 2000))
+        << "the trace stop saw the run state";
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
 }
 
@@ -427,7 +471,8 @@ TEST_F(KernelThread, StopOnAnIdleKernelLeavesTheNextRunWhole) {
     kernel->Stop();
     ASSERT_EQ(0u, kernel->Start(Script("on\noff\n")));
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
-    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ", Trail());
+    EXPECT_EQ("R40000001:80000002 R80000000:0 S1 R80000000:0 R80000006:80000002 S3 C32780 ",
+              Trail());
     EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0, 0}), port.Words());
 }
 
@@ -441,9 +486,10 @@ TEST_F(KernelThread, ContinueAfterTerminateWithoutWaitStartsAfresh) {
     kernel->Terminate(0);
     kernel->Continue();
     ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; })) << Trail();
-    EXPECT_EQ("R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 "
-              "R40000001:80000003 R80000000:0 S1 R80000000:0 ",
-              Trail());
+    EXPECT_EQ(
+        "R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 "
+        "R40000001:80000003 R80000000:0 S1 R80000000:0 ",
+        Trail());
     EXPECT_EQ(1u, kernel->running);
     EXPECT_EQ(0u, kernel->forcedEnd);
     // Stop now ends the new run and waits for it.
@@ -463,7 +509,8 @@ TEST_F(KernelThread, PauseAfterStartAndTerminateWithoutWaitBreaksANewRun) {
         ASSERT_EQ(0u, kernel->Start(Script("sleep 10000\non\noff\n")));
         kernel->Terminate(0);
         kernel->Pause();
-        ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); })) << Trail();
+        ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); }))
+            << Trail();
         Pump(50);
         EXPECT_EQ(1u, ReportsOf(KERNEL_STOPPED)) << "the first run's end, once: " << Trail();
         EXPECT_EQ(1u, CountOf(WM_COMMAND, CMD_SHOW, 0)) << Trail();
@@ -522,4 +569,4 @@ TEST_F(KernelThread, NoMemoryOfALargerScriptStaysAfterARun) {
         << "baseline " << baseline << ", after the small script again " << afterSmall;
 }
 
-} // namespace
+}  // namespace

@@ -36,8 +36,8 @@ TEST(WaitPlanner, StepsForTheTimeRemaining) {
         {"1.4 ms sleeps 1 ms although it may end late", true, 14 * MS / 10, WaitPlanner::TIMED, 1},
         {"10 ms sleeps 9 ms (the allowance)", true, 10 * MS, WaitPlanner::TIMED, 9},
         {"10.5 ms sleeps 10 ms", true, 105 * MS / 10, WaitPlanner::TIMED, 10},
-        {"one processor: within the tolerance is done", false, kEarlyTolerance,
-         WaitPlanner::DONE, 0},
+        {"one processor: within the tolerance is done", false, kEarlyTolerance, WaitPlanner::DONE,
+         0},
         {"one processor: just beyond it sleeps 1 ms", false, kEarlyTolerance + 1,
          WaitPlanner::TIMED, 1},
         {"one processor never spins", false, kSpinWindow - 1, WaitPlanner::TIMED, 1},
@@ -64,9 +64,11 @@ struct LearnCase {
 TEST(WaitPlanner, AllowsForTheLargestOvershootOfTheLast16) {
     const int64_t M = kOvershootMargin;
     std::vector<int64_t> rising;
-    for (int i = 1; i <= 16; ++i) rising.push_back(i * 100);
+    for (int i = 1; i <= 16; ++i)
+        rising.push_back(i * 100);
     std::vector<int64_t> oldLarge(16, 5000);
-    for (int i = 0; i < 16; ++i) oldLarge.push_back(1000);
+    for (int i = 0; i < 16; ++i)
+        oldLarge.push_back(1000);
     const std::vector<LearnCase> cases = {
         {"nothing learned", {}, kOvershootStart},
         {"one sample", {1300}, 1300 + M},
@@ -79,7 +81,8 @@ TEST(WaitPlanner, AllowsForTheLargestOvershootOfTheLast16) {
     };
     for (const LearnCase& c : cases) {
         WaitPlanner p(true);
-        for (int64_t o : c.overshoots) p.Learn(1, MS + o);
+        for (int64_t o : c.overshoots)
+            p.Learn(1, MS + o);
         EXPECT_EQ(c.allowance, p.Allowance(1)) << c.name;
     }
 }
@@ -89,14 +92,16 @@ TEST(WaitPlanner, TheLearnedAllowanceShortensTheTimedWaitOfItsClass) {
     const int64_t M = kOvershootMargin;
     WaitPlanner p(true);
     EXPECT_EQ(9u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.5 ms
-    for (int i = 0; i < 4; ++i) p.Learn(9, 9 * MS + 150);
+    for (int i = 0; i < 4; ++i)
+        p.Learn(9, 9 * MS + 150);
     EXPECT_EQ(150 + M, p.Allowance(8));
     EXPECT_EQ(150 + M, p.Allowance(15));
     EXPECT_EQ(10u, p.Next(104 * MS / 10).ms);  // 10.4 ms - 0.065 ms
     EXPECT_EQ(kOvershootStart, p.Allowance(7));
     EXPECT_EQ(kOvershootStart, p.Allowance(16));
     EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.5 ms
-    for (int i = 0; i < 4; ++i) p.Learn(499, 499 * MS + 9000);
+    for (int i = 0; i < 4; ++i)
+        p.Learn(499, 499 * MS + 9000);
     EXPECT_EQ(9000 + M, p.Allowance(500));
     EXPECT_EQ(499u, p.Next(5004 * MS / 10).ms);  // 500.4 ms - 0.95 ms
     EXPECT_EQ(498u, p.Next(4998 * MS / 10).ms);  // 499.8 ms - 0.95 ms

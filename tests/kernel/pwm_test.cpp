@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class SoftPwm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,15 +37,18 @@ protected:
     void Mark() { seen = AllWords().size(); }
     std::vector<uint32_t> Words() {
         std::vector<uint32_t> all = AllWords();
-        return std::vector<uint32_t>(all.begin() + (seen < all.size() ? seen : all.size()), all.end());
+        return std::vector<uint32_t>(all.begin() + (seen < all.size() ? seen : all.size()),
+                                     all.end());
     }
     std::vector<uint32_t> AllWords() {
         std::vector<uint32_t> words;
         unsigned base = kernel.port.GetBase();
         uint32_t data = 0;
         for (const PortLogWrite& w : ReadPortLog(log)) {
-            if (w.port == base) data = w.value;
-            else if (w.port == base + 2) words.push_back(data | (((w.value ^ 0x0B) & 0x0F) << 8));
+            if (w.port == base)
+                data = w.value;
+            else if (w.port == base + 2)
+                words.push_back(data | (((w.value ^ 0x0B) & 0x0F) << 8));
         }
         return words;
     }
@@ -64,7 +66,8 @@ TEST_F(SoftPwm, OutputKIsOnForKOfTwentySubSteps) {
     ASSERT_EQ(kPwmSubSteps + 1, words.size());
     for (uint32_t k = 0; k < kPwmChannels; ++k) {
         uint32_t on = 0;
-        for (uint32_t s = 0; s < kPwmSubSteps; ++s) on += (words[s] >> k) & 1;
+        for (uint32_t s = 0; s < kPwmSubSteps; ++s)
+            on += (words[s] >> k) & 1;
         EXPECT_EQ(k, on) << "output " << k;
     }
     // Each output is on for the first sub-steps of the round.
@@ -76,8 +79,9 @@ TEST_F(SoftPwm, OutputKIsOnForKOfTwentySubSteps) {
 
 TEST_F(SoftPwm, CountWordsSwitchAChannelOnForTheRestOfTheBurst) {
     uint32_t table[kPwmChannels];
-    for (uint32_t k = 0; k < kPwmChannels; ++k) table[k] = 0xF0000000u;  // all dark
-    table[3] = 2;  // on once its step counter passes 2: from the third round
+    for (uint32_t k = 0; k < kPwmChannels; ++k)
+        table[k] = 0xF0000000u;  // all dark
+    table[3] = 2;                // on once its step counter passes 2: from the third round
     pwm.SetRounds(4);
     pwm.PwmBurst(table);
     std::vector<uint32_t> words = Words();
@@ -101,4 +105,4 @@ TEST_F(SoftPwm, TheThreadRunsBurstsUntilStopped) {
     EXPECT_FALSE(pwm.IsRunning());
 }
 
-} // namespace
+}  // namespace

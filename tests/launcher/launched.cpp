@@ -25,14 +25,15 @@ std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>&
         if (!f.source)
             CreateDirectoryW(target.c_str(), nullptr);
         else
-            EXPECT_TRUE(CopyFileW((ExeFolder() + f.source).c_str(), target.c_str(), FALSE)) << "copy " << f.source;
+            EXPECT_TRUE(CopyFileW((ExeFolder() + f.source).c_str(), target.c_str(), FALSE))
+                << "copy " << f.source;
     }
     return folder;
 }
 
 std::wstring ReadWide(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::wstring();
     std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
@@ -69,12 +70,14 @@ std::wstring MessageBoxText(HWND box) {
     return text;
 }
 
-Launched::Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder) {
+Launched::Launched(const std::wstring& exe, const std::wstring& args,
+                   const std::wstring& currentFolder) {
     std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                             currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &process) != 0;
+                             currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
+                             &process) != 0;
 }
 
 Launched::~Launched() {
@@ -139,4 +142,6 @@ HWND Launched::WaitFor(const wchar_t* title, const wchar_t* className) {
 
 HWND Launched::WaitForWindow(const wchar_t* title) { return WaitFor(title, nullptr); }
 
-HWND Launched::WaitForWindowOfClass(const wchar_t* className) { return WaitFor(nullptr, className); }
+HWND Launched::WaitForWindowOfClass(const wchar_t* className) {
+    return WaitFor(nullptr, className);
+}

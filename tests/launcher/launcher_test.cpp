@@ -1,8 +1,8 @@
 // The launcher brisel.exe as a process: the "launch" mode beside stand-in
 // players, the engine's entry with the launcher's block and exit code, the
 // library search, and the error box when no library loads.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -14,8 +14,9 @@ namespace {
 
 std::wstring SystemText(DWORD error) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring s = text ? text : L"";
     if (text)
         LocalFree(text);
@@ -45,10 +46,18 @@ TEST(LaunchMode, StartsTheFirstPlayerBesideIt) {
     };
     const Case cases[] = {
         {L"only_aimp3", L"LAUNCH.exe", {{kPlayer, L"aimp3.exe"}}, L"aimp3.exe"},
-        {L"winamp_first", L"launch.exe", {{kPlayer, L"aimp.exe"}, {kPlayer, L"winamp.exe"}}, L"winamp.exe"},
-        {L"wmplayer_before_aimp2", L"Launch.exe", {{kPlayer, L"aimp2.exe"}, {kPlayer, L"wmplayer.exe"}},
+        {L"winamp_first",
+         L"launch.exe",
+         {{kPlayer, L"aimp.exe"}, {kPlayer, L"winamp.exe"}},
+         L"winamp.exe"},
+        {L"wmplayer_before_aimp2",
+         L"Launch.exe",
+         {{kPlayer, L"aimp2.exe"}, {kPlayer, L"wmplayer.exe"}},
          L"wmplayer.exe"},
-        {L"folder_skipped", L"launch.exe", {{nullptr, L"winamp.exe"}, {kPlayer, L"aimp.exe"}}, L"aimp.exe"},
+        {L"folder_skipped",
+         L"launch.exe",
+         {{nullptr, L"winamp.exe"}, {kPlayer, L"aimp.exe"}},
+         L"aimp.exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.folder);
@@ -68,12 +77,14 @@ TEST(LaunchMode, StartsTheFirstPlayerBesideIt) {
 // Without a player "launch" runs the engine as any other name does; a
 // player beside a launcher of another name is not started.
 TEST(LaunchMode, WithoutAPlayerOrUnderAnotherNameTheEngineRuns) {
-    const std::wstring lonely = MakeTestFolder(L"no_player", {{kLauncher, L"launch.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring lonely =
+        MakeTestFolder(L"no_player", {{kLauncher, L"launch.exe"}, {kEngine, L"vis_brisel.dll"}});
     Launched launch(lonely + L"launch.exe", L"", lonely);
     EXPECT_EQ(42u, launch.Exit());
 
-    const std::wstring other =
-        MakeTestFolder(L"other_name", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}, {kPlayer, L"winamp.exe"}});
+    const std::wstring other = MakeTestFolder(
+        L"other_name",
+        {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}, {kPlayer, L"winamp.exe"}});
     Launched brisel(other + L"brisel.exe", L"", other);
     EXPECT_EQ(42u, brisel.Exit());
     Sleep(300);
@@ -83,7 +94,8 @@ TEST(LaunchMode, WithoutAPlayerOrUnderAnotherNameTheEngineRuns) {
 // The entry gets the block (code, instance, marker, its own module, the
 // command line after the program name) and its result is the exit code.
 TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
-    const std::wstring folder = MakeTestFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring folder =
+        MakeTestFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
     Launched launcher(folder + L"brisel.exe", L"demo.txt /bkgnd", folder);
     EXPECT_EQ(42u, launcher.Exit());
     EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
@@ -92,12 +104,14 @@ TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
 // brisel.dll is the second name: found alone, or after a vis_brisel.dll
 // without the entry export (which is freed again).
 TEST(EngineEntry, FoundAsBriselDll) {
-    const std::wstring alone = MakeTestFolder(L"brisel_dll", {{kLauncher, L"brisel.exe"}, {kEngine, L"brisel.dll"}});
+    const std::wstring alone =
+        MakeTestFolder(L"brisel_dll", {{kLauncher, L"brisel.exe"}, {kEngine, L"brisel.dll"}});
     Launched first(alone + L"brisel.exe", L"", alone);
     EXPECT_EQ(42u, first.Exit());
 
     const std::wstring both = MakeTestFolder(
-        L"no_export", {{kLauncher, L"brisel.exe"}, {kNoEntry, L"vis_brisel.dll"}, {kEngine, L"brisel.dll"}});
+        L"no_export",
+        {{kLauncher, L"brisel.exe"}, {kNoEntry, L"vis_brisel.dll"}, {kEngine, L"brisel.dll"}});
     Launched second(both + L"brisel.exe", L"", both);
     EXPECT_EQ(42u, second.Exit());
 }
@@ -110,9 +124,11 @@ TEST(LoadError, TheBoxTellsWhyAndTheExitCodeIs1) {
     ASSERT_TRUE(launcher.started);
     HWND box = launcher.WaitForWindow(L"Brisel Application");
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(L"Can't load vis_brisel.dll (and brisel.dll) library.\r\nFunction: WinMain.\r\nError 126: " +
-                  SystemText(126),
-              MessageBoxText(box));
+    EXPECT_EQ(
+        L"Can't load vis_brisel.dll (and brisel.dll) library.\r\nFunction: WinMain.\r\nError "
+        L"126: " +
+            SystemText(126),
+        MessageBoxText(box));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(1u, launcher.Exit());
 }
@@ -121,8 +137,9 @@ TEST(LoadError, TheBoxTellsWhyAndTheExitCodeIs1) {
 // folder out of the search here, as Windows does; Wine 8 keeps searching it.
 bool EmptyDllDirectoryHidesCurrentFolder(const std::wstring& current) {
     typedef BOOL(WINAPI * SetDllDirectoryProc)(const wchar_t*);
-    SetDllDirectoryProc setDllDirectory = reinterpret_cast<SetDllDirectoryProc>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDllDirectoryW")));
+    SetDllDirectoryProc setDllDirectory =
+        reinterpret_cast<SetDllDirectoryProc>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDllDirectoryW")));
     if (!setDllDirectory)
         return false;
     wchar_t before[MAX_PATH];
@@ -140,7 +157,8 @@ bool EmptyDllDirectoryHidesCurrentFolder(const std::wstring& current) {
 // The current folder is not searched: an engine library there is not
 // loaded (the launcher's own folder and the system's folders are).
 TEST(LoadError, TheCurrentFolderIsNotSearched) {
-    const std::wstring launcherFolder = MakeTestFolder(L"cwd_launcher", {{kLauncher, L"brisel.exe"}});
+    const std::wstring launcherFolder =
+        MakeTestFolder(L"cwd_launcher", {{kLauncher, L"brisel.exe"}});
     const std::wstring current = MakeTestFolder(L"cwd_engine", {{kEngine, L"vis_brisel.dll"}});
     if (!EmptyDllDirectoryHidesCurrentFolder(current))
         GTEST_SKIP() << "this system searches the current folder even with an empty library folder";

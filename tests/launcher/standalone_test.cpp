@@ -3,8 +3,8 @@
 // window carries the library's version, the script's words reach the
 // simulated port, and the engine's own Exit command ends the launcher with
 // exit code 0. The library is found under either of its two names.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -39,11 +39,15 @@ bool HasTheScriptsWords(const std::vector<LoggedWord>& words) {
 TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
     const wchar_t* const names[] = {L"vis_brisel.dll", L"brisel.dll"};
     for (const wchar_t* name : names) {
-        SCOPED_TRACE(testing::Message() << "engine library as " << std::string(name, name + lstrlenW(name)));
-        const std::wstring folder = MakeTestFolder(
-            name[0] == L'v' ? L"standalone_vis" : L"standalone_brisel",
-            {{L"brisel.exe", L"brisel.exe"}, {L"vis_brisel.dll", name}, {L"WinRing0.dll", L"WinRing0.dll"},
-             {L"inpout32.dll", L"inpout32.dll"}, {L"bass.dll", L"bass.dll"}});
+        SCOPED_TRACE(testing::Message()
+                     << "engine library as " << std::string(name, name + lstrlenW(name)));
+        const std::wstring folder =
+            MakeTestFolder(name[0] == L'v' ? L"standalone_vis" : L"standalone_brisel",
+                           {{L"brisel.exe", L"brisel.exe"},
+                            {L"vis_brisel.dll", name},
+                            {L"WinRing0.dll", L"WinRing0.dll"},
+                            {L"inpout32.dll", L"inpout32.dll"},
+                            {L"bass.dll", L"bass.dll"}});
         ASSERT_TRUE(WriteWholeFile(folder + L"words.txt", kScript, sizeof kScript - 1));
         const std::wstring log = folder + L"port-log.txt";
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
@@ -55,7 +59,8 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         ASSERT_NE(nullptr, window);
         wchar_t title[200] = L"";
         GetWindowTextW(window, title, 200);
-        EXPECT_EQ(0, wcsncmp(title, L"Lumora " LUMORA_TITLE_VERSION, wcslen(L"Lumora " LUMORA_TITLE_VERSION)))
+        EXPECT_EQ(0, wcsncmp(title, L"Lumora " LUMORA_TITLE_VERSION,
+                             wcslen(L"Lumora " LUMORA_TITLE_VERSION)))
             << std::string(title, title + lstrlenW(title));
 
         bool seen = false;

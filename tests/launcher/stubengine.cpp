@@ -18,10 +18,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
 extern "C" int __stdcall kbBriselEntry(int code, const EntryParams* params) {
     if (code != ENTRY_CODE || !params)
         return 7;
-    WriteBesideModule(g_Self, L"engine-called.txt", reinterpret_cast<const wchar_t*>(params->commandLine));
+    WriteBesideModule(g_Self, L"engine-called.txt",
+                      reinterpret_cast<const wchar_t*>(params->commandLine));
     const bool right = params->code == ENTRY_CODE && params->marker == LAUNCHER_MARKER &&
-                       params->engineModule == reinterpret_cast<uint32_t>(g_Self) && params->one == 1 &&
-                       params->previous == 0 &&
+                       params->engineModule == reinterpret_cast<uint32_t>(g_Self) &&
+                       params->one == 1 && params->previous == 0 &&
                        params->instance == reinterpret_cast<uint32_t>(GetModuleHandleW(nullptr));
     return right ? 42 : 7;
 }

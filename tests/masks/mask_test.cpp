@@ -144,7 +144,8 @@ TEST(ApplyMask, XorFormula) {
 
 TEST(ApplyMaskRandom, NoRandomMaskIsApplyMask) {
     for (uint32_t x : {0u, 0xFFFFu, 0xDEADBEEFu})
-        EXPECT_EQ(ApplyMask(x, 0xFF00FF00u, 0x0F0F0F0Fu), ApplyMaskRandom(x, 0xFF00FF00u, 0x0F0F0F0Fu, 0));
+        EXPECT_EQ(ApplyMask(x, 0xFF00FF00u, 0x0F0F0F0Fu),
+                  ApplyMaskRandom(x, 0xFF00FF00u, 0x0F0F0F0Fu, 0));
 }
 
 // Over many draws, each random bit must come out both 0 and 1, and every

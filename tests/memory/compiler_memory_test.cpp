@@ -59,7 +59,8 @@ struct Loaded {
     std::vector<uint32_t> Words() const {
         std::vector<uint32_t> words;
         const ScriptProgram& p = compiler.Program();
-        for (uint32_t i = 0; i < p.Count(); i++) words.push_back(p.At(i));
+        for (uint32_t i = 0; i < p.Count(); i++)
+            words.push_back(p.At(i));
         return words;
     }
 };
@@ -112,7 +113,8 @@ TEST_F(CompilerOutOfMemory, TheScriptNeedsAllocations) {
 }
 
 TEST_F(CompilerOutOfMemory, EveryAllocationFailingOnceRefusesOrCompilesWhole) {
-    for (size_t n = 0; n < g_compileAllocations; n++) CompileFailing(n, FAIL_ONCE);
+    for (size_t n = 0; n < g_compileAllocations; n++)
+        CompileFailing(n, FAIL_ONCE);
 }
 
 TEST_F(CompilerOutOfMemory, MemoryGoneForGoodRefusesTheScript) {
@@ -153,7 +155,8 @@ std::vector<uint32_t> ScanAndCompile(QuietCompiler& c, LetMemoryStream& memory,
     failingalloc::Disarm();
     c.Compile();
     std::vector<uint32_t> words;
-    for (uint32_t i = 0; i < c.Program().Count(); i++) words.push_back(c.Program().At(i));
+    for (uint32_t i = 0; i < c.Program().Count(); i++)
+        words.push_back(c.Program().At(i));
     return words;
 }
 
@@ -198,7 +201,8 @@ TEST(CompilerOutOfMemoryAtConstruction, ACompilerBuiltShortOfMemoryRefusesEveryS
 
 TEST(CompilerOutOfMemoryWhileScanning, AScriptThatLostALineIsRefused) {
     std::string text;
-    for (int i = 0; i < 300; i++) text += i % 2 ? "off\n" : "on\n";
+    for (int i = 0; i < 300; i++)
+        text += i % 2 ? "off\n" : "on\n";
     std::vector<uint32_t> reference;
     size_t scanAllocations = 0;
     {

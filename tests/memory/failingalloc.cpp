@@ -14,7 +14,7 @@ void* __real_realloc(void* block, size_t size);
 namespace failingalloc {
 namespace {
 
-volatile LONG g_armed = 0;      // 0 off, 1 counting, 2 counting and failing
+volatile LONG g_armed = 0;  // 0 off, 1 counting, 2 counting and failing
 volatile LONG g_count = 0;
 volatile LONG g_failures = 0;
 LONG g_failAt = 0;
@@ -23,11 +23,14 @@ Mode g_mode = FAIL_ONCE;
 // True when this allocation is to fail.
 bool Refuse() {
     LONG armed = g_armed;
-    if (armed == 0) return false;
+    if (armed == 0)
+        return false;
     LONG n = InterlockedIncrement(&g_count) - 1;
-    if (armed != 2) return false;
+    if (armed != 2)
+        return false;
     bool refuse = g_mode == FAIL_ONCE ? n == g_failAt : n >= g_failAt;
-    if (refuse) InterlockedIncrement(&g_failures);
+    if (refuse)
+        InterlockedIncrement(&g_failures);
     return refuse;
 }
 
@@ -63,7 +66,8 @@ void* __wrap_calloc(size_t count, size_t size) {
     return Refuse() ? nullptr : __real_calloc(count, size);
 }
 void* __wrap_realloc(void* block, size_t size) {
-    if (size != 0 && Refuse()) return nullptr;  // the block stays as it was
+    if (size != 0 && Refuse())
+        return nullptr;  // the block stays as it was
     return __real_realloc(block, size);
 }
 }
@@ -72,7 +76,8 @@ void* __wrap_realloc(void* block, size_t size) {
 // standard ones do, the nothrow forms answer null.
 void* operator new(size_t size) {
     void* p = Refuse() ? nullptr : __real_malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     return p;
 }
 void* operator new[](size_t size) { return operator new(size); }

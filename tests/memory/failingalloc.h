@@ -10,8 +10,8 @@
 namespace failingalloc {
 
 enum Mode {
-    FAIL_ONCE,     // only allocation number n fails (a failure the code may retry past)
-    FAIL_FROM_N,   // allocation n and every one after it fail
+    FAIL_ONCE,    // only allocation number n fails (a failure the code may retry past)
+    FAIL_FROM_N,  // allocation n and every one after it fail
 };
 
 // Counts allocations from now on; allocation number n (0-based) fails, and

@@ -35,7 +35,8 @@ TEST(StringListOutOfMemory, EveryWayOfAddingRefusesWhatItCannotMake) {
         {"Add(text, n)", [](StringList& l, const LetStringW&) { return l.Add(L"delta!", 5); }},
         {"Add(string)", [](StringList& l, const LetStringW& s) { return l.Add(s); }},
         {"Add(string*)", [](StringList& l, const LetStringW& s) { return l.Add(&s); }},
-        {"InsertAt(text)", [](StringList& l, const LetStringW&) { return l.InsertAt(1, L"delta"); }},
+        {"InsertAt(text)",
+         [](StringList& l, const LetStringW&) { return l.InsertAt(1, L"delta"); }},
         {"InsertAt(string)", [](StringList& l, const LetStringW& s) { return l.InsertAt(1, s); }},
         {"InsertAt(string*)", [](StringList& l, const LetStringW& s) { return l.InsertAt(1, &s); }},
     };

@@ -27,23 +27,22 @@ TEST_P(BarPattern, GivesTheExpectedWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BarPattern,
-    ::testing::Values(
-        BarCase{"Mono12Level400", 400, 0, 12, 2, true, 0x1F},
-        BarCase{"Mono12Level949", 949, 0, 12, 2, true, 0xFFF},
-        BarCase{"Mono12Level950", 950, 0, 12, 2, true, 0xFFF},
-        BarCase{"Mono12Huge", 1e12, 0, 12, 2, true, 0xFFF},
-        BarCase{"Mono12NotANumber", NAN, 0, 12, 2, true, 0},
-        BarCase{"Mono32Full", 950, 0, 32, 3, true, 0xFFFFFFFF},
-        BarCase{"Mono1Full", 950, 0, 1, 2, true, 0x1},
-        BarCase{"Odd7Vertical", 950, 950, 7, 3, false, 0x7F},
-        BarCase{"Stereo12HorizontalLeft", 950, 0, 12, 2, false, 0xFC0},
-        BarCase{"Stereo12HorizontalRight", 0, 950, 12, 2, false, 0x03F},
-        BarCase{"Stereo12HorizontalRightOneStep", 0, 135, 12, 2, false, 0x020},
-        BarCase{"Stereo11SharesTheCentre", 950, 0, 11, 2, false, 0x7E0},
-        BarCase{"Ring12LeftWraps", 950, 0, 12, 1, false, 0xFC1},
-        BarCase{"Ring12MonoAllLit", 950, 950, 12, 1, true, 0xFFF},
-        BarCase{"Stereo32Full", 950, 950, 32, 2, false, 0xFFFFFFFF},
-        BarCase{"Ring32Full", 950, 950, 32, 1, false, 0xFFFFFFFF}),
+    ::testing::Values(BarCase{"Mono12Level400", 400, 0, 12, 2, true, 0x1F},
+                      BarCase{"Mono12Level949", 949, 0, 12, 2, true, 0xFFF},
+                      BarCase{"Mono12Level950", 950, 0, 12, 2, true, 0xFFF},
+                      BarCase{"Mono12Huge", 1e12, 0, 12, 2, true, 0xFFF},
+                      BarCase{"Mono12NotANumber", NAN, 0, 12, 2, true, 0},
+                      BarCase{"Mono32Full", 950, 0, 32, 3, true, 0xFFFFFFFF},
+                      BarCase{"Mono1Full", 950, 0, 1, 2, true, 0x1},
+                      BarCase{"Odd7Vertical", 950, 950, 7, 3, false, 0x7F},
+                      BarCase{"Stereo12HorizontalLeft", 950, 0, 12, 2, false, 0xFC0},
+                      BarCase{"Stereo12HorizontalRight", 0, 950, 12, 2, false, 0x03F},
+                      BarCase{"Stereo12HorizontalRightOneStep", 0, 135, 12, 2, false, 0x020},
+                      BarCase{"Stereo11SharesTheCentre", 950, 0, 11, 2, false, 0x7E0},
+                      BarCase{"Ring12LeftWraps", 950, 0, 12, 1, false, 0xFC1},
+                      BarCase{"Ring12MonoAllLit", 950, 950, 12, 1, true, 0xFFF},
+                      BarCase{"Stereo32Full", 950, 950, 32, 2, false, 0xFFFFFFFF},
+                      BarCase{"Ring32Full", 950, 950, 32, 1, false, 0xFFFFFFFF}),
     [](const ::testing::TestParamInfo<BarCase>& i) { return std::string(i.param.name); });
 
 TEST(CutToLeds, KeepsOnlyTheLedCountAndClampsIt) {
@@ -170,7 +169,8 @@ TEST(Spectrogram, ASuddenLoudColumnLightsAllLeds) {
         std::vector<float> quiet = Flat(0.0f), loud = Flat(0.25f);
         EXPECT_NE(MusicSpectrogram(st, quiet.data(), 12, scope), 0xFFFFFFFFu);
         EXPECT_EQ(MusicSpectrogram(st, loud.data(), 12, scope), 0xFFFFFFFFu) << scope;
-        EXPECT_NE(MusicSpectrogram(st, loud.data(), 12, scope), 0xFFFFFFFFu) << "no jump the second time";
+        EXPECT_NE(MusicSpectrogram(st, loud.data(), 12, scope), 0xFFFFFFFFu)
+            << "no jump the second time";
     }
 }
 
@@ -199,13 +199,13 @@ TEST(PeakHold, TracksFallsAndReplacesOnlyAbovePosition5) {
         double fallenTo;
     };
     const Case cases[] = {
-        {0, false, 0},    // 800 - 7005
-        {5, false, 0},    // 800 - 1405
-        {6, true, 0},     // 800 - 1171.67
-        {14, true, 295},  // 800 - 505
-        {20, true, 445},  // 800 - 355
-        {100, true, 725}, // 800 - 75
-        {1000, true, 788},// 800 - 12
+        {0, false, 0},      // 800 - 7005
+        {5, false, 0},      // 800 - 1405
+        {6, true, 0},       // 800 - 1171.67
+        {14, true, 295},    // 800 - 505
+        {20, true, 445},    // 800 - 355
+        {100, true, 725},   // 800 - 75
+        {1000, true, 788},  // 800 - 12
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
@@ -242,7 +242,8 @@ TEST(LevelScaling, AimpFilterAndTheAlwaysDivisor) {
 // past the last sample faults.
 struct GuardedSamples {
     explicit GuardedSamples(uint32_t n) : count(n) {
-        base = static_cast<uint8_t*>(VirtualAlloc(nullptr, 3 * 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base = static_cast<uint8_t*>(
+            VirtualAlloc(nullptr, 3 * 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old;
         VirtualProtect(base + 2 * 65536, 65536, PAGE_NOACCESS, &old);
         samples = reinterpret_cast<int16_t*>(base + 2 * 65536) - n;

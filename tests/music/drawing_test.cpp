@@ -56,10 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScopeTrigger,
     ::testing::Values(
         // Sample 0 positive and the middle negative: the search ends at once.
-        TriggerCase{"FirstSamplePositive", -10000, {{0, 10000}, {383, 10000}, {200, -20000}}, 10000},
+        TriggerCase{
+            "FirstSamplePositive", -10000, {{0, 10000}, {383, 10000}, {200, -20000}}, 10000},
         // A rise just before the middle is not looked at for i = 0; the
         // crossing at i = 300 is the first one.
-        TriggerCase{"RiseBeforeMiddleAtStart", -10000, {{183, 10000}, {483, 10000}, {300, -20000}}, -20000},
+        TriggerCase{
+            "RiseBeforeMiddleAtStart", -10000, {{183, 10000}, {483, 10000}, {300, -20000}}, -20000},
         // No crossing at all: the trace starts at sample 0.
         TriggerCase{"NoCrossing", -10000, {}, -10000},
         // An ordinary crossing further on.

@@ -13,7 +13,8 @@ const double kPi = 3.14159265358979323846;
 
 // Magnitudes of the DFT of x (length L) zero-padded to n points, optionally
 // Hann-windowed (raised to a power) and weighted like Fft.
-std::vector<double> NaiveSpectrum(const std::vector<float>& x, int n, double exponent, bool weights) {
+std::vector<double> NaiveSpectrum(const std::vector<float>& x, int n, double exponent,
+                                  bool weights) {
     const int L = static_cast<int>(x.size());
     std::vector<double> out(n / 2);
     for (int k = 0; k < n / 2; ++k) {
@@ -50,9 +51,17 @@ TEST_P(FftVersusDft, MatchesWithinOneTenThousandthOfThePeak) {
     for (int j = 0; j < c.L; ++j) {
         seed = seed * 1664525u + 1013904223u;
         switch (c.signal) {
-        case 0: x[j] = static_cast<float>((static_cast<int32_t>(seed >> 8) - (1 << 23)) / double(1 << 23)); break;
-        case 1: x[j] = static_cast<float>(0.7 * sin(2 * kPi * 37.3 * j / c.L) + 0.2 * cos(2 * kPi * 201 * j / c.L)); break;
-        default: x[j] = static_cast<float>(sin(2 * kPi * j * j / (4.0 * c.L))); break;
+        case 0:
+            x[j] =
+                static_cast<float>((static_cast<int32_t>(seed >> 8) - (1 << 23)) / double(1 << 23));
+            break;
+        case 1:
+            x[j] = static_cast<float>(0.7 * sin(2 * kPi * 37.3 * j / c.L) +
+                                      0.2 * cos(2 * kPi * 201 * j / c.L));
+            break;
+        default:
+            x[j] = static_cast<float>(sin(2 * kPi * j * j / (4.0 * c.L)));
+            break;
         }
     }
     Fft fft;

@@ -132,7 +132,8 @@ TEST_F(Owner, HalfHeightPlacementDrawsWithTheNarrowStride) {
     g_Music.half = 1;
     for (int i = 0; i < 576; ++i) {
         record.spectrumData[0][i] = 255;
-        record.waveformData[0][i] = static_cast<unsigned char>(static_cast<signed char>(100 * ((i / 20) % 2 ? 1 : -1)));
+        record.waveformData[0][i] =
+            static_cast<unsigned char>(static_cast<signed char>(100 * ((i / 20) % 2 ? 1 : -1)));
     }
     for (uint32_t mode = 0; mode < 4; ++mode) {
         host.mode = mode;

@@ -38,7 +38,8 @@ void FillRecords(double hz, double amplitude, bool square = false) {
                 s = s >= 0 ? amplitude : -amplitude;
             const int v = static_cast<int>(lrint(127 * s));
             if (i < 576)
-                g_Winamp.waveformData[c][i] = static_cast<unsigned char>(static_cast<signed char>(v));
+                g_Winamp.waveformData[c][i] =
+                    static_cast<unsigned char>(static_cast<signed char>(v));
             if (i < 512)
                 g_Aimp.waveform[c][i] = static_cast<signed char>(v);
             g_Wmp.waveform[c][i] = static_cast<unsigned char>(128 + v * 127 / 128);
@@ -100,7 +101,8 @@ protected:
 };
 
 TEST_P(Players, TheMarkerOfTheRunningLineIsSet) {
-    volatile uint32_t* markers[] = {nullptr, &g_WinampSourceMarker, &g_AimpSourceMarker, &g_WmpSourceMarker};
+    volatile uint32_t* markers[] = {nullptr, &g_WinampSourceMarker, &g_AimpSourceMarker,
+                                    &g_WmpSourceMarker};
     EXPECT_EQ(*markers[GetParam().hostCode], SourceOnMarker);
 }
 
@@ -114,7 +116,8 @@ TEST_P(Players, EveryModeMonoAndStereoWritesAWordPerStep) {
                 host.settings.leds = leds;
                 host.words.clear();
                 Steps(10);
-                ASSERT_EQ(host.words.size(), 10u) << "mode " << mode << ", " << leds << " LEDs, mono " << mono;
+                ASSERT_EQ(host.words.size(), 10u)
+                    << "mode " << mode << ", " << leds << " LEDs, mono " << mono;
                 uint32_t any = 0;
                 for (uint32_t w : host.words) {
                     ASSERT_EQ(w, CutToLeds(w, leds));
@@ -200,7 +203,8 @@ TEST_P(Players, SilenceStepsTheGainUp) {
     EXPECT_EQ(window.ups, 2);  // steps 112 and 144
     kbSourcePlayer* line = dynamic_cast<kbSourcePlayer*>(sources.GetItem(1));
     ASSERT_NE(line, nullptr);
-    EXPECT_NEAR(line->leftGain, (12 + 0.5) / 100 * 1.9 + 0.1, 1e-9) << "the loop sets the player's gain";
+    EXPECT_NEAR(line->leftGain, (12 + 0.5) / 100 * 1.9 + 0.1, 1e-9)
+        << "the loop sets the player's gain";
 }
 
 TEST_P(Players, LoudWaveformsStepTheGainDown) {
@@ -221,7 +225,9 @@ TEST_P(Players, LoudWaveformsStepTheGainDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Players, ::testing::ValuesIn(kPlayers),
-                         [](const ::testing::TestParamInfo<Player>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Player>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(AimpScope, TheBassPeakGivesTheLevels) {
     EngineLock.Init(LOCK_LEVEL_LIBRARY);

@@ -41,9 +41,7 @@ protected:
         line = AddTestRecordingLine(sources, 2);
         host.sources = &sources;
     }
-    void TearDown() override {
-        stage.Close(sources);
-    }
+    void TearDown() override { stage.Close(sources); }
 
     // Starts the line with the real timer silenced, so that only Step runs
     // analysis steps.
@@ -57,9 +55,7 @@ protected:
         host.waits = 0;
     }
     // 20 ms of signal, then one step as the timer would run it.
-    void Step() {
-        basstest::TimerStep(line, 882);
-    }
+    void Step() { basstest::TimerStep(line, 882); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)
             Step();
@@ -121,7 +117,10 @@ TEST_F(Recording, FailuresLeaveNothingRunning) {
 TEST_F(Recording, GainIsTheInputVolumeAndSetGainWritesTwiceTheValueClamped) {
     StartQuiet(2);
     EXPECT_FLOAT_EQ(line->GetGain(0), 1.0f);
-    struct Case { double gain; float volume; };
+    struct Case {
+        double gain;
+        float volume;
+    };
     for (Case c : {Case{0.3, 0.6f}, Case{0.8, 1.0f}, Case{-1.0, 0.0f}, Case{0.05, 0.1f}}) {
         line->SetGain(0, c.gain);
         EXPECT_FLOAT_EQ(State().volume[2], c.volume) << c.gain;
@@ -304,7 +303,8 @@ std::vector<ModeCase> AllModes() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EveryMode, ::testing::ValuesIn(AllModes()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) {
-                             return "Mode" + std::to_string(i.param.mode) + (i.param.mono ? "Mono" : "Stereo") +
+                             return "Mode" + std::to_string(i.param.mode) +
+                                    (i.param.mono ? "Mono" : "Stereo") +
                                     std::to_string(i.param.leds) + "Leds";
                          });
 
@@ -388,7 +388,8 @@ TEST_F(Recording, StepsDoNothingWithoutTheirPreconditions) {
         c.apply(host, false);
         EXPECT_TRUE(host.words.empty()) << c.name;
     }
-    EXPECT_EQ(g_Music.countdown, 5u - 1u) << "only the step that found a running object counts down";
+    EXPECT_EQ(g_Music.countdown, 5u - 1u)
+        << "only the step that found a running object counts down";
     // A busy lock skips the frame.
     HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE holder = CreateThread(nullptr, 0, HoldLock, held, 0, nullptr);

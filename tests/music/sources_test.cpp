@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <algorithm>
 #include <math.h>
 #include <shlwapi.h>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,7 +52,8 @@ protected:
         HKEY key;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
             return L"<no key>";
-        LONG r = RegQueryValueExW(key, L"SrcLine", nullptr, type, reinterpret_cast<BYTE*>(buf), bytes);
+        LONG r =
+            RegQueryValueExW(key, L"SrcLine", nullptr, type, reinterpret_cast<BYTE*>(buf), bytes);
         RegCloseKey(key);
         if (r != ERROR_SUCCESS)
             return L"<missing>";
@@ -245,7 +246,9 @@ TEST_F(Sources, DestroyingTheListStopsTheStartedLineFirst) {
 TEST(PlayerGain, SpansPointOneToTwo) {
     kbSourceWinamp line;
     EXPECT_EQ(line.leftGain, 1.0);
-    struct Case { double in, gain; };
+    struct Case {
+        double in, gain;
+    };
     for (Case c : {Case{-0.5, 1.05}, Case{3, 2.0}, Case{0, 0.1}, Case{NAN, 0.1}, Case{0.5, 1.05}}) {
         line.SetGain(1, c.in);
         EXPECT_NEAR(line.leftGain, c.gain, 1e-12) << c.in;
@@ -259,7 +262,11 @@ TEST(PlayerLines, MarkersFollowStartAndStop) {
     kbSourceWinamp w;
     kbSourceAIMP2 a;
     kbSourceWMP m;
-    struct Case { kbSignalLine* line; volatile uint32_t* marker; uint32_t stopped; };
+    struct Case {
+        kbSignalLine* line;
+        volatile uint32_t* marker;
+        uint32_t stopped;
+    };
     for (Case c : {Case{&w, &g_WinampSourceMarker, 5}, Case{&a, &g_AimpSourceMarker, 0},
                    Case{&m, &g_WmpSourceMarker, 0}}) {
         EXPECT_EQ(c.line->Start(2), 0);
@@ -310,7 +317,8 @@ TEST(PlayerLines, CopySamplesTakesTheFirstChannelUpToTheRecordLength) {
         uint32_t length;  // samples of the record's channel
         int16_t sample;   // what the first channel's samples become
     };
-    const Case cases[] = {{"Winamp", &w, 576, 3 * 256}, {"AIMP2", &a, 512, -2 * 256}, {"WMP", &m, 1024, 2 * 256}};
+    const Case cases[] = {
+        {"Winamp", &w, 576, 3 * 256}, {"AIMP2", &a, 512, -2 * 256}, {"WMP", &m, 1024, 2 * 256}};
     const int16_t kUntouched = 0x5555;
     for (const Case& c : cases) {
         for (bool record : {true, false}) {
@@ -414,7 +422,8 @@ TEST(WmpLine, SilenceGivesZeroAndASineGivesItsBin) {
     }
     // 32 periods in 1024 samples: bin 64 of the 2048-point transform.
     for (int i = 0; i < 1024; ++i)
-        rec.waveform[0][i] = static_cast<unsigned char>(128 + lrint(100 * sin(2 * 3.14159265358979323846 * 32 * i / 1024)));
+        rec.waveform[0][i] = static_cast<unsigned char>(
+            128 + lrint(100 * sin(2 * 3.14159265358979323846 * 32 * i / 1024)));
     ASSERT_EQ(line.GetSpectrum(&sl, nullptr), 1024u);
     int peak = 1;
     for (int i = 1; i < 1024; ++i)

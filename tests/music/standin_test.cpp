@@ -48,7 +48,8 @@ TEST_F(StandIn, TheEnvironmentChoosesTheSignal) {
     EXPECT_NEAR(static_cast<double>(level >> 16), 0.25 * 32767, 40);
     // The FFT peaks at 1000 Hz: bin 1000 / 21.53 = 46.4.
     std::vector<float> fft(2048);
-    ASSERT_NE(g_Bass.ChannelGetData(h, fft.data(), BASS_DATA_FFT2048 | BASS_DATA_FFT_INDIVIDUAL), BASS_RESULT_ERROR);
+    ASSERT_NE(g_Bass.ChannelGetData(h, fft.data(), BASS_DATA_FFT2048 | BASS_DATA_FFT_INDIVIDUAL),
+              BASS_RESULT_ERROR);
     int peak = 1;
     for (int i = 1; i < 1024; ++i)
         if (fft[2 * i] > fft[2 * peak])
@@ -69,7 +70,8 @@ TEST_F(StandIn, SamplesAreTheNewestAndAShortRingGivesAShortCount) {
     EXPECT_EQ(g_Bass.ChannelGetData(h, buf.data(), 4096), 2000u);
     advance(2000);
     EXPECT_EQ(g_Bass.ChannelGetData(h, buf.data(), 4096), 4096u);
-    EXPECT_EQ(g_Bass.ChannelGetData(h + 1, buf.data(), 4096), BASS_RESULT_ERROR) << "unknown handle";
+    EXPECT_EQ(g_Bass.ChannelGetData(h + 1, buf.data(), 4096), BASS_RESULT_ERROR)
+        << "unknown handle";
 }
 
 TEST_F(StandIn, AWavFileIsPlayedLooped) {

@@ -22,7 +22,9 @@ public:
     uint32_t RunningMarker() override { return running; }
     // Only the test's own thread runs steps, so that a timer thread of a
     // started recording line does nothing in between.
-    bool MusicWanted() override { return wanted && (anyThread || GetCurrentThreadId() == stepThread); }
+    bool MusicWanted() override {
+        return wanted && (anyThread || GetCurrentThreadId() == stepThread);
+    }
     uint32_t KernelStopCount() override { return stopCount; }
     uint32_t LiveMode() override { return mode; }
     void GetMusicSettings(MusicSettings* out) override { *out = settings; }

@@ -91,7 +91,8 @@ TEST_F(Timer, OtherIdsAreIgnoredAndOnlyOneTimerRuns) {
     EXPECT_EQ(StopBassTimer(kBassTimerId), 0u) << "a second stop is harmless";
     for (const Call& c : g_Calls)
         EXPECT_EQ(c.user, 1u);
-    ASSERT_EQ(StartBassTimer(20, 2, Record, 3, 0x101), kBassTimerId) << "a stopped timer can start again";
+    ASSERT_EQ(StartBassTimer(20, 2, Record, 3, 0x101), kBassTimerId)
+        << "a stopped timer can start again";
 }
 
 }  // namespace

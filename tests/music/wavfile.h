@@ -13,7 +13,8 @@ bool WriteStereoWav(const char* path, uint32_t frames, Frame frame) {
     if (!f)
         return false;
     const uint32_t dataBytes = frames * 4, riff = 36 + dataBytes, fmtLen = 16;
-    const uint16_t fmt[8] = {1, 2, 44100 & 0xFFFF, 0, (44100 * 4) & 0xFFFF, (44100 * 4) >> 16, 4, 16};
+    const uint16_t fmt[8] = {1, 2, 44100 & 0xFFFF, 0, (44100 * 4) & 0xFFFF, (44100 * 4) >> 16,
+                             4, 16};
     fwrite("RIFF", 1, 4, f);
     fwrite(&riff, 4, 1, f);
     fwrite("WAVEfmt ", 1, 8, f);

@@ -34,7 +34,9 @@ const wchar_t kLptKey[] = L"Software\\LumoraTest\\musicport_raw_lpt";
 const char kWait[] = "RAW_WaitValue32 -> 0";
 const char kPacketStop[] = "RAW_Stop 1 0 0 -> 0";
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.compare(0, strlen(prefix), prefix) == 0;
+}
 
 class MusicRaw : public ::testing::Test {
 protected:
@@ -75,9 +77,7 @@ protected:
         host.sources = &sources;
         DeleteFileW(s_log->c_str());
     }
-    void TearDown() override {
-        stage.Close(sources);
-    }
+    void TearDown() override { stage.Close(sources); }
 
     // The plug-in's calls since the test began, without their times.
     std::vector<std::string> Calls() { return porttest::WithoutTimes(porttest::ReadLines(*s_log)); }
@@ -88,9 +88,7 @@ protected:
         Advance(2048);
         DeleteFileW(s_log->c_str());
     }
-    void Step() {
-        basstest::TimerStep(line, kStepFrames);
-    }
+    void Step() { basstest::TimerStep(line, kStepFrames); }
     DWORD_PTR User() { return basstest::TimerUser(line); }
 
     static std::wstring* s_log;

@@ -80,9 +80,7 @@ protected:
         line = AddTestRecordingLine(sources, 1);
         host.sources = &sources;
     }
-    void TearDown() override {
-        stage.Close(sources);
-    }
+    void TearDown() override { stage.Close(sources); }
 
     // Starts a recording of the given channels whose steps only Step runs
     // (the timer thread is stopped again at once).
@@ -148,7 +146,8 @@ TEST_P(Tones, HundredHertzLightsABarThatOneKilohertzDoesNot) {
     EXPECT_EQ(host.preview, highWord) << "the preview has the word of the port";
     if (c.mono) {
         // One bar from output 0 upward.
-        EXPECT_EQ(lowWord, LowBits(static_cast<uint32_t>(Popcount(lowWord)))) << std::hex << lowWord;
+        EXPECT_EQ(lowWord, LowBits(static_cast<uint32_t>(Popcount(lowWord))))
+            << std::hex << lowWord;
     } else {
         // The left bar grows up from output 6, the right one down from 5;
         // the tone is on both inputs, so the bars mirror each other.
@@ -162,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(LevelModes, Tones,
                                            ToneCase{"BandsMono", kModeBands, true},
                                            ToneCase{"ColumnsStereo", kModeColumns, false},
                                            ToneCase{"ColumnsMono", kModeColumns, true}),
-                         [](const ::testing::TestParamInfo<ToneCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ToneCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class SpectrogramTones : public MusicPort, public ::testing::WithParamInterface<bool> {};
 
@@ -236,7 +237,8 @@ std::vector<SilenceCase> SilenceCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Silence, ::testing::ValuesIn(SilenceCases()),
                          [](const ::testing::TestParamInfo<SilenceCase>& i) {
-                             return "Mode" + std::to_string(i.param.mode) + (i.param.mono ? "Mono" : "Stereo") +
+                             return "Mode" + std::to_string(i.param.mode) +
+                                    (i.param.mono ? "Mono" : "Stereo") +
                                     (i.param.filter ? "Filter" : "");
                          });
 
@@ -245,9 +247,9 @@ struct BeatCase {
     uint32_t mode;
     bool mono;
     uint32_t leds;
-    uint32_t width;    // width of the port object
-    uint8_t data;      // data register of an all-on word
-    uint8_t control;   // control register of an all-on word (kUntouched: never written)
+    uint32_t width;   // width of the port object
+    uint8_t data;     // data register of an all-on word
+    uint8_t control;  // control register of an all-on word (kUntouched: never written)
 };
 
 class Beats : public MusicPort, public ::testing::WithParamInterface<BeatCase> {};
@@ -276,7 +278,8 @@ TEST_P(Beats, OneAllOnWordPerBeatOnThePort) {
     for (const Registers& r : seen) {
         allOnWords += allOn(r);
         if (c.control == kUntouched) {
-            ASSERT_EQ(r.control, kUntouched) << "a port of 8 outputs never writes the control register";
+            ASSERT_EQ(r.control, kUntouched)
+                << "a port of 8 outputs never writes the control register";
         } else if (c.leds <= 8) {
             ASSERT_EQ(r.control, 0x0B) << "LEDs above the count stay dark";
         }
@@ -294,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BeatCase{"Spectrogram12Mono", kModeSpectrogram, true, 12, 12, 0xFF, 0x04},
                       BeatCase{"Scope12Mono", kModeScope, true, 12, 12, 0xFF, 0x04},
                       BeatCase{"Spectrogram8OnWidth12", kModeSpectrogram, false, 8, 12, 0xFF, 0x0B},
-                      BeatCase{"Spectrogram8OnWidth8", kModeSpectrogram, false, 8, 8, 0xFF, kUntouched},
+                      BeatCase{"Spectrogram8OnWidth8", kModeSpectrogram, false, 8, 8, 0xFF,
+                               kUntouched},
                       BeatCase{"Scope8OnWidth8", kModeScope, true, 8, 8, 0xFF, kUntouched}),
     [](const ::testing::TestParamInfo<BeatCase>& i) { return std::string(i.param.name); });
 

@@ -21,7 +21,9 @@ class PortHost : public QuietMusicHost {
 public:
     // Bands; hostCode, Auto, Mono, Form, Leds, Filter, EasyFilterPos.
     PortHost(LptOutput* out, const wchar_t* settingsKey)
-        : QuietMusicHost(kModeBands, MusicSettings{0, 0, 0, 2, 12, 0, 100}), port(out), key(settingsKey) {}
+        : QuietMusicHost(kModeBands, MusicSettings{0, 0, 0, 2, 12, 0, 100}),
+          port(out),
+          key(settingsKey) {}
 
     void WriteOutput(uint32_t word) override {
         port->Write(word);

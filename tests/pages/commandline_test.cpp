@@ -48,7 +48,8 @@ TEST(CommandLine, WordsAndOptions) {
         {L"-bkgnd", NONE, L"", 0, 0, 1, 0},
         {L"-bkgnd s.txt", SCRIPT, L"s.txt", 0, 0, 1, 0},
         {L"-BKGND1 s.txt", SCRIPT, L"s.txt", 0, 0, 1, 1},
-        {L"-bkgnd2 \"C:\\Light shows\\disco.txt\"", SCRIPT, L"C:\\Light shows\\disco.txt", 0, 0, 1, 2},
+        {L"-bkgnd2 \"C:\\Light shows\\disco.txt\"", SCRIPT, L"C:\\Light shows\\disco.txt", 0, 0, 1,
+         2},
         {L"-bkgnd3 s.txt", SCRIPT, L"s.txt", 0, 0, 0, 0},
         {L"-unknown", NONE, L"", 0, 0, 0, 0},
         {L"-unknown script.txt third", SCRIPT, L"script.txt", 0, 0, 0, 0},
@@ -112,20 +113,20 @@ TEST(CommandLine, MaskPatterns) {
         uint32_t after;
     };
     static const MaskCase cases[] = {
-        {L"1.1!", 0x000, 0xFFD},             // set 0, clear 1, set 2, invert 3..11
+        {L"1.1!", 0x000, 0xFFD},  // set 0, clear 1, set 2, invert 3..11
         {L"1.1!", 0xFFF, 0x005},
-        {L"x1", 0x000, 0xFFE},               // 0 unchanged, 1..11 on
+        {L"x1", 0x000, 0xFFE},  // 0 unchanged, 1..11 on
         {L"x1", 0x001, 0xFFF},
-        {L"0", 0xFFF, 0x000},                // the rule of the only character for all 12
+        {L"0", 0xFFF, 0x000},  // the rule of the only character for all 12
         {L"o", 0x000, 0xFFF},
         {L"O.", 0x0F0, 0x001},
-        {L"\x043E\x041E.", 0x000, 0x003},    // Cyrillic о and О are on
+        {L"\x043E\x041E.", 0x000, 0x003},  // Cyrillic о and О are on
         {L"!", 0xA5A, 0x5A5},
         {L"x", 0x123, 0x123},
         {L"", 0x456, 0x456},
-        {L"1", 0xFFFFF000, 0xFFFFFFFF},      // bits 12..31 unchanged
+        {L"1", 0xFFFFF000, 0xFFFFFFFF},  // bits 12..31 unchanged
         {L"0", 0xFFFFF000, 0xFFFFF000},
-        {L"xxxxxxxxxxxx1", 0x0, 0x1000},     // a 13th character sets bit 12, nothing repeats past 11
+        {L"xxxxxxxxxxxx1", 0x0, 0x1000},  // a 13th character sets bit 12, nothing repeats past 11
         {L"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx1", 0x0, 0x80000000},  // character 32 is bit 31
         {L"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx1", 0x0, 0x0},        // a 33rd is ignored
     };
@@ -152,12 +153,12 @@ TEST(CommandLine, DefaultScriptBesideTheProgram) {
         {L"C:\\brisel.exe", L"C:\\autorun.txt"},
         {L"D:\\\x041F\x0440\x043E\x0433\x0440\x0430\x043C\x043C\x044B\\b.exe",
          L"D:\\\x041F\x0440\x043E\x0433\x0440\x0430\x043C\x043C\x044B\\autorun.txt"},
-        {L"C:\\a", L"C:\\autorun.txt"},   // 4 characters: the shortest taken
-        {L"C:\\", L"autorun.txt"},        // 3 characters: too short
-        {L"b.exe", L"autorun.txt"},       // no folder
+        {L"C:\\a", L"C:\\autorun.txt"},  // 4 characters: the shortest taken
+        {L"C:\\", L"autorun.txt"},       // 3 characters: too short
+        {L"b.exe", L"autorun.txt"},      // no folder
         {L"", L"autorun.txt"},
         {nullptr, L"autorun.txt"},
-        {long999.c_str(), nullptr},       // taken
+        {long999.c_str(), nullptr},  // taken
         {long1000.c_str(), L"autorun.txt"},
     };
     for (const PathCase& c : cases) {
@@ -165,7 +166,8 @@ TEST(CommandLine, DefaultScriptBesideTheProgram) {
         if (c.script) {
             EXPECT_STREQ(c.script, got.CStr());
         } else {
-            const std::wstring folder = std::wstring(c.module).substr(0, std::wstring(c.module).rfind(L'\\'));
+            const std::wstring folder =
+                std::wstring(c.module).substr(0, std::wstring(c.module).rfind(L'\\'));
             EXPECT_EQ(folder + L"\\autorun.txt", std::wstring(got.CStr()));
         }
     }

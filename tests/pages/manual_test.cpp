@@ -94,9 +94,9 @@ TEST_F(Manual, ThePictureActsAsTheKeyboard) {
     EXPECT_EQ(0xFFEu, Outputs());
     ClickPicture(WM_LBUTTONUP, 230, 60);
     EXPECT_EQ(0xFFEu, Outputs());
-    ClickPicture(WM_LBUTTONDOWN, 90, 25);   // key 5
+    ClickPicture(WM_LBUTTONDOWN, 90, 25);  // key 5
     EXPECT_EQ(0xFEEu, Outputs());
-    ClickPicture(WM_LBUTTONDOWN, 5, 5);     // no key there
+    ClickPicture(WM_LBUTTONDOWN, 5, 5);  // no key there
     EXPECT_EQ(0xFEEu, Outputs());
 
     HWND picture = GetDlgItem(Page(), IDC_MANUAL_KEYBOARD);
@@ -120,8 +120,9 @@ TEST_F(Manual, BitmapsAlignWithTheHotZones) {
     HotZoneTable zones;
     FillKeyboardZones(zones);
     for (int id : {IDB_KEYBOARD_KEYS, IDB_KEYBOARD_OUTPUTS}) {
-        HBITMAP bitmap = static_cast<HBITMAP>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        HBITMAP bitmap =
+            static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         ASSERT_NE(nullptr, bitmap) << id;
         BITMAP info;
         GetObjectW(bitmap, sizeof info, &info);

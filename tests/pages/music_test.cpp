@@ -15,7 +15,9 @@ namespace {
 class MusicStrip : public PagesTest {
 protected:
     HWND Page() { return main->musicPage; }
-    int Gain() { return static_cast<int>(SendDlgItemMessageW(Page(), IDC_MUSIC_GAIN, TBM_GETPOS, 0, 0)); }
+    int Gain() {
+        return static_cast<int>(SendDlgItemMessageW(Page(), IDC_MUSIC_GAIN, TBM_GETPOS, 0, 0));
+    }
 };
 
 HWND g_popup = nullptr;
@@ -44,9 +46,11 @@ void CALLBACK ClosePopup(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 TEST_F(MusicStrip, BoxesFollowTheSettings) {
-    EXPECT_EQ(main->autoGain ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(Page(), IDC_MUSIC_AUTO));
+    EXPECT_EQ(main->autoGain ? BST_CHECKED : BST_UNCHECKED,
+              IsDlgButtonChecked(Page(), IDC_MUSIC_AUTO));
     EXPECT_EQ(main->mono ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(Page(), IDC_MUSIC_MONO));
-    EXPECT_EQ(main->filter ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(Page(), IDC_MUSIC_FILTER));
+    EXPECT_EQ(main->filter ? BST_CHECKED : BST_UNCHECKED,
+              IsDlgButtonChecked(Page(), IDC_MUSIC_FILTER));
     const uint32_t autoGain = main->autoGain, mono = main->mono, filter = main->filter;
     Click(Page(), IDC_MUSIC_AUTO);
     Click(Page(), IDC_MUSIC_MONO);
@@ -66,10 +70,12 @@ TEST_F(MusicStrip, TheLinesAndTheirGain) {
     const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
     ASSERT_EQ(static_cast<int>(main->sources.Count()), count);
     ASSERT_GE(count, 1);
-    EXPECT_EQ(static_cast<int>(main->sources.CurrentIndex()), static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+    EXPECT_EQ(static_cast<int>(main->sources.CurrentIndex()),
+              static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
     // The no-signal line has no gain: the slider goes to 1.
     SendMessageW(list, CB_SETCURSEL, 0, 0);
-    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(IDC_MUSIC_LINE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(IDC_MUSIC_LINE, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(0u, main->sources.CurrentIndex());
     EXPECT_EQ(1, Gain());
 }
@@ -82,7 +88,8 @@ TEST_F(MusicStrip, TheRightClickRunsTheFilterPopup) {
     g_popup = nullptr;
     g_popupClick = IDC_FILTER_RESET;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, ClosePopup);
-    SendMessageW(Page(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(Page(), IDC_MUSIC_FILTER)),
+    SendMessageW(Page(), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(GetDlgItem(Page(), IDC_MUSIC_FILTER)),
                  MAKELPARAM(100, 100));
     KillTimer(nullptr, timer);
     EXPECT_TRUE(Traced(L"Show FilterDialog", 0x23));
@@ -99,7 +106,8 @@ TEST_F(MusicStrip, TheFilterPopupSetsTheStrength) {
     main->easyFilterPos = 400;
     POINT at = {5000, 5000};  // beyond the screen's corner: the popup moves in
     HWND popup = CreateDialogIndirectParamW(
-        g_hInstance, static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_FILTER)), window,
+        g_hInstance,
+        static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_FILTER)), window,
         FilterPopupProc, reinterpret_cast<LPARAM>(&at));
     ASSERT_NE(nullptr, popup);
     RECT place;
@@ -110,7 +118,8 @@ TEST_F(MusicStrip, TheFilterPopupSetsTheStrength) {
     EXPECT_EQ(600, SendMessageW(slider, TBM_GETPOS, 0, 0));  // the top is the strongest
     EXPECT_EQ(L"400 %", Text(popup, IDC_FILTER_VALUE));
     SendMessageW(slider, TBM_SETPOS, TRUE, 750);
-    SendMessageW(popup, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 750), reinterpret_cast<LPARAM>(slider));
+    SendMessageW(popup, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 750),
+                 reinterpret_cast<LPARAM>(slider));
     EXPECT_EQ(250u, main->easyFilterPos);
     EXPECT_EQ(L"250 %", Text(popup, IDC_FILTER_VALUE));
     SendDlgItemMessageW(popup, IDC_FILTER_RESET, BM_CLICK, 0, 0);

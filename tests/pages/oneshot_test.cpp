@@ -35,9 +35,7 @@ protected:
         InitIO(0, main->keyPath);
         return ParseCommandLine(main, line);
     }
-    uint32_t Outputs() {
-        return SimPortRead(base) | ((SimPortRead(base + 2) ^ 0x0B) & 0x0F) << 8;
-    }
+    uint32_t Outputs() { return SimPortRead(base) | ((SimPortRead(base + 2) ^ 0x0B) & 0x0F) << 8; }
     uint16_t base = 0x378;
 };
 
@@ -52,11 +50,11 @@ TEST_F(OneShot, OnOffAndMask) {
     EXPECT_EQ(0x0B, SimPortRead(base + 2));
     EXPECT_EQ(1u, Run(L"-MASK 1.1!"));
     EXPECT_EQ(0xFFDu, Outputs());
-    EXPECT_EQ(1u, Run(L"-mask x0"));   // output 0 kept, the others off
+    EXPECT_EQ(1u, Run(L"-mask x0"));  // output 0 kept, the others off
     EXPECT_EQ(0x001u, Outputs());
     EXPECT_EQ(1u, Run(L"-mask !"));
     EXPECT_EQ(0xFFEu, Outputs());
-    EXPECT_EQ(1u, Run(L"-mask"));      // without a pattern: all off
+    EXPECT_EQ(1u, Run(L"-mask"));  // without a pattern: all off
     EXPECT_EQ(0x000u, Outputs());
     EXPECT_EQ(1u, Run(L"\\mask x1"));
     EXPECT_EQ(0xFFEu, Outputs());

@@ -85,13 +85,15 @@ void PagesTest::SetUp() {
     ASSERT_NE(nullptr, window);
     main->kernel.mainWindow = window;
     tabs = CreateDialogIndirectParamW(
-        g_hInstance, static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_TABS)), window,
+        g_hInstance,
+        static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_TABS)), window,
         TabsDialogProc, 0);
     ASSERT_NE(nullptr, tabs);
     main->kernel.tabsDialog = tabs;
     HWND tab = GetDlgItem(tabs, IDC_TABS_TAB);
     HWND strip = CreateDialogIndirectParamW(
-        g_hInstance, static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_MUSIC)), tab,
+        g_hInstance,
+        static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_MUSIC)), tab,
         MusicPageProc, 0);
     ASSERT_NE(nullptr, strip);
     ASSERT_EQ(strip, main->musicPage);
@@ -166,7 +168,9 @@ std::wstring PagesTest::Script(const std::string& text) {
     return path;
 }
 
-uint8_t PagesTest::Register(int offset) { return SimPortRead(static_cast<uint16_t>(kBase + offset)); }
+uint8_t PagesTest::Register(int offset) {
+    return SimPortRead(static_cast<uint16_t>(kBase + offset));
+}
 
 bool PagesTest::Traced(const std::wstring& text, uint32_t flags) const {
     for (const TraceLine& line : traces)

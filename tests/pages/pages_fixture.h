@@ -51,8 +51,8 @@ protected:
     void Click(HWND dialog, int id);
 
     kbBrisel* main = nullptr;
-    HWND window = nullptr;   // stands in for the main window
-    HWND tabs = nullptr;     // the tabs dialog
+    HWND window = nullptr;  // stands in for the main window
+    HWND tabs = nullptr;    // the tabs dialog
     std::vector<TraceLine> traces;
     std::vector<uint32_t> states;  // WM_SCRIPT_STATE reports
     std::vector<std::wstring> files;

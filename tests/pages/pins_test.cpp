@@ -62,7 +62,7 @@ TEST_F(Pins, BoxesAndCirclesSetTheOutputs) {
     ClickPin(13);
     EXPECT_FALSE(Checked(IDC_PIN14));
     EXPECT_EQ(0x100u, Outputs());
-    ClickPin(9);   // pin 10: an input
+    ClickPin(9);  // pin 10: an input
     EXPECT_EQ(0x100u, Outputs());
     SendDlgItemMessageW(main->pinsPage, IDC_PIN5, BM_CLICK, 0, 0);
     Pump(5);
@@ -74,7 +74,7 @@ TEST_F(Pins, InputsFollowTheStatusRegister) {
     SimPortSet(kBase + 1, 0x40);  // ACK high, BUSY line low
     Choose(TAB_PINS);
     ASSERT_TRUE(PumpUntil([&] { return Checked(IDC_PIN10); }, 2000));
-    EXPECT_TRUE(Checked(IDC_PIN11));   // bit 7 shown inverted
+    EXPECT_TRUE(Checked(IDC_PIN11));  // bit 7 shown inverted
     EXPECT_FALSE(Checked(IDC_PIN12));
     EXPECT_EQ(kPinInputHigh, CircleColour(9));   // pin 10
     EXPECT_EQ(kPinInputHigh, CircleColour(10));  // pin 11: status bit 7 is 0
@@ -111,11 +111,11 @@ TEST(PinsGeometry, SignalsAndCircles) {
         int x, y;
     };
     static const PinCase cases[] = {
-        {1, PinSignal::OUTPUT, 8, 40, 188},  {2, PinSignal::OUTPUT, 0, 40, 173},
-        {9, PinSignal::OUTPUT, 7, 40, 68},   {10, PinSignal::INPUT, 6, 40, 53},
-        {11, PinSignal::INPUT, 7, 40, 38},   {12, PinSignal::INPUT, 5, 40, 23},
-        {13, PinSignal::INPUT, 4, 40, 8},    {14, PinSignal::OUTPUT, 9, 25, 180},
-        {15, PinSignal::INPUT, 3, 25, 165},  {16, PinSignal::OUTPUT, 10, 25, 150},
+        {1, PinSignal::OUTPUT, 8, 40, 188},   {2, PinSignal::OUTPUT, 0, 40, 173},
+        {9, PinSignal::OUTPUT, 7, 40, 68},    {10, PinSignal::INPUT, 6, 40, 53},
+        {11, PinSignal::INPUT, 7, 40, 38},    {12, PinSignal::INPUT, 5, 40, 23},
+        {13, PinSignal::INPUT, 4, 40, 8},     {14, PinSignal::OUTPUT, 9, 25, 180},
+        {15, PinSignal::INPUT, 3, 25, 165},   {16, PinSignal::OUTPUT, 10, 25, 150},
         {17, PinSignal::OUTPUT, 11, 25, 135}, {18, PinSignal::NONE, 0, 25, 120},
         {25, PinSignal::NONE, 0, 25, 15},
     };

@@ -134,14 +134,16 @@ TEST_F(SettingsPage, TheOutputDeviceIsWrittenAtOnce) {
 TEST_F(LedCount, AScriptsLedsAndTheirRestore) {
     ASSERT_EQ(12u, main->savedLedCount);
     EXPECT_EQ(L"Leds: 12", Shown());
-    main->kernel.scriptPath = Script("leds 20\nlabel top\non\nsleep 50\noff\nsleep 50\ngoto top\n").c_str();
+    main->kernel.scriptPath =
+        Script("leds 20\nlabel top\non\nsleep 50\noff\nsleep 50\ngoto top\n").c_str();
     main->startPending = 1;
     Choose(TAB_PLAY);
     ASSERT_TRUE(PumpUntil([&] { return Shown() == L"Leds: 20"; }));
     EXPECT_EQ(20u, main->ledCount);
     EXPECT_EQ(12u, main->savedLedCount);
     EXPECT_EQ(20u, main->ledDrawer.layout.count);
-    EXPECT_EQ(20, static_cast<int>(SendDlgItemMessageW(main->musicPage, IDC_MUSIC_LEDS_SPIN, UDM_GETPOS32, 0, 0)));
+    EXPECT_EQ(20, static_cast<int>(SendDlgItemMessageW(main->musicPage, IDC_MUSIC_LEDS_SPIN,
+                                                       UDM_GETPOS32, 0, 0)));
     main->kernel.Terminate(1);
     ASSERT_TRUE(PumpUntil([&] { return Shown() == L"Leds: 12"; }));
     EXPECT_EQ(12u, main->ledCount);

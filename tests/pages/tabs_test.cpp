@@ -36,7 +36,8 @@ TEST_F(Tabs, FiveTabsWithTheirCaptions) {
         SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
         EXPECT_STREQ(captions[i], text);
     }
-    EXPECT_EQ(main->preview ? BST_CHECKED : BST_UNCHECKED, IsDlgButtonChecked(tabs, IDC_TABS_PREVIEW));
+    EXPECT_EQ(main->preview ? BST_CHECKED : BST_UNCHECKED,
+              IsDlgButtonChecked(tabs, IDC_TABS_PREVIEW));
 }
 
 TEST_F(Tabs, PlayManualPlayPausesAndContinuesTheScript) {

@@ -35,8 +35,10 @@ TEST(PlayStatus, PathShortening) {
 TEST(PlayStatus, StatusText) {
     EXPECT_STREQ(L"Script file: autorun.txt\r\nKernel: Play\r\nCompiler: Compiled 3 lines",
                  ScriptStatusText(L"Script file: ", L"autorun.txt", false, L"Kernel: Play",
-                                  L"Compiler: Compiled 3 lines").CStr());
-    EXPECT_STREQ(L"---a.txt*\r\n\r\n", ScriptStatusText(L"---", L"a.txt", true, nullptr, nullptr).CStr());
+                                  L"Compiler: Compiled 3 lines")
+                     .CStr());
+    EXPECT_STREQ(L"---a.txt*\r\n\r\n",
+                 ScriptStatusText(L"---", L"a.txt", true, nullptr, nullptr).CStr());
 }
 
 TEST(MusicValues, GainRoundTripKeepsThePosition) {
@@ -47,7 +49,7 @@ TEST(MusicValues, GainRoundTripKeepsThePosition) {
         int position;
     };
     static const GainCase cases[] = {
-        {0.0, 0}, {0.004, 0}, {0.005, 1}, {0.01, 1}, {0.289999, 29}, {0.29f, 29},
+        {0.0, 0},    {0.004, 0},   {0.005, 1}, {0.01, 1},  {0.289999, 29}, {0.29f, 29},
         {0.994, 99}, {0.996, 100}, {1.0, 100}, {1.7, 100}, {-0.5, 0},
     };
     for (const GainCase& c : cases)
@@ -62,9 +64,9 @@ TEST(MusicValues, FilterPopupStaysOnScreen) {
     };
     static const PopupCase cases[] = {
         {{100, 100}, {100, 100}},
-        {{972, 100}, {972, 100}},   // 972 + 51 = 1023: still inside a 1024 screen
-        {{973, 100}, {922, 100}},   // 973 + 51 reaches the width
-        {{100, 543}, {100, 543}},   // 543 + 224 = 767
+        {{972, 100}, {972, 100}},  // 972 + 51 = 1023: still inside a 1024 screen
+        {{973, 100}, {922, 100}},  // 973 + 51 reaches the width
+        {{100, 543}, {100, 543}},  // 543 + 224 = 767
         {{100, 544}, {100, 320}},
         {{1000, 700}, {949, 476}},
     };

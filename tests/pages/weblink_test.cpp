@@ -7,9 +7,9 @@
 #include <string>
 
 #include "about.h"
+#include "globals.h"
 #include "ids_music.h"
 #include "kbsources.h"
-#include "globals.h"
 #include "localized.h"
 #include "pages_fixture.h"
 #include "startup.h"
@@ -28,8 +28,8 @@ bool ReadDefault(const wchar_t* path, std::wstring* out) {
         return false;
     wchar_t text[1024] = {0};
     DWORD size = sizeof text - sizeof(wchar_t);
-    const bool ok = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
-                    ERROR_SUCCESS;
+    const bool ok = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text),
+                                     &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     *out = text;
     return ok;
@@ -37,8 +37,8 @@ bool ReadDefault(const wchar_t* path, std::wstring* out) {
 
 void WriteDefault(const wchar_t* path, const std::wstring& text) {
     HKEY key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return;
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -71,27 +71,31 @@ protected:
     // What the recorder received, waiting for it up to 20 s.
     std::wstring Received() {
         std::wstring text;
-        PumpUntil([&] {
-            HANDLE file = CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-            if (file == INVALID_HANDLE_VALUE)
-                return false;
-            wchar_t buffer[2048] = {0};
-            DWORD got = 0;
-            ReadFile(file, buffer, sizeof buffer - sizeof(wchar_t), &got, nullptr);
-            CloseHandle(file);
-            text.assign(buffer, got / sizeof(wchar_t));
-            return got > 0;
-        }, 20000);
+        PumpUntil(
+            [&] {
+                HANDLE file =
+                    CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+                if (file == INVALID_HANDLE_VALUE)
+                    return false;
+                wchar_t buffer[2048] = {0};
+                DWORD got = 0;
+                ReadFile(file, buffer, sizeof buffer - sizeof(wchar_t), &got, nullptr);
+                CloseHandle(file);
+                text.assign(buffer, got / sizeof(wchar_t));
+                return got > 0;
+            },
+            20000);
         DeleteFileW(record.c_str());
         return text;
     }
     std::wstring Query() {
         const DWORD version = GetVersion();
         wchar_t q[256];
-        _snwprintf(q, 256, L"?c=0&l=%d&i=%s&r=%s&t=%u&b=%u&v=%u.%u", main->langIndex ? g_UiLangId : 0,
-                   main->installId.CStr(), main->runId.CStr(), main->runCounter, g_Version.fileVersionLS,
-                   LOBYTE(LOWORD(version)), HIBYTE(LOWORD(version)));
+        _snwprintf(q, 256, L"?c=0&l=%d&i=%s&r=%s&t=%u&b=%u&v=%u.%u",
+                   main->langIndex ? g_UiLangId : 0, main->installId.CStr(), main->runId.CStr(),
+                   main->runCounter, g_Version.fileVersionLS, LOBYTE(LOWORD(version)),
+                   HIBYTE(LOWORD(version)));
         q[255] = 0;
         return q;
     }
@@ -120,7 +124,8 @@ TEST_F(WebLink, RussianPagesAndMail) {
     EXPECT_EQ(std::wstring(kProjectSite) + L"ru/raw-generic-serial-output/" + Query(), Received());
     OpenWebPage(LINK_FEEDBACK);
     const std::wstring mail = Received();
-    EXPECT_EQ(0u, mail.find(std::wstring(L"mailto:") + kFeedbackAddress + L"?subject=Lumora-0.2.9%20\x043E"));
+    EXPECT_EQ(0u, mail.find(std::wstring(L"mailto:") + kFeedbackAddress +
+                            L"?subject=Lumora-0.2.9%20\x043E"));
     EXPECT_EQ(std::wstring::npos, mail.find(L"&c="));
     g_UiLangId = kLangEnglish;
 }
@@ -139,9 +144,11 @@ TEST_F(WebLink, TheAudioHelpLineOpensItsPageWhenChosen) {
     const uint32_t index = main->sources.Count() - 1;
     HWND page = main->musicPage;
     HWND list = GetDlgItem(page, IDC_MUSIC_LINE);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(main->sources.GetItem(index)->title.CStr()));
+    SendMessageW(list, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(main->sources.GetItem(index)->title.CStr()));
     SendMessageW(list, CB_SETCURSEL, index, 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_MUSIC_LINE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_MUSIC_LINE, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(index, main->sources.CurrentIndex());
     EXPECT_EQ(std::wstring(kProjectSite) + L"audio/" + Query(), Received());
     traces.clear();
@@ -156,7 +163,8 @@ TEST_F(WebLink, TheAudioHelpLineOpensItsPageWhenChosen) {
 TEST_F(WebLink, TheAboutBoxAndItsLinks) {
     lstrcpynW(g_Title, L"Lumora v0.2.9 (Build 14)", 100);
     HWND about = CreateDialogIndirectParamW(
-        g_hInstance, static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_ABOUT)), window,
+        g_hInstance,
+        static_cast<LPCDLGTEMPLATEW>(FindLocalizedResource(LOCALIZED_DIALOG, IDD_ABOUT)), window,
         AboutDialogProc, 0);
     ASSERT_NE(nullptr, about);
     wchar_t title[64];
@@ -177,7 +185,8 @@ TEST_F(WebLink, TheAboutBoxAndItsLinks) {
     EXPECT_EQ(plain, reinterpret_cast<HANDLE>(SendMessageW(site, WM_GETFONT, 0, 0)));
     EXPECT_NE(site, GetCapture());
 
-    SendMessageW(about, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_MAKER, 0), reinterpret_cast<LPARAM>(GetDlgItem(about, IDC_ABOUT_MAKER)));
+    SendMessageW(about, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_MAKER, 0),
+                 reinterpret_cast<LPARAM>(GetDlgItem(about, IDC_ABOUT_MAKER)));
     EXPECT_EQ(std::wstring(kMakerSite) + Query(), Received());
     DestroyWindow(about);
     EXPECT_EQ(nullptr, GetPropW(site, L"_Hyperlink_From_Static_"));

@@ -75,19 +75,22 @@ TEST(WebLinks, Targets) {
         {3, true, kSite + L"ru/audio/" + q},
         {4, false, kSite + L"raw-generic-serial-output/" + q},
         {4, true, kSite + L"ru/raw-generic-serial-output/" + q},
-        {100, false, std::wstring(L"mailto:") + kFeedbackAddress +
-                         L"?subject=Lumora-0.2.9%20feedback&body=Nice%20day,%0D%0A%0D%0A"},
-        {100, true, std::wstring(L"mailto:") + kFeedbackAddress +
-                        L"?subject=Lumora-0.2.9%20\x043E\x0431\x0440\x0430\x0442\x043D\x0430\x044F"
-                        L"%20\x0441\x0432\x044F\x0437\x044C&body=\x0414\x043E\x0431\x0440\x044B\x0439"
-                        L"%20\x0434\x0435\x043D\x044C,%0D%0A%0D%0A"},
+        {100, false,
+         std::wstring(L"mailto:") + kFeedbackAddress +
+             L"?subject=Lumora-0.2.9%20feedback&body=Nice%20day,%0D%0A%0D%0A"},
+        {100, true,
+         std::wstring(L"mailto:") + kFeedbackAddress +
+             L"?subject=Lumora-0.2.9%20\x043E\x0431\x0440\x0430\x0442\x043D\x0430\x044F"
+             L"%20\x0441\x0432\x044F\x0437\x044C&body=\x0414\x043E\x0431\x0440\x044B\x0439"
+             L"%20\x0434\x0435\x043D\x044C,%0D%0A%0D%0A"},
         {0, false, L""},
         {5, false, L""},
         {99, true, L""},
         {101, false, L""},
     };
     for (const TargetCase& c : cases)
-        EXPECT_EQ(c.expected, Target(c.link, c.russian, q)) << "link " << c.link << " ru " << c.russian;
+        EXPECT_EQ(c.expected, Target(c.link, c.russian, q))
+            << "link " << c.link << " ru " << c.russian;
     EXPECT_FALSE(WebLinkTarget(5, false, q, nullptr, 0));
     wchar_t tiny[8];
     EXPECT_FALSE(WebLinkTarget(1, false, q, tiny, 8));

@@ -61,8 +61,10 @@ TEST_F(InProcess, WinampRenderKeepsNoPointerIntoTheRecord) {
         *record = *GetWinampModule(0);
         Fill(record->spectrumData, sizeof record->spectrumData, 7);
         Fill(record->waveformData, sizeof record->waveformData, 11);
-        spectrum.assign(&record->spectrumData[0][0], &record->spectrumData[0][0] + sizeof record->spectrumData);
-        waveform.assign(&record->waveformData[0][0], &record->waveformData[0][0] + sizeof record->waveformData);
+        spectrum.assign(&record->spectrumData[0][0],
+                        &record->spectrumData[0][0] + sizeof record->spectrumData);
+        waveform.assign(&record->waveformData[0][0],
+                        &record->waveformData[0][0] + sizeof record->waveformData);
         EXPECT_EQ(0, record->Render(record));
         ASSERT_NE(nullptr, g_WinampModule);
         EXPECT_NE(record, g_WinampModule);

@@ -83,7 +83,8 @@ struct PixelCase {
 
 void ExpectPixels(const Aimp2Host& host, const std::vector<PixelCase>& cases) {
     for (const PixelCase& c : cases)
-        EXPECT_EQ(Hex(c.colour), Hex(host.Pixel(c.x, c.y))) << c.what << " at " << c.x << "," << c.y;
+        EXPECT_EQ(Hex(c.colour), Hex(host.Pixel(c.x, c.y)))
+            << c.what << " at " << c.x << "," << c.y;
 }
 
 TEST_F(Aimp2Player, QueryHandsOutAnObjectWithItsTexts) {
@@ -127,8 +128,10 @@ TEST_F(Aimp2Player, ReferenceCounts) {
 // anything else with null.
 TEST_F(Aimp2Player, QueryInterface) {
     const AimpPluginTable& t = *plugin->table;
-    const IID unknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-    const IID other = {0x6D1C4F21, 0x3B1A, 0x4E62, {0x9C, 0x2A, 0x51, 0x0F, 0x7E, 0x11, 0x20, 0x33}};
+    const IID unknown = {
+        0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+    const IID other = {
+        0x6D1C4F21, 0x3B1A, 0x4E62, {0x9C, 0x2A, 0x51, 0x0F, 0x7E, 0x11, 0x20, 0x33}};
     void* out = reinterpret_cast<void*>(0x1234);
     EXPECT_EQ(S_OK, t.QueryInterface(plugin, &unknown, &out));
     EXPECT_EQ(plugin, out);

@@ -2,7 +2,9 @@
 
 #include <string.h>
 
-Aimp2Host::Aimp2Host() : record(sizeof(AimpVisualData)) { memset(&Data(), 0, sizeof(AimpVisualData)); }
+Aimp2Host::Aimp2Host() : record(sizeof(AimpVisualData)) {
+    memset(&Data(), 0, sizeof(AimpVisualData));
+}
 
 Aimp2Host::~Aimp2Host() {
     Unload();
@@ -18,7 +20,8 @@ bool Aimp2Host::Load(const std::wstring& path) {
     library = LoadLibraryW(path.c_str());
     if (!library)
         return false;
-    query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(GetProcAddress(library, "AIMP_QueryVisual")));
+    query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "AIMP_QueryVisual")));
     if (!query) {
         Unload();
         return false;
@@ -77,7 +80,8 @@ void Aimp2Host::MakeDib(int width, int height) {
     dibHeight = height > 0 ? height : 1;
 }
 
-void Aimp2Host::Render(AimpPluginObject* plugin, int width, int height, bool withData, COLORREF before) {
+void Aimp2Host::Render(AimpPluginObject* plugin, int width, int height, bool withData,
+                       COLORREF before) {
     if (resizedFor != plugin || width != resizedWidth || height != resizedHeight) {
         plugin->table->DisplayResize(plugin, width, height);
         resizedFor = plugin;
@@ -87,7 +91,8 @@ void Aimp2Host::Render(AimpPluginObject* plugin, int width, int height, bool wit
     RenderAtSize(plugin, width, height, withData, before);
 }
 
-void Aimp2Host::RenderAtSize(AimpPluginObject* plugin, int width, int height, bool withData, COLORREF before) {
+void Aimp2Host::RenderAtSize(AimpPluginObject* plugin, int width, int height, bool withData,
+                             COLORREF before) {
     MakeDib(width, height);
     const uint32_t fill = (GetRValue(before) << 16) | (GetGValue(before) << 8) | GetBValue(before);
     for (int i = 0; i < dibWidth * dibHeight; ++i)

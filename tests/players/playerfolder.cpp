@@ -66,7 +66,8 @@ HWND WaitForEngineWindow(unsigned waitMs) {
 
 unsigned PortOutputs() {
     DWORD base = 888, type = 0, size = sizeof base;
-    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base, &size) ||
+    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base,
+                     &size) ||
         type != REG_DWORD)
         base = 888;
     const unsigned data = SimPortRead(static_cast<uint16_t>(base));

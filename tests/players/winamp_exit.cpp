@@ -15,7 +15,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!library)
         return 2;
     typedef WinampVisHeader*(__cdecl * GetHeader)();
-    GetHeader get = reinterpret_cast<GetHeader>(reinterpret_cast<void*>(GetProcAddress(library, "winampVisGetHeader")));
+    GetHeader get = reinterpret_cast<GetHeader>(
+        reinterpret_cast<void*>(GetProcAddress(library, "winampVisGetHeader")));
     WinampVisModule* m = get ? get()->getModule(1) : nullptr;
     if (!m)
         return 3;

@@ -86,8 +86,8 @@ TEST_F(WinampPlayer, HeaderLeadsToFourModules) {
     EXPECT_STREQ("Lumora-v0.2.9 - Plugin for Winamp", h->description);
     const std::vector<WinampVisModule*> modules = host.Modules();
     ASSERT_EQ(4u, modules.size());
-    const char* const names[] = {"Lumora", "Background Bass 12 Leds Line", "Background Bass 8 Leds Line",
-                                 "Background Bass 12 Leds Ring"};
+    const char* const names[] = {"Lumora", "Background Bass 12 Leds Line",
+                                 "Background Bass 8 Leds Line", "Background Bass 12 Leds Ring"};
     for (size_t i = 0; i < modules.size(); ++i) {
         const WinampVisModule& m = *modules[i];
         SCOPED_TRACE(names[i]);
@@ -150,9 +150,14 @@ TEST_F(WinampPlayer, BackgroundBassLevels) {
     } cases[] = {
         {1,
          {20, 21, 42, 63, 84, 105, 126, 147, 168, 189, 210, 231, 252, 255},
-         {0x000, 0x001, 0x003, 0x007, 0x00F, 0x01F, 0x03F, 0x07F, 0x0FF, 0x1FF, 0x3FF, 0x7FF, 0xFFF, 0xFFF}},
-        {2, {20, 30, 60, 90, 120, 150, 180, 210, 240, 255}, {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF, 0xFF}},
-        {3, {20, 35, 70, 105, 140, 175, 210, 255}, {0x000, 0x040, 0x0E0, 0x1F0, 0x3F8, 0x7FC, 0xFFE, 0xFFF}},
+         {0x000, 0x001, 0x003, 0x007, 0x00F, 0x01F, 0x03F, 0x07F, 0x0FF, 0x1FF, 0x3FF, 0x7FF, 0xFFF,
+          0xFFF}},
+        {2,
+         {20, 30, 60, 90, 120, 150, 180, 210, 240, 255},
+         {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0x7F, 0xFF, 0xFF}},
+        {3,
+         {20, 35, 70, 105, 140, 175, 210, 255},
+         {0x000, 0x040, 0x0E0, 0x1F0, 0x3F8, 0x7FC, 0xFFE, 0xFFF}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -229,7 +234,8 @@ TEST_F(WinampPlayer, ProcessEndLeavesThePortLibraryAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         DeleteFileW(log.c_str());
-        const ProgramOutput run = RunProgram(L"\"" + ExeFolder() + L"winamp_exit.exe\" " + c.mode, 30000);
+        const ProgramOutput run =
+            RunProgram(L"\"" + ExeFolder() + L"winamp_exit.exe\" " + c.mode, 30000);
         EXPECT_EQ(0u, run.exitCode);
         std::string written;
         if (FILE* f = _wfopen(log.c_str(), L"rb")) {
@@ -266,7 +272,8 @@ BOOL CALLBACK CountAboutProc(HWND w, LPARAM p) {
     GetWindowThreadProcessId(w, &pid);
     wchar_t title[64] = L"";
     GetWindowTextW(w, title, 64);
-    if (pid == GetCurrentProcessId() && lstrcmpW(title, L"About Lumora") == 0 && IsWindowVisible(w)) {
+    if (pid == GetCurrentProcessId() && lstrcmpW(title, L"About Lumora") == 0 &&
+        IsWindowVisible(w)) {
         reinterpret_cast<AboutBoxes*>(p)->found = w;
         ++reinterpret_cast<AboutBoxes*>(p)->count;
     }
@@ -320,7 +327,8 @@ TEST_F(WinampPlayer, ConfigShowsTheAboutBoxOnce) {
         CloseHandle(watcher);
         ASSERT_NE(nullptr, watch.box);
         EXPECT_EQ(host.Window(), watch.owner);
-        EXPECT_EQ(0u, watch.text.find(L"    Lumora plugin for Winamp v0.2.9 (Build 14)    \n")) << watch.text.c_str();
+        EXPECT_EQ(0u, watch.text.find(L"    Lumora plugin for Winamp v0.2.9 (Build 14)    \n"))
+            << watch.text.c_str();
         EXPECT_GT(watch.text.size(), 60u);  // the maker's lines follow
         EXPECT_EQ(1u + round, watch.configsBack);
         EXPECT_EQ(1, watch.boxesWhileOpen);
@@ -354,7 +362,8 @@ TEST_F(WinampPlayer, RenderingGoesOnWhileTheEngineComesAndGoes) {
         [](unsigned frame, WinampVisModule& m) {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 576; ++i) {
-                    m.spectrumData[c][i] = static_cast<unsigned char>(frame % 4 < 2 && i < 100 ? 230 : 10);
+                    m.spectrumData[c][i] =
+                        static_cast<unsigned char>(frame % 4 < 2 && i < 100 ? 230 : 10);
                     m.waveformData[c][i] = static_cast<unsigned char>((i / 8) % 2 ? 100 : -100);
                 }
             return true;
@@ -421,11 +430,14 @@ TEST_F(WinampEngine, MusicReachesThePort) {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 576; ++i) {
                     m.spectrumData[c][i] = beat && i < 100 ? 230 : (frame < 200 ? 20 : 0);
-                    m.waveformData[c][i] = static_cast<unsigned char>(beat ? ((i / 8) % 2 ? 120 : -120) : 0);
+                    m.waveformData[c][i] =
+                        static_cast<unsigned char>(beat ? ((i / 8) % 2 ? 120 : -120) : 0);
                 }
             return true;
         },
-        [&loud, &quiet](unsigned frame, int result) { (frame < 200 ? loud : quiet).push_back(PortOutputs()); });
+        [&loud, &quiet](unsigned frame, int result) {
+            (frame < 200 ? loud : quiet).push_back(PortOutputs());
+        });
     ASSERT_TRUE(s_player->WaitRenderingEnds(60000));
     ExpectMusicOnPort(loud, quiet);
 }

@@ -10,7 +10,8 @@ const wchar_t kPlayerClass[] = L"Winamp v1.x";
 
 WinampHost::WinampHost() {
     stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    window = MakeTestWindow(kPlayerClass, WindowProc, L"Winamp", WS_OVERLAPPEDWINDOW, 275, 116, nullptr);
+    window =
+        MakeTestWindow(kPlayerClass, WindowProc, L"Winamp", WS_OVERLAPPEDWINDOW, 275, 116, nullptr);
     if (window)
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -27,7 +28,8 @@ bool WinampHost::Load(const std::wstring& path) {
     if (!library)
         return false;
     typedef WinampVisHeader*(__cdecl * GetHeader)();
-    GetHeader get = reinterpret_cast<GetHeader>(reinterpret_cast<void*>(GetProcAddress(library, "winampVisGetHeader")));
+    GetHeader get = reinterpret_cast<GetHeader>(
+        reinterpret_cast<void*>(GetProcAddress(library, "winampVisGetHeader")));
     header = get ? get() : nullptr;
     if (!header || header->version != 0x101 || !header->getModule) {
         Unload();

@@ -75,7 +75,7 @@ TEST(PortExports, FailedOpenIsKeptUntilRetry) {
     uint32_t writes = SimPortWriteCount();
     e.setValue(0xFFF);
     EXPECT_EQ(0, e.check(0));
-    EXPECT_EQ(1, e.check(2));  // WinRing0 failed
+    EXPECT_EQ(1, e.check(2));                // WinRing0 failed
     EXPECT_EQ(writes, SimPortWriteCount());  // nothing reached the port
     SetEnvironmentVariableW(L"LUMORA_WINRING0_INIT", nullptr);
     e.setValue(0xFFF);

@@ -73,10 +73,12 @@ TEST_F(PortLayer, OwnFolderOnlyNeverFallsBackToTheSearchPath) {
     EXPECT_EQ(static_cast<DWORD>(IOERR_NOT_NEAR_MODULE), GetLastError());
     HMODULE fromSearch = LoadLibraryNearModule(L"inpout32.dll", 3);
     EXPECT_NE(nullptr, fromSearch);
-    if (fromSearch) FreeLibrary(fromSearch);
+    if (fromSearch)
+        FreeLibrary(fromSearch);
     HMODULE plain = LoadLibraryNearModule(L"inpout32.dll", NEAR_MODULE_SEARCH_PATH);
     EXPECT_NE(nullptr, plain);
-    if (plain) FreeLibrary(plain);
+    if (plain)
+        FreeLibrary(plain);
 
     ASSERT_TRUE(Stage(L"inpout32.dll", L"inpout32.dll"));
     HMODULE own = LoadLibraryNearModule(L"inpout32.dll", NEAR_MODULE_OWN_FOLDER);

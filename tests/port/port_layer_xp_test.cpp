@@ -33,7 +33,8 @@ void CaptureTrace(uint32_t flags, const wchar_t* format, va_list) {
 
 bool Traced(const wchar_t* format) {
     for (const TraceLine& line : g_traces)
-        if (line.format == format && line.flags == 0x33) return true;
+        if (line.format == format && line.flags == 0x33)
+            return true;
     return false;
 }
 
@@ -130,8 +131,8 @@ int RunAsWindowsXp() {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(exe, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(exe, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process))
         return 4;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;

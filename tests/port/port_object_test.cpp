@@ -15,8 +15,8 @@ const uint16_t kBase = 0x278;
 
 void SetLptAddr(const void* data, DWORD size, DWORD type) {
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLptKey, 0, nullptr, 0,
-                                             KEY_WRITE, nullptr, &key, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLptKey, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &key, nullptr));
     if (data)
         RegSetValueExW(key, L"addr", 0, type, static_cast<const BYTE*>(data), size);
     else
@@ -49,12 +49,13 @@ TEST_F(PortObject, WritesDataAndControlRegistersByWidth) {
         uint32_t width, value;
         uint8_t data, control;  // control 0xEE: the register is not written
     } cases[] = {
-        {8, 0xFFF, 0xFF, 0xEE}, {8, 0x1A5, 0xA5, 0xEE}, {12, 0xFFF, 0xFF, 0x04},
+        {8, 0xFFF, 0xFF, 0xEE},  {8, 0x1A5, 0xA5, 0xEE},  {12, 0xFFF, 0xFF, 0x04},
         {12, 0x000, 0x00, 0x0B}, {12, 0x5A5, 0xA5, 0x0E}, {12, 0xF0100, 0x00, 0x0A},
         {9, 0x100, 0x00, 0x0A},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " value 0x" << std::hex << c.value);
+        SCOPED_TRACE(testing::Message()
+                     << "width " << c.width << " value 0x" << std::hex << c.value);
         SimPortSet(kBase + 2, 0xEE);
         ASSERT_TRUE(port.SetWidth(c.width));
         port.Write(c.value);
@@ -102,7 +103,8 @@ TEST_F(PortObject, DecodesStatusInputs) {
         SimPortSet(kBase + 1, c.status);
         EXPECT_EQ(c.status, port.ReadStatus());
         EXPECT_EQ(c.inputs, port.ReadInputs());
-        for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(((c.inputs >> i) & 1) != 0, port.GetInput(i)) << i;
+        for (uint32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(((c.inputs >> i) & 1) != 0, port.GetInput(i)) << i;
         EXPECT_FALSE(port.GetInput(5));
         EXPECT_EQ(c.status, port.ReadRegister(1));
     }
@@ -119,14 +121,17 @@ TEST_F(PortObject, MapsConnectorPins) {
     EXPECT_TRUE(port.GetPin(17));
     for (uint32_t bit = 0; bit < 8; ++bit) {
         port.Write(1u << bit);
-        for (uint32_t pin = 2; pin <= 9; ++pin) EXPECT_EQ(pin == bit + 2, port.GetPin(pin)) << pin;
+        for (uint32_t pin = 2; pin <= 9; ++pin)
+            EXPECT_EQ(pin == bit + 2, port.GetPin(pin)) << pin;
     }
     SimPortSet(kBase + 1, 0x78 ^ 0x08);  // every input set but ERROR (pin 15)
-    for (uint32_t pin : {10u, 11u, 12u, 13u}) EXPECT_TRUE(port.GetPin(pin)) << pin;
+    for (uint32_t pin : {10u, 11u, 12u, 13u})
+        EXPECT_TRUE(port.GetPin(pin)) << pin;
     EXPECT_FALSE(port.GetPin(15));
     port.Write(0xFFF);
     SimPortSet(kBase + 1, 0x78);
-    for (uint32_t pin = 18; pin <= 25; ++pin) EXPECT_FALSE(port.GetPin(pin)) << pin;
+    for (uint32_t pin = 18; pin <= 25; ++pin)
+        EXPECT_FALSE(port.GetPin(pin)) << pin;
     EXPECT_FALSE(port.GetPin(0));
     EXPECT_FALSE(port.GetPin(26));
 }

@@ -12,8 +12,8 @@
 #include "porttest_util.h"
 #include "rawhost.h"
 #include "tmessager.h"
-#include "tracelog.h"
 #include "trace.h"
+#include "tracelog.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ const wchar_t* const kUserKey = L"Software\\LumoraTest\\port_raw";
 std::vector<std::wstring> g_traces;
 
 void CaptureTrace(uint32_t flags, const wchar_t* format, va_list) {
-    if (flags == 0x33 && format) g_traces.push_back(format);
+    if (flags == 0x33 && format)
+        g_traces.push_back(format);
 }
 
 bool Traced(const wchar_t* format) {
@@ -44,7 +45,8 @@ protected:
         SetEnvironmentVariableW(L"RAWSTUB_LOG", log.c_str());
         ASSERT_TRUE(porttest::Stage(L"rawstub\\raw_tarnex.dll", L"raw_tarnex.dll"));
         porttest::SetUserDword(kUserKey, L"plugin", 1);
-        if (!event) event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!event)
+            event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         SetHostEvent(event);
         g_traces.clear();
         InstallTraceSink(CaptureTrace);
@@ -57,7 +59,8 @@ protected:
         SetEnvironmentVariableW(L"RAWSTUB_WAIT", nullptr);
         SetEnvironmentVariableW(L"RAWSTUB_LINGER", nullptr);
         CallRawStop(RAW_STOP_CLOSE);
-        for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i) Sleep(10);
+        for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
+            Sleep(10);
         g_RawHostInfo.unloadFlag = 1;
         UnloadRawPlugin();
         g_RawHostInfo.unloadFlag = 0;
@@ -122,18 +125,23 @@ TEST_F(RawHost, FillsTheHostBlock) {
     EXPECT_NE(nullptr, block.pipeRead);
     EXPECT_NE(nullptr, block.pipeWrite);
     EXPECT_EQ(0u, block.unloadFlag);
-    for (uint32_t word : block.reserved0) EXPECT_EQ(0u, word);
-    for (uint32_t word : block.reserved1) EXPECT_EQ(0u, word);
+    for (uint32_t word : block.reserved0)
+        EXPECT_EQ(0u, word);
+    for (uint32_t word : block.reserved1)
+        EXPECT_EQ(0u, word);
 
     // The stand-in traced through the block's callback: its line is in the ring.
     bool found = false;
     uint8_t buffer[TMSG_DRAIN_BUFFER];
     for (int i = 0; i < TMSG_SLOTS; ++i) {
         uint32_t size = sizeof buffer;
-        if (!MessageRing().Read(buffer, size, 0)) break;
-        if (!IsTraceRecordValid(buffer, size)) continue;
+        if (!MessageRing().Read(buffer, size, 0))
+            break;
+        if (!IsTraceRecordValid(buffer, size))
+            continue;
         std::wstring text(reinterpret_cast<wchar_t*>(buffer + 4), (size - 4) / 2);
-        if (text.find(L"raw stub: trace from RAW_Init") != std::wstring::npos) found = true;
+        if (text.find(L"raw stub: trace from RAW_Init") != std::wstring::npos)
+            found = true;
     }
     EXPECT_TRUE(found);
 }
@@ -238,7 +246,8 @@ TEST_F(RawHost, SetupCallsThePluginOrTheFallback) {
 TEST_F(RawHost, UnloadHandsTheBlockOverOnceMore) {
     ASSERT_EQ(INITIO_RAW, InitIO(0, kUserKey));
     EXPECT_EQ(0u, CallRawStop(RAW_STOP_CLOSE));
-    for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i) Sleep(10);
+    for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
+        Sleep(10);
     g_RawHostInfo.unloadFlag = 1;
     EXPECT_EQ(0u, UnloadRawPlugin());
     g_RawHostInfo.unloadFlag = 0;
@@ -269,9 +278,10 @@ TEST_F(RawHost, FailedRebindDoesNotFreeAPluginWhoseThreadRuns) {
     ASSERT_NE(nullptr, module);  // kept while its thread runs
     EXPECT_EQ(0u, Count("unload"));
     // Once the thread has ended, the unload frees it.
-    RawCall3Fn stop = reinterpret_cast<RawCall3Fn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "RAW_Stop")));
-    for (int i = 0; i < 600 && stop(RAW_STOP_POLL_ENDED, 0, 0) == 0; ++i) Sleep(10);
+    RawCall3Fn stop =
+        reinterpret_cast<RawCall3Fn>(reinterpret_cast<void*>(GetProcAddress(module, "RAW_Stop")));
+    for (int i = 0; i < 600 && stop(RAW_STOP_POLL_ENDED, 0, 0) == 0; ++i)
+        Sleep(10);
     UnloadRawPlugin();
     EXPECT_EQ(nullptr, GetModuleHandleW(L"raw_tarnex.dll"));
     EXPECT_EQ("unload thread=ended", Calls().back());

@@ -29,14 +29,16 @@ struct TraceLine {
 std::vector<TraceLine> g_traces;
 
 void CaptureTrace(uint32_t flags, const wchar_t* format, va_list args) {
-    if (!format) return;
+    if (!format)
+        return;
     int number = va_arg(args, int);
     g_traces.push_back({flags, format, number});
 }
 
 bool Traced(uint32_t flags, const wchar_t* format, int number) {
     for (const TraceLine& t : g_traces)
-        if (t.flags == flags && t.format == format && t.number == number) return true;
+        if (t.flags == flags && t.format == format && t.number == number)
+            return true;
     return false;
 }
 
@@ -60,12 +62,14 @@ TEST(PortStartState, EmulationAndFallbacksBeforeAnyOpen) {
     struct Write {
         unsigned short port, value;
     } writes[] = {{0x378, 0x1A5}, {0x379, 0x0FF}, {0xFFFE, 0x7E}, {0x0003, 0x8001}};
-    for (const Write& w : writes) g_IoTable.Out32(w.port, w.value);
+    for (const Write& w : writes)
+        g_IoTable.Out32(w.port, w.value);
     struct Read {
         unsigned short port;
         short value;
     } reads[] = {{0x0000, 0xA5}, {0x037C, 0xA5}, {0x0001, 0xFF}, {0x0006, 0x7E}, {0xFFFF, 0x01}};
-    for (const Read& r : reads) EXPECT_EQ(r.value, g_IoTable.Inp32(r.port)) << std::hex << r.port;
+    for (const Read& r : reads)
+        EXPECT_EQ(r.value, g_IoTable.Inp32(r.port)) << std::hex << r.port;
 
     // Output mode 3 with the wait flag 0: whole words reach the stored word
     // through the fallback, the wait never waits, inputs come from the stored
@@ -92,7 +96,8 @@ protected:
 
     void SetUp() override {
         port.SetBaseAndWidth(kBase, 12);
-        for (uint16_t offset : {0, 1, 2, 3, 4, 0x402}) SimPortSet(kBase + offset, 0x00);
+        for (uint16_t offset : {0, 1, 2, 3, 4, 0x402})
+            SimPortSet(kBase + offset, 0x00);
     }
 
     LptOutput port;
@@ -124,7 +129,9 @@ TEST_F(PortRegisters, DataDirectionWritesOnlyWhenTheBitChanges) {
         bool input;
         uint8_t after;
         uint32_t writes;
-    } cases[] = {{0x04, true, 0x24, 1}, {0x24, true, 0x24, 0}, {0x2B, false, 0x0B, 1},
+    } cases[] = {{0x04, true, 0x24, 1},
+                 {0x24, true, 0x24, 0},
+                 {0x2B, false, 0x0B, 1},
                  {0x0B, false, 0x0B, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "control 0x" << std::hex << int(c.control));
@@ -181,7 +188,8 @@ TEST_F(PortRegisters, TracesTheModeAndRefusesWindowsAboveTen) {
 
     uint32_t major = GetWindowsMajor();
     g_IoLayer.version.dwMajorVersion = 11;
-    EXPECT_EQ(porttest::PortLibraryOfThePrefix(), InitIO(0, kUserKey));  // still open: no version check
+    EXPECT_EQ(porttest::PortLibraryOfThePrefix(),
+              InitIO(0, kUserKey));  // still open: no version check
     ReleaseIO();
     SetLastError(0);
     EXPECT_EQ(INITIO_FAILED, InitIO(0, kUserKey));

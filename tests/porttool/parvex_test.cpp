@@ -15,17 +15,18 @@ TEST(ParvexKeys, ChangeTheValueAsTheTableSays) {
         uint32_t before, after;
         bool changed;
     } cases[] = {
-        {'1', 0x000, 0x001, true}, {'9', 0x100, 0x000, true}, {'0', 0x000, 0x200, true},
-        {VK_OEM_MINUS, 0x000, 0x400, true}, {VK_OEM_PLUS, 0x000, 0x800, true},
-        {VK_RETURN, 0x555, 0xAAA, true}, {VK_SPACE, 0x000, 0xFFF, true},
-        {VK_SPACE, 0x001, 0x000, true}, {VK_END, 0x123, 0xFFF, true},
-        {VK_END, 0xFFF, 0xFFF, false}, {VK_HOME, 0x123, 0x000, true},
-        {VK_HOME, 0x000, 0x000, false}, {VK_LEFT, 0x001, 0x800, true},
-        {VK_RIGHT, 0x800, 0x001, true}, {VK_LEFT, 0x000, 0x000, false},
-        {VK_UP, 0xFFF, 0x000, true}, {VK_DOWN, 0x000, 0xFFF, true},
-        {VK_UP, 0x00F, 0x010, true}, {VK_F1, 0x000, 0x555, true},
-        {VK_F1, 0x555, 0x555, false}, {VK_F12, 0x000, 0x75D, true},
-        {'A', 0x123, 0x123, false}, {VK_ESCAPE, 0x123, 0x123, false},
+        {'1', 0x000, 0x001, true},         {'9', 0x100, 0x000, true},
+        {'0', 0x000, 0x200, true},         {VK_OEM_MINUS, 0x000, 0x400, true},
+        {VK_OEM_PLUS, 0x000, 0x800, true}, {VK_RETURN, 0x555, 0xAAA, true},
+        {VK_SPACE, 0x000, 0xFFF, true},    {VK_SPACE, 0x001, 0x000, true},
+        {VK_END, 0x123, 0xFFF, true},      {VK_END, 0xFFF, 0xFFF, false},
+        {VK_HOME, 0x123, 0x000, true},     {VK_HOME, 0x000, 0x000, false},
+        {VK_LEFT, 0x001, 0x800, true},     {VK_RIGHT, 0x800, 0x001, true},
+        {VK_LEFT, 0x000, 0x000, false},    {VK_UP, 0xFFF, 0x000, true},
+        {VK_DOWN, 0x000, 0xFFF, true},     {VK_UP, 0x00F, 0x010, true},
+        {VK_F1, 0x000, 0x555, true},       {VK_F1, 0x555, 0x555, false},
+        {VK_F12, 0x000, 0x75D, true},      {'A', 0x123, 0x123, false},
+        {VK_ESCAPE, 0x123, 0x123, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " from 0x" << std::hex << c.before);
@@ -57,11 +58,12 @@ TEST_F(ParvexPortTest, MasksControlLinesBeyondTheWidth) {
         uint8_t data, control;  // control 0xEE: not written
     } cases[] = {
         {12, 0xFFF, 0xFF, 0x04}, {12, 0x000, 0x00, 0x0B}, {10, 0x000, 0x00, 0x03},
-        {9, 0x000, 0x00, 0x01}, {9, 0x100, 0x00, 0x00}, {8, 0xFFF, 0xFF, 0xEE},
+        {9, 0x000, 0x00, 0x01},  {9, 0x100, 0x00, 0x00},  {8, 0xFFF, 0xFF, 0xEE},
     };
     ParvexPort port;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " value 0x" << std::hex << c.value);
+        SCOPED_TRACE(testing::Message()
+                     << "width " << c.width << " value 0x" << std::hex << c.value);
         SimPortSet(0x3BE, 0xEE);
         port.SetBaseAndWidth(0x3BC, c.width);
         port.Write(c.value);

@@ -13,15 +13,13 @@ namespace {
 
 class RegistryKeyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         _snwprintf(path, 128, L"Software\\LumoraTests\\registry_%lu", GetCurrentProcessId());
         key.Setup(HKEY_CURRENT_USER, path, L"brisel", KEY_ALL_ACCESS);
         ASSERT_TRUE(key.Create());
         EXPECT_EQ((DWORD)REG_CREATED_NEW_KEY, key.Disposition());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         key.Close();
         SHDeleteKeyW(HKEY_CURRENT_USER, path);
         HKEY probe;
@@ -33,8 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RegistryKeyTest, DwordOfTheWrongTypeGivesTheDefault)
-{
+TEST_F(RegistryKeyTest, DwordOfTheWrongTypeGivesTheDefault) {
     ASSERT_TRUE(key.SetDword(L"d", 0x12345678));
     ASSERT_TRUE(key.SetText(L"s", L"17"));
     ASSERT_TRUE(key.SetByte(L"b", 3));
@@ -51,8 +48,7 @@ TEST_F(RegistryKeyTest, DwordOfTheWrongTypeGivesTheDefault)
     EXPECT_EQ(0x12345678u, v);
 }
 
-TEST_F(RegistryKeyTest, ByteNeedsOneBinaryByte)
-{
+TEST_F(RegistryKeyTest, ByteNeedsOneBinaryByte) {
     const uint8_t two[2] = {1, 2};
     ASSERT_TRUE(key.SetValue(L"two", two, 2, REG_BINARY));
     ASSERT_TRUE(key.SetByte(L"one", 0xAB));
@@ -69,8 +65,7 @@ TEST_F(RegistryKeyTest, ByteNeedsOneBinaryByte)
     EXPECT_EQ(0x11u, key.GetByte(L"one", 7));
 }
 
-TEST_F(RegistryKeyTest, GetStringCases)
-{
+TEST_F(RegistryKeyTest, GetStringCases) {
     // Stored forms: terminated, unterminated, odd byte count, other type.
     ASSERT_TRUE(key.SetString(L"abc", L"abc", 8));
     ASSERT_TRUE(key.SetValue(L"raw", L"xyz", 6, REG_SZ));
@@ -84,23 +79,20 @@ TEST_F(RegistryKeyTest, GetStringCases)
         bool read;
         const wchar_t* text;
     } cases[] = {
-        {L"abc", true, L"abc"},
-        {L"raw", true, L"xyz"},
-        {L"odd", true, L"pqr"},
-        {L"empty", true, L""},
-        {L"dw", true, L"AB"},     // any readable value is taken as text
+        {L"abc", true, L"abc"},          {L"raw", true, L"xyz"}, {L"odd", true, L"pqr"},
+        {L"empty", true, L""},           {L"dw", true, L"AB"},  // any readable value is taken as text
         {L"missing", false, L"default"},
     };
     for (const Case& c : cases) {
         LetStringW out(L"previous");
-        EXPECT_EQ(c.read, key.GetString(c.name, L"default", out)) << (const char*)LetStringW(c.name).CStr();
+        EXPECT_EQ(c.read, key.GetString(c.name, L"default", out))
+            << (const char*)LetStringW(c.name).CStr();
         EXPECT_EQ(std::wstring(c.text), std::wstring(out.CStr()));
         EXPECT_EQ(wcslen(c.text), out.Length());
     }
 }
 
-TEST_F(RegistryKeyTest, GetStringWithItsOwnTextAsDefault)
-{
+TEST_F(RegistryKeyTest, GetStringWithItsOwnTextAsDefault) {
     LetStringW out(L"own text");
     EXPECT_FALSE(key.GetString(L"missing", out.CStr(), out));
     EXPECT_STREQ(L"own text", out.CStr());
@@ -109,8 +101,7 @@ TEST_F(RegistryKeyTest, GetStringWithItsOwnTextAsDefault)
     EXPECT_EQ(0u, none.Length());
 }
 
-TEST_F(RegistryKeyTest, SetTextStoresTheTerminator)
-{
+TEST_F(RegistryKeyTest, SetTextStoresTheTerminator) {
     ASSERT_TRUE(key.SetText(L"t", L"0123456789"));
     EXPECT_EQ(22u, key.LastSize());
     EXPECT_EQ(22u, key.QuerySize(L"t"));
@@ -124,8 +115,7 @@ TEST_F(RegistryKeyTest, SetTextStoresTheTerminator)
     EXPECT_EQ(2u * 255u, key.QuerySize(L"long"));
 }
 
-TEST_F(RegistryKeyTest, GetTextNeverOverrunsAndKeepsTheDefault)
-{
+TEST_F(RegistryKeyTest, GetTextNeverOverrunsAndKeepsTheDefault) {
     ASSERT_TRUE(key.SetText(L"ten", L"0123456789"));
     ASSERT_TRUE(key.SetDword(L"dw", 65));
     ASSERT_TRUE(key.SetValue(L"raw", L"uvw", 6, REG_SZ));
@@ -158,8 +148,7 @@ TEST_F(RegistryKeyTest, GetTextNeverOverrunsAndKeepsTheDefault)
     EXPECT_STREQ(L"keep", buffer);
 }
 
-TEST_F(RegistryKeyTest, GetTextInPlace)
-{
+TEST_F(RegistryKeyTest, GetTextInPlace) {
     ASSERT_TRUE(key.SetText(L"short", L"ab"));
     ASSERT_TRUE(key.SetText(L"long", L"abcdefghijkl"));
     ASSERT_TRUE(key.SetDword(L"dw", 65));
@@ -178,8 +167,7 @@ TEST_F(RegistryKeyTest, GetTextInPlace)
     EXPECT_STREQ(L"12345", buffer);
 }
 
-TEST_F(RegistryKeyTest, OpenCreateClose)
-{
+TEST_F(RegistryKeyTest, OpenCreateClose) {
     ASSERT_TRUE(key.SetDword(L"d", 3));
     EXPECT_TRUE(key.Close());
     EXPECT_FALSE(key.Close());
@@ -191,7 +179,7 @@ TEST_F(RegistryKeyTest, OpenCreateClose)
 
     EXPECT_TRUE(key.Open());
     EXPECT_EQ(3u, key.GetDword(L"d", 8));
-    EXPECT_FALSE(key.SetDword(L"d", 4));   // opened for reading only
+    EXPECT_FALSE(key.SetDword(L"d", 4));  // opened for reading only
     EXPECT_TRUE(key.Create());
     EXPECT_EQ((DWORD)REG_OPENED_EXISTING_KEY, key.Disposition());
     EXPECT_TRUE(key.SetDword(L"d", 4));
@@ -205,8 +193,7 @@ TEST_F(RegistryKeyTest, OpenCreateClose)
     EXPECT_FALSE(other.Close());
 }
 
-TEST_F(RegistryKeyTest, QueryRecordsTypeAndSize)
-{
+TEST_F(RegistryKeyTest, QueryRecordsTypeAndSize) {
     const uint8_t bytes[5] = {1, 2, 3, 4, 5};
     ASSERT_TRUE(key.SetValue(L"bin", bytes, 5, REG_BINARY));
     uint8_t out[8] = {0};

@@ -4,8 +4,8 @@
 // debugger for the invoking user's; none lists supported systems, which
 // Windows XP would refuse; and the system makes an activation context of
 // each.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -29,7 +29,8 @@ const Expected kDeliverables[] = {
 };
 
 BOOL CALLBACK CollectId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) {
-    reinterpret_cast<std::vector<WORD>*>(param)->push_back(IS_INTRESOURCE(name) ? LOWORD(name) : 0xFFFF);
+    reinterpret_cast<std::vector<WORD>*>(param)->push_back(IS_INTRESOURCE(name) ? LOWORD(name)
+                                                                                : 0xFFFF);
     return TRUE;
 }
 
@@ -59,7 +60,8 @@ TEST(Manifest, EveryDeliverableRequestsItsLevelInItsOneManifest) {
         ASSERT_NE(nullptr, module);
 
         std::vector<WORD> ids;
-        EnumResourceNamesW(module, MAKEINTRESOURCEW(24), CollectId, reinterpret_cast<LONG_PTR>(&ids));
+        EnumResourceNamesW(module, MAKEINTRESOURCEW(24), CollectId,
+                           reinterpret_cast<LONG_PTR>(&ids));
         EXPECT_EQ(std::vector<WORD>{e.id}, ids);
 
         HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(e.id), MAKEINTRESOURCEW(24));
@@ -69,8 +71,9 @@ TEST(Manifest, EveryDeliverableRequestsItsLevelInItsOneManifest) {
         const std::string manifest(text, SizeofResource(module, found));
         FreeLibrary(module);
 
-        EXPECT_NE(std::string::npos, manifest.find(std::string("<requestedExecutionLevel level=\"") + e.level +
-                                                   "\" uiAccess=\"false\"/>"))
+        EXPECT_NE(std::string::npos,
+                  manifest.find(std::string("<requestedExecutionLevel level=\"") + e.level +
+                                "\" uiAccess=\"false\"/>"))
             << manifest;
         EXPECT_EQ(1u, CountOf(manifest, "requestedExecutionLevel")) << manifest;
         EXPECT_EQ(std::string::npos, manifest.find("supportedOS")) << manifest;

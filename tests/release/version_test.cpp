@@ -1,7 +1,7 @@
 // Every deliverable carries the version block of the one version set in
 // the top-level CMakeLists.txt (LUMORA_VERSION, LUMORA_BUILD).
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -49,7 +49,8 @@ VersionBlock ReadVersion(const std::wstring& path) {
 }  // namespace
 
 TEST(Version, EveryDeliverableCarriesTheOneVersion) {
-    std::vector<std::wstring> deliverables = {L"vis_brisel.dll", L"raw_tarnex.dll", L"parvex.exe", L"brisel.exe"};
+    std::vector<std::wstring> deliverables = {L"vis_brisel.dll", L"raw_tarnex.dll", L"parvex.exe",
+                                              L"brisel.exe"};
     if (FileExists(ExeFolder() + L"brisel_dw.exe"))
         deliverables.push_back(L"brisel_dw.exe");
     for (const std::wstring& name : deliverables) {

@@ -9,13 +9,9 @@
 
 static CRITICAL_SECTION g_out;
 
-void InitDriveOutput()
-{
-    InitializeCriticalSection(&g_out);
-}
+void InitDriveOutput() { InitializeCriticalSection(&g_out); }
 
-void Print(const char* format, ...)
-{
+void Print(const char* format, ...) {
     char line[2600];
     va_list args;
     va_start(args, format);
@@ -29,8 +25,7 @@ void Print(const char* format, ...)
     LeaveCriticalSection(&g_out);
 }
 
-void __cdecl PrintTraceLine(uint32_t flags, const wchar_t* format, va_list args)
-{
+void __cdecl PrintTraceLine(uint32_t flags, const wchar_t* format, va_list args) {
     wchar_t text[2048];
     int n = _vsnwprintf(text, 2047, format, args);
     text[n < 0 ? 2047 : n] = 0;
@@ -43,8 +38,7 @@ void __cdecl PrintTraceLine(uint32_t flags, const wchar_t* format, va_list args)
     Print("TRACE %#x %s", (unsigned)flags, utf8);
 }
 
-bool SetValue(const wchar_t* path, const char* assignment, bool dword)
-{
+bool SetValue(const wchar_t* path, const char* assignment, bool dword) {
     const char* eq = strchr(assignment, '=');
     if (!eq)
         return false;

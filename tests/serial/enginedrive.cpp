@@ -20,8 +20,7 @@
 #include "driveio.h"
 #include "lptoutput.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     InitDriveOutput();
     wchar_t hostKey[512] = L"SOFTWARE\\kelbor\\brisel\\SerialEngineDrive";
     int first = 1;
@@ -44,7 +43,9 @@ int main(int argc, char** argv)
             RegDeleteKeyW(HKEY_CURRENT_USER, settingsKey);
             Print("clear");
         } else if (!strncmp(step, "sz:", 3) || !strncmp(step, "dw:", 3)) {
-            Print("%s %s", SetValue(settingsKey, step + 3, step[0] == 'd') ? "setting" : "setting-failed", step + 3);
+            Print("%s %s",
+                  SetValue(settingsKey, step + 3, step[0] == 'd') ? "setting" : "setting-failed",
+                  step + 3);
         } else if (!strncmp(step, "plugin:", 7)) {
             char assignment[32];
             _snprintf(assignment, 31, "plugin=%s", step + 7);

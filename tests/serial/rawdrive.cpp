@@ -48,28 +48,22 @@ typedef uint32_t(WINAPI* SetValueFn)(uint32_t);
 typedef uint32_t(WINAPI* Call0Fn)();
 
 // The host's setup callback: prints what the dialog asks of it.
-static uint32_t WINAPI SetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c)
-{
+static uint32_t WINAPI SetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c) {
     Print("callback %u", command);
     return 0;
 }
 
-static uint32_t Number(const char* text)
-{
-    return (uint32_t)strtoul(text, nullptr, 0);
-}
+static uint32_t Number(const char* text) { return (uint32_t)strtoul(text, nullptr, 0); }
 
 // A setting in <hostKey>\GenericSerial.
-static bool SetSetting(const wchar_t* hostKey, const char* assignment, bool dword)
-{
+static bool SetSetting(const wchar_t* hostKey, const char* assignment, bool dword) {
     wchar_t path[600];
     _snwprintf(path, 599, L"%ls\\GenericSerial", hostKey);
     path[599] = 0;
     return SetValue(path, assignment, dword);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     InitDriveOutput();
     const char* dllName = "raw_tarnex.dll";
     wchar_t hostKey[512] = L"SOFTWARE\\kelbor\\brisel\\SerialDrive";
@@ -167,8 +161,8 @@ int main(int argc, char** argv)
                 if (sr != 0)
                     refused++;
                 char one[80];
-                int k = _snprintf(one, sizeof(one) - 1, " %u:%lu:w%u/%d:s%u", v, (unsigned long)ts, w,
-                                  tries, sr);
+                int k = _snprintf(one, sizeof(one) - 1, " %u:%lu:w%u/%d:s%u", v, (unsigned long)ts,
+                                  w, tries, sr);
                 if (k > 0 && dn + k < (int)sizeof(detail)) {  // the first ones that fit
                     memcpy(detail + dn, one, k);
                     dn += k;
@@ -196,7 +190,8 @@ int main(int argc, char** argv)
             Print("info %s %u", step + 5, rawInfo(Number(step + 5), 0, 0));
         } else if (!strncmp(step, "setup:", 6)) {
             RawSetupBlock setupBlock = {RAW_SETUP_BLOCK_SIZE, SetupCallback};
-            uint32_t r = rawSetup(nullptr, &setupBlock, RAW_SETUP_BLOCK_SIZE, (int)strtol(step + 6, nullptr, 0));
+            uint32_t r = rawSetup(nullptr, &setupBlock, RAW_SETUP_BLOCK_SIZE,
+                                  (int)strtol(step + 6, nullptr, 0));
             Print("setup %u", r);
         } else if (!strcmp(step, "wake")) {
             SetEvent(wakeEvent);

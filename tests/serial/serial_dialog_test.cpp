@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <functional>
 #include <stdlib.h>
 #include <string.h>
-#include <functional>
 #include <string>
 
 #include "rawplugin.h"
@@ -20,9 +20,9 @@ namespace {
 wchar_t kHostKey[128];
 wchar_t kSettingsKey[160];
 
-void MakeKeys()
-{
-    _snwprintf(kHostKey, 127, L"SOFTWARE\\kelbor\\brisel\\SerialDialogTest%lu", GetCurrentProcessId());
+void MakeKeys() {
+    _snwprintf(kHostKey, 127, L"SOFTWARE\\kelbor\\brisel\\SerialDialogTest%lu",
+               GetCurrentProcessId());
     kHostKey[127] = 0;
     _snwprintf(kSettingsKey, 159, L"%ls\\GenericSerial", kHostKey);
     kSettingsKey[159] = 0;
@@ -39,8 +39,7 @@ SetupFn g_setup;
 uint32_t g_opened, g_clicked;
 HWND g_linkWindow;
 
-uint32_t WINAPI HostCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c)
-{
+uint32_t WINAPI HostCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c) {
     if (command == RAW_SETUP_LINK_OPENED) {
         g_opened++;
         g_linkWindow = (HWND)(uintptr_t)a;
@@ -55,9 +54,7 @@ struct FindDialog {
     HWND found;
 };
 
-
-BOOL CALLBACK FindDialogWindow(HWND w, LPARAM p)
-{
+BOOL CALLBACK FindDialogWindow(HWND w, LPARAM p) {
     FindDialog* f = (FindDialog*)p;
     if (GetDlgItem(w, IDC_PORT) && GetDlgItem(w, IDC_BAUDRATE)) {
         f->found = w;
@@ -66,8 +63,7 @@ BOOL CALLBACK FindDialogWindow(HWND w, LPARAM p)
     return TRUE;
 }
 
-std::wstring ItemText(HWND dialog, int id)
-{
+std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = {0};
     GetDlgItemTextW(dialog, id, text, 255);
     return text;
@@ -83,8 +79,7 @@ struct DialogRun {
 
 DialogRun* g_run;
 
-void CALLBACK DriveTick(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK DriveTick(HWND, UINT, UINT_PTR id, DWORD) {
     DialogRun* run = g_run;
     if (!run || run->sawDialog)
         return;
@@ -101,8 +96,7 @@ void CALLBACK DriveTick(HWND, UINT, UINT_PTR id, DWORD)
 }
 
 uint32_t RunSetup(const RawSetupBlock* block, int size, int lang, std::function<void(HWND)> drive,
-                  bool* sawDialog = nullptr)
-{
+                  bool* sawDialog = nullptr) {
     DialogRun run;
     run.drive = drive;
     g_run = &run;
@@ -116,22 +110,19 @@ uint32_t RunSetup(const RawSetupBlock* block, int size, int lang, std::function<
     return r;
 }
 
-void Press(HWND dialog, int id)
-{
+void Press(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
 }
 
 void Type(HWND dialog, int id, const wchar_t* text) { SetDlgItemTextW(dialog, id, text); }
 
-void SetCheck(HWND dialog, int id, bool on)
-{
+void SetCheck(HWND dialog, int id, bool on) {
     SendMessageW(GetDlgItem(dialog, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 class SetupDialog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         MakeKeys();
         g_dll = LoadLibraryW(L"raw_tarnex.dll");
         ASSERT_NE(g_dll, nullptr);
@@ -143,32 +134,30 @@ protected:
         info.keyLength = (uint32_t)lstrlenW(kHostKey);
         ASSERT_EQ(g_init(0, &info, 88, (uint32_t)-1), 0u);
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         g_opened = g_clicked = 0;
         g_linkWindow = nullptr;
         block.size = 8;
         block.callback = HostCallback;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
     }
-    static HKEY Key()
-    {
+    static HKEY Key() {
         HKEY k = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                        nullptr);
         return k;
     }
-    static void Sz(const wchar_t* name, const wchar_t* text)
-    {
+    static void Sz(const wchar_t* name, const wchar_t* text) {
         SetRegString(HKEY_CURRENT_USER, kSettingsKey, name, text);
     }
-    static void Dw(const wchar_t* name, DWORD v) { SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v); }
-    static std::wstring ReadSz(const wchar_t* name)
-    {
+    static void Dw(const wchar_t* name, DWORD v) {
+        SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v);
+    }
+    static std::wstring ReadSz(const wchar_t* name) {
         wchar_t text[512] = {0};
         DWORD size = sizeof(text) - 2, type = 0;
         HKEY k = Key();
@@ -176,8 +165,7 @@ protected:
         RegCloseKey(k);
         return r == 0 && type == REG_SZ ? std::wstring(text) : std::wstring(L"<missing>");
     }
-    static DWORD ReadDw(const wchar_t* name)
-    {
+    static DWORD ReadDw(const wchar_t* name) {
         DWORD v = 0xDEADu, size = 4, type = 0;
         HKEY k = Key();
         LONG r = RegQueryValueExW(k, name, nullptr, &type, (BYTE*)&v, &size);
@@ -187,8 +175,7 @@ protected:
     RawSetupBlock block;
 };
 
-TEST_F(SetupDialog, ShowsTheStoredSettings)
-{
+TEST_F(SetupDialog, ShowsTheStoredSettings) {
     Sz(L"port", L"7");
     Sz(L"header", L"1 2 3");
     Sz(L"dataonstop", L"9");
@@ -226,8 +213,7 @@ TEST_F(SetupDialog, ShowsTheStoredSettings)
     EXPECT_EQ(g_linkWindow, link);
 }
 
-TEST_F(SetupDialog, MissingSettingsShowDefaults)
-{
+TEST_F(SetupDialog, MissingSettingsShowDefaults) {
     std::wstring port, count, delay, baud;
     uint32_t r = RunSetup(&block, 8, 1033, [&](HWND d) {
         port = ItemText(d, IDC_PORT);
@@ -245,8 +231,7 @@ TEST_F(SetupDialog, MissingSettingsShowDefaults)
     EXPECT_EQ(ReadDw(L"databytes"), 0xDEADu);  // nothing written
 }
 
-TEST_F(SetupDialog, OkWritesCutAndClampedValues)
-{
+TEST_F(SetupDialog, OkWritesCutAndClampedValues) {
     struct Case {
         const wchar_t* port;
         const wchar_t* header;
@@ -288,8 +273,7 @@ TEST_F(SetupDialog, OkWritesCutAndClampedValues)
     }
 }
 
-TEST_F(SetupDialog, CancelLeavesEveryValue)
-{
+TEST_F(SetupDialog, CancelLeavesEveryValue) {
     Sz(L"port", L"4");
     Dw(L"databytes", 8);
     uint32_t r = RunSetup(&block, 8, 1033, [&](HWND d) {
@@ -304,8 +288,7 @@ TEST_F(SetupDialog, CancelLeavesEveryValue)
     EXPECT_EQ(ReadSz(L"header"), L"<missing>");
 }
 
-TEST_F(SetupDialog, LinkClickReachesTheHost)
-{
+TEST_F(SetupDialog, LinkClickReachesTheHost) {
     uint32_t r = RunSetup(&block, 8, 1033, [&](HWND d) {
         HWND link = GetDlgItem(d, IDC_WEBLINK);
         SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_WEBLINK, STN_CLICKED), (LPARAM)link);
@@ -316,10 +299,11 @@ TEST_F(SetupDialog, LinkClickReachesTheHost)
     EXPECT_EQ(g_clicked, 1u);
 }
 
-TEST_F(SetupDialog, NoBlockOrShortBlockStillWorks)
-{
+TEST_F(SetupDialog, NoBlockOrShortBlockStillWorks) {
     bool saw = false;
-    EXPECT_EQ(RunSetup(nullptr, 0, 1033, [&](HWND d) { Press(d, IDOK); }, &saw), 1u);
+    EXPECT_EQ(RunSetup(
+                  nullptr, 0, 1033, [&](HWND d) { Press(d, IDOK); }, &saw),
+              1u);
     EXPECT_TRUE(saw);
     EXPECT_EQ(ReadSz(L"port"), L"1");
     EXPECT_EQ(g_opened, 0u);
@@ -329,8 +313,7 @@ TEST_F(SetupDialog, NoBlockOrShortBlockStillWorks)
     EXPECT_EQ(g_opened, 1u);
 }
 
-TEST_F(SetupDialog, LanguagesWithEnglishFallback)
-{
+TEST_F(SetupDialog, LanguagesWithEnglishFallback) {
     struct Case {
         int lang;
         const wchar_t* cancel;
@@ -364,8 +347,7 @@ TEST_F(SetupDialog, LanguagesWithEnglishFallback)
 
 // Language -1 takes the user's default language, which follows LANG here
 // (run a second time with LUMORA_LANG=it_IT.UTF-8 and ru_RU.UTF-8).
-TEST_F(SetupDialog, UserDefaultLanguage)
-{
+TEST_F(SetupDialog, UserDefaultLanguage) {
     LANGID user = GetUserDefaultLangID();
     const char* lang = getenv("LUMORA_LANG");
     bool asked = lang && (!strncmp(lang, "it", 2) || !strncmp(lang, "ru", 2));

@@ -27,8 +27,7 @@ struct Plugin {
     Call0Fn getValue = nullptr, getInValue = nullptr, wait = nullptr;
 };
 
-Plugin Load()
-{
+Plugin Load() {
     Plugin p;
     p.dll = LoadLibraryW(L"raw_tarnex.dll");
     if (!p.dll)
@@ -49,8 +48,7 @@ wchar_t g_lastTrace[512];
 std::vector<std::wstring> g_lines;
 CRITICAL_SECTION g_linesLock;
 
-void __cdecl CountingSink(uint32_t flags, const wchar_t* format, va_list args)
-{
+void __cdecl CountingSink(uint32_t flags, const wchar_t* format, va_list args) {
     wchar_t text[512];
     _vsnwprintf(text, 511, format, args);
     text[511] = 0;
@@ -61,8 +59,7 @@ void __cdecl CountingSink(uint32_t flags, const wchar_t* format, va_list args)
     LeaveCriticalSection(&g_linesLock);
 }
 
-bool Traced(const wchar_t* text)
-{
+bool Traced(const wchar_t* text) {
     EnterCriticalSection(&g_linesLock);
     bool found = false;
     for (const std::wstring& l : g_lines)
@@ -74,22 +71,22 @@ bool Traced(const wchar_t* text)
 class Exports : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitializeCriticalSection(&g_linesLock); }
-    void SetUp() override
-    {
+    void SetUp() override {
         p = Load();
         ASSERT_NE(p.dll, nullptr);
-        ASSERT_TRUE(p.init && p.info && p.start && p.stop && p.setValue && p.getValue && p.getInValue && p.wait);
+        ASSERT_TRUE(p.init && p.info && p.start && p.stop && p.setValue && p.getValue &&
+                    p.getInValue && p.wait);
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         g_traces = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
     }
-    void Port(const wchar_t* text) { ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSettingsKey, L"port", text)); }
-    RawHostInfo Block()
-    {
+    void Port(const wchar_t* text) {
+        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSettingsKey, L"port", text));
+    }
+    RawHostInfo Block() {
         RawHostInfo b;
         memset(&b, 0, sizeof(b));
         b.keyPath = kHostKey;
@@ -97,8 +94,7 @@ protected:
         b.traceCallback = CountingSink;
         return b;
     }
-    uint32_t Join()
-    {
+    uint32_t Join() {
         uint32_t r = 0;
         for (int i = 0; i < 100 && !r; i++) {
             r = p.stop(256, 0, 0);
@@ -110,8 +106,7 @@ protected:
     Plugin p;
 };
 
-TEST_F(Exports, InfoAndInputAnswers)
-{
+TEST_F(Exports, InfoAndInputAnswers) {
     EXPECT_EQ(p.info(0, 0, 0), 1u);
     EXPECT_EQ(p.info(1, 0, 0), 1u);
     EXPECT_EQ(p.info(2, 0, 0), 0u);
@@ -120,8 +115,7 @@ TEST_F(Exports, InfoAndInputAnswers)
     EXPECT_EQ(p.getInValue(), 0u);
 }
 
-TEST_F(Exports, NotStartedPortAnswersNotOpen)
-{
+TEST_F(Exports, NotStartedPortAnswersNotOpen) {
     EXPECT_EQ(p.setValue(5), 4u);
     EXPECT_EQ(p.wait(), 0u);
     EXPECT_EQ(p.stop(256, 0, 0), 1u);
@@ -129,8 +123,7 @@ TEST_F(Exports, NotStartedPortAnswersNotOpen)
         EXPECT_EQ(p.stop(mode, 0, 0), 0u) << mode;
 }
 
-TEST_F(Exports, BadBlocksAreRefusedWithoutHarm)
-{
+TEST_F(Exports, BadBlocksAreRefusedWithoutHarm) {
     EXPECT_EQ(p.init(0, nullptr, 88, 0), 0u);
     RawHostInfo b = Block();
     EXPECT_EQ(p.init(0, &b, 87, 0), 0u);
@@ -148,13 +141,14 @@ TEST_F(Exports, BadBlocksAreRefusedWithoutHarm)
     EXPECT_EQ(p.init(0, &b, 88, 0), 0u);
 }
 
-TEST_F(Exports, WrongComNumberIsReportedAndNothingBreaks)
-{
+TEST_F(Exports, WrongComNumberIsReportedAndNothingBreaks) {
     struct Case {
         const wchar_t* port;
         const wchar_t* shown;
-    } cases[] = {{L"250", L"Can't open port 'COM250'."}, {L"0", L"Can't open port 'COM0'."},
-                 {L"..\\..\\x", L"Can't open port 'COM0'."}, {L"256", L"Can't open port 'COM0'."}};
+    } cases[] = {{L"250", L"Can't open port 'COM250'."},
+                 {L"0", L"Can't open port 'COM0'."},
+                 {L"..\\..\\x", L"Can't open port 'COM0'."},
+                 {L"256", L"Can't open port 'COM0'."}};
     for (const Case& c : cases) {
         Port(c.port);
         g_lines.clear();

@@ -20,16 +20,14 @@ std::vector<int> Bytes(const uint8_t* p, uint32_t n) { return std::vector<int>(p
 
 std::wstring Text(LetStringW& s) { return std::wstring(s.CStr()); }
 
-std::string Narrow(const wchar_t* w)
-{
+std::string Narrow(const wchar_t* w) {
     std::string s;
     for (; *w; w++)
         s += (char)*w;
     return s;
 }
 
-TEST(ParseByteList, KeepsNumbersInRangeAndNormalizes)
-{
+TEST(ParseByteList, KeepsNumbersInRangeAndNormalizes) {
     struct Case {
         const wchar_t* text;
         std::vector<int> bytes;
@@ -39,12 +37,12 @@ TEST(ParseByteList, KeepsNumbersInRangeAndNormalizes)
         {L"  7   8  ", {7, 8}, L"7 8"},
         {L"", {}, L""},
         {L"0 255 256 -1", {0, 255}, L"0 255"},
-        {L"5 ; 9 10", {5}, L"5"},             // cut at the comment character
-        {L"\t12\t13", {12, 13}, L"12 13"},    // tabs are blanks
+        {L"5 ; 9 10", {5}, L"5"},           // cut at the comment character
+        {L"\t12\t13", {12, 13}, L"12 13"},  // tabs are blanks
         {L"ABC 4", {0, 4}, L"0 4"},
-        {L"1,2", {1, 0, 2}, L"1 0 2"},        // a separator is a token of its own
-        {L"(3) [4]", {3, 4}, L"3 4"},         // bracketed runs hold their inner text
-        {L"007 12x", {7, 12}, L"7 12"},       // read like wtol
+        {L"1,2", {1, 0, 2}, L"1 0 2"},   // a separator is a token of its own
+        {L"(3) [4]", {3, 4}, L"3 4"},    // bracketed runs hold their inner text
+        {L"007 12x", {7, 12}, L"7 12"},  // read like wtol
     };
     for (const Case& c : cases) {
         uint8_t bytes[64];
@@ -55,11 +53,11 @@ TEST(ParseByteList, KeepsNumbersInRangeAndNormalizes)
     }
 }
 
-TEST(ParseByteList, StoresAtMostTheLimitButNormalizesAll)
-{
+TEST(ParseByteList, StoresAtMostTheLimitButNormalizesAll) {
     uint8_t bytes[16];
     LetStringW normalized;
-    uint32_t n = ParseByteList(L"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18", bytes, 16, &normalized);
+    uint32_t n =
+        ParseByteList(L"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18", bytes, 16, &normalized);
     EXPECT_EQ(n, 16u);
     EXPECT_EQ(bytes[15], 16);
     EXPECT_EQ(Text(normalized), L"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
@@ -67,23 +65,21 @@ TEST(ParseByteList, StoresAtMostTheLimitButNormalizesAll)
     EXPECT_EQ(ParseByteList(L"1 2", nullptr, 16, nullptr), 0u);
 }
 
-TEST(ParsePortNumber, AcceptsOnlyDecimalNumbersFrom1To255)
-{
+TEST(ParsePortNumber, AcceptsOnlyDecimalNumbersFrom1To255) {
     struct Case {
         const wchar_t* text;
         uint32_t port;
     } cases[] = {
-        {L"1", 1},   {L"12", 12}, {L" 7 ", 7},  {L"255", 255}, {L"007", 7},
-        {L"0", 0},   {L"256", 0}, {L"300", 0},  {L"-3", 0},    {L"abc", 0},
-        {L"", 0},    {L"1a", 0},  {L"3 4", 0},  {L"..\\x", 0}, {L"99999999999", 0},
+        {L"1", 1}, {L"12", 12}, {L" 7 ", 7}, {L"255", 255}, {L"007", 7},
+        {L"0", 0}, {L"256", 0}, {L"300", 0}, {L"-3", 0},    {L"abc", 0},
+        {L"", 0},  {L"1a", 0},  {L"3 4", 0}, {L"..\\x", 0}, {L"99999999999", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParsePortNumber(c.text), c.port) << Narrow(c.text);
     EXPECT_EQ(ParsePortNumber(nullptr), 0u);
 }
 
-TEST(SerialPacket, ByteModeAndBitMode)
-{
+TEST(SerialPacket, ByteModeAndBitMode) {
     SerialSettings s;
     SerialSettingsDefaults(s);
     uint8_t out[SERIAL_PACKET_MAX];
@@ -117,8 +113,7 @@ TEST(SerialPacket, ByteModeAndBitMode)
     EXPECT_EQ(out[34], 0xCC);
 }
 
-TEST(SerialSettings, Clamps)
-{
+TEST(SerialSettings, Clamps) {
     EXPECT_EQ(ClampBaudRate(14400), 9600u);
     EXPECT_EQ(ClampBaudRate(0), 9600u);
     for (uint32_t rate : {9600u, 19200u, 38400u, 57600u, 115200u})
@@ -134,20 +129,19 @@ TEST(SerialSettings, Clamps)
 class SerialSettingsRegistry : public ::testing::Test {
 protected:
     void SetUp() override { RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey); }
-    void TearDown() override
-    {
+    void TearDown() override {
         RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
         RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
     }
-    void Sz(const wchar_t* name, const wchar_t* text)
-    {
+    void Sz(const wchar_t* name, const wchar_t* text) {
         ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSettingsKey, name, text));
     }
-    void Dw(const wchar_t* name, DWORD v) { ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v)); }
+    void Dw(const wchar_t* name, DWORD v) {
+        ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kSettingsKey, name, v));
+    }
 };
 
-TEST_F(SerialSettingsRegistry, MissingKeyGivesDefaults)
-{
+TEST_F(SerialSettingsRegistry, MissingKeyGivesDefaults) {
     SerialSettings s;
     EXPECT_FALSE(ReadSerialSettings(kHostKey, s));
     EXPECT_EQ(s.portNumber, 1u);
@@ -161,8 +155,7 @@ TEST_F(SerialSettingsRegistry, MissingKeyGivesDefaults)
     EXPECT_FALSE(ReadSerialSettings(L"", s));
 }
 
-TEST_F(SerialSettingsRegistry, ValuesAreReadAndClamped)
-{
+TEST_F(SerialSettingsRegistry, ValuesAreReadAndClamped) {
     Sz(L"port", L"12");
     Dw(L"baudrate", 14400);
     Dw(L"databytes", 0);
@@ -194,8 +187,7 @@ TEST_F(SerialSettingsRegistry, ValuesAreReadAndClamped)
     EXPECT_EQ(std::wstring(s.portText), L"COM3");
 }
 
-TEST(SerialSettingsPath, AppendsTheSubkey)
-{
+TEST(SerialSettingsPath, AppendsTheSubkey) {
     LetStringW path;
     ASSERT_TRUE(SerialSettingsPath(L"SOFTWARE\\kelbor\\brisel\\App", path));
     EXPECT_EQ(Text(path), L"SOFTWARE\\kelbor\\brisel\\App\\GenericSerial");
@@ -207,8 +199,7 @@ TEST(SerialSettingsPath, AppendsTheSubkey)
 
 // A module without the dialog template (this test program): RAW_Setup's
 // work answers 0 and shows nothing.
-TEST(SetupDialogTemplate, MissingTemplateGivesZero)
-{
+TEST(SetupDialogTemplate, MissingTemplateGivesZero) {
     RawSetupBlock block = {8, nullptr};
     EXPECT_EQ(TheComPort().ShowSetupDialog(nullptr, &block, 8, 1033), 0);
     EXPECT_EQ(TheComPort().ShowSetupDialog(nullptr, nullptr, 0, -1), 0);

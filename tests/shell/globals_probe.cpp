@@ -10,7 +10,9 @@
 
 extern "C" __declspec(dllexport) uint32_t ProbeObjectsBuilt() { return LibraryObjectsBuilt(); }
 
-extern "C" __declspec(dllexport) void ProbeWatch(LibraryObjectWatch watch) { WatchLibraryObjects(watch); }
+extern "C" __declspec(dllexport) void ProbeWatch(LibraryObjectWatch watch) {
+    WatchLibraryObjects(watch);
+}
 
 // 1 when the Windows Media Player surface stands: a DIB section with its
 // pixels in a memory DC.

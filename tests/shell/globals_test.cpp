@@ -42,7 +42,9 @@ std::wstring ReadLogFile() {
     return text;
 }
 
-bool LogFileExists() { return GetFileAttributesW(LogFilePath().c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool LogFileExists() {
+    return GetFileAttributesW(LogFilePath().c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void DeleteLogFile() { DeleteFileW(LogFilePath().c_str()); }
 
@@ -79,7 +81,8 @@ TEST(LibraryObjects, TheEngineLibraryLogsOnlyItsUnload) {
         ASSERT_TRUE(LogFileExists()) << "round " << round;
         std::wstring log = ReadLogFile();
         EXPECT_NE(std::wstring::npos, log.find(L"Unload brisel.dll")) << "round " << round;
-        EXPECT_EQ(std::wstring::npos, log.find(L"Unload brisel.dll", log.find(L"Unload brisel.dll") + 1));
+        EXPECT_EQ(std::wstring::npos,
+                  log.find(L"Unload brisel.dll", log.find(L"Unload brisel.dll") + 1));
         DeleteLogFile();
     }
 }
@@ -90,7 +93,8 @@ TEST(LibraryObjects, TheEngineLibraryCarriesItsResources) {
     HMODULE engine = LoadLibraryW(L"vis_brisel.dll");
     ASSERT_NE(nullptr, engine);
     for (int size : {16, 32, 48}) {
-        HICON icon = static_cast<HICON>(LoadImageW(engine, MAKEINTRESOURCEW(130), IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(
+            LoadImageW(engine, MAKEINTRESOURCEW(130), IMAGE_ICON, size, size, 0));
         ASSERT_NE(nullptr, icon) << size;
         ICONINFO info = {};
         ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -103,7 +107,8 @@ TEST(LibraryObjects, TheEngineLibraryCarriesItsResources) {
     }
     // Block 11 holds strings 160 to 175, block 26 strings 400 to 415.
     for (WORD language : {0x0009, 0x0010, 0x0419})
-        EXPECT_NE(nullptr, FindResourceExW(engine, RT_STRING, MAKEINTRESOURCEW(11), language)) << language;
+        EXPECT_NE(nullptr, FindResourceExW(engine, RT_STRING, MAKEINTRESOURCEW(11), language))
+            << language;
     EXPECT_NE(nullptr, FindResourceExW(engine, RT_STRING, MAKEINTRESOURCEW(26), 0));
     wchar_t text[32] = {};
     EXPECT_EQ(8, LoadStringW(engine, 170, text, 32));

@@ -26,9 +26,13 @@ std::wstring Text(uint32_t id) {
 // one character past the size given crashes the test.
 TEST_F(Localized, SizesOfLoadLocalizedString) {
     g_UiLangId = kLangEnglish;
-    const struct { uint16_t size; uint16_t result; const wchar_t* text; } cases[] = {
-        {5, 5, L"Kern"},      {1, 1, L""},          {8, 8, L"Kernel:"},
-        {9, 9, L"Kernel: "},  {10, 9, L"Kernel: "}, {100, 9, L"Kernel: "},
+    const struct {
+        uint16_t size;
+        uint16_t result;
+        const wchar_t* text;
+    } cases[] = {
+        {5, 5, L"Kern"},     {1, 1, L""},          {8, 8, L"Kernel:"},
+        {9, 9, L"Kernel: "}, {10, 9, L"Kernel: "}, {100, 9, L"Kernel: "},
     };
     for (const auto& c : cases) {
         GuardedBlock block(c.size * sizeof(wchar_t));
@@ -65,14 +69,19 @@ TEST_F(Localized, AMissingBlockLeavesTheBufferAndAnEmptyEntryEmptiesIt) {
 }
 
 TEST_F(Localized, TheChosenLanguageOrEnglish) {
-    const struct { int32_t language; const wchar_t* compiler; const wchar_t* restart; } cases[] = {
+    const struct {
+        int32_t language;
+        const wchar_t* compiler;
+        const wchar_t* restart;
+    } cases[] = {
         {kLangEnglish, L"Compiler: ", L"Program restart required"},
         {2057, L"Compiler: ", L"Program restart required"},  // English (UK) finds English
         {kLangItalian, L"Compilatore: ", L"\u00c8 necessario riavviare il programma"},
-        {2064, L"Compilatore: ", L"\u00c8 necessario riavviare il programma"},  // Italian (Switzerland)
-        {kLangRussian,
-         L"\u041a\u043e\u043c\u043f\u0438\u043b\u044f\u0442\u043e\u0440: ",
-         L"\u0422\u0440\u0435\u0431\u0443\u0435\u0442\u0441\u044f \u043f\u0435\u0440\u0435\u0437\u0430\u043f"
+        {2064, L"Compilatore: ",
+         L"\u00c8 necessario riavviare il programma"},  // Italian (Switzerland)
+        {kLangRussian, L"\u041a\u043e\u043c\u043f\u0438\u043b\u044f\u0442\u043e\u0440: ",
+         L"\u0422\u0440\u0435\u0431\u0443\u0435\u0442\u0441\u044f "
+         L"\u043f\u0435\u0440\u0435\u0437\u0430\u043f"
          L"\u0443\u0441\u043a \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b"},
         {1031, L"Compiler: ", L"Program restart required"},  // German: nothing, so English
         {1036, L"Compiler: ", L"Program restart required"},  // French
@@ -108,14 +117,19 @@ TEST_F(Localized, TheLanguageNamesAreTheSameInEveryTable) {
         g_UiLangId = language;
         EXPECT_EQ(L"English (English)", Text(IDS_LANGUAGE_ENGLISH)) << language;
         EXPECT_EQ(L"Italiano (Italian)", Text(IDS_LANGUAGE_ITALIAN)) << language;
-        EXPECT_EQ(L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439 (Russian)", Text(IDS_LANGUAGE_RUSSIAN)) << language;
+        EXPECT_EQ(L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439 (Russian)",
+                  Text(IDS_LANGUAGE_RUSSIAN))
+            << language;
     }
 }
 
 // Every id the engine reads has a text in each of the three languages, and
 // the Italian and Russian ones are their own (not the English text).
 TEST_F(Localized, EveryStringIdInEveryLanguage) {
-    struct Range { uint32_t first, last; bool translated; };
+    struct Range {
+        uint32_t first, last;
+        bool translated;
+    };
     const Range ranges[] = {
         {IDS_KERNEL_STATUS_FIRST, IDS_KERNEL_STATUS_LAST, true},
         {IDS_COMPILER_STATUS_FIRST, IDS_COMPILER_STATUS_LAST, true},
@@ -158,7 +172,10 @@ TEST_F(Localized, EveryStringIdInEveryLanguage) {
 
 TEST_F(Localized, TheEnglishTextsAreTheSystemsOwn) {
     g_UiLangId = kLangEnglish;
-    const struct { uint32_t id; const wchar_t* text; } cases[] = {
+    const struct {
+        uint32_t id;
+        const wchar_t* text;
+    } cases[] = {
         {109, L"Executed"},
         {124, L"Waiting when the output device is ready (%d)"},
         {151, L"Compiled %d lines"},
@@ -198,7 +215,10 @@ TEST_F(Localized, TheTextTableFollowsTheLanguage) {
     EXPECT_STREQ(L"", main->Text(TEXT_COUNT));
     g_UiLangId = kLangEnglish;
     LoadLocalizedMessages(main);
-    const struct { uint32_t entry; const wchar_t* text; } english[] = {
+    const struct {
+        uint32_t entry;
+        const wchar_t* text;
+    } english[] = {
         {TEXT_NEED_FOR_MUSIC, L"Need for music"},
         {TEXT_TAB_BY_SCRIPT, L"Tab Music is selected by script"},
         {TEXT_KERNEL_PREFIX, L"Kernel: "},

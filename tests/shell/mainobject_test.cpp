@@ -82,8 +82,14 @@ TEST_F(MainObject, AFreshObject) {
 // Each row: a request and what follows: its result, the level then held,
 // and the line's start and stop counts so far.
 TEST_F(MainObject, OwnershipOfTheAudioSource) {
-    struct Step { uint32_t on, level, result, held; int starts, stops; };
-    struct Case { const char* name; std::vector<Step> steps; };
+    struct Step {
+        uint32_t on, level, result, held;
+        int starts, stops;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         {"two starts start once, a stop at the same level stops",
          {{1, 50, 1, 50, 1, 0}, {1, 50, 1, 50, 1, 0}, {0, 50, 1, 0, 1, 1}}},
@@ -91,7 +97,10 @@ TEST_F(MainObject, OwnershipOfTheAudioSource) {
          {{1, 50, 1, 50, 1, 0}, {0, 10, 0, 50, 1, 0}, {0, 255, 1, 0, 1, 1}}},
         {"a start at level 0 with nothing held starts nothing", {{1, 0, 0, 0, 0, 0}}},
         {"a start while held keeps the larger level",
-         {{1, 10, 1, 10, 1, 0}, {1, 50, 1, 50, 1, 0}, {1, 20, 1, 50, 1, 0}, {0, 49, 0, 50, 1, 0},
+         {{1, 10, 1, 10, 1, 0},
+          {1, 50, 1, 50, 1, 0},
+          {1, 20, 1, 50, 1, 0},
+          {0, 49, 0, 50, 1, 0},
           {0, 50, 1, 0, 1, 1}}},
         {"a stop with nothing held stops the line anyway",
          {{0, 50, 1, 0, 0, 0}, {1, 50, 1, 50, 1, 0}, {0, 60, 1, 0, 1, 1}, {0, 0, 1, 0, 1, 1}}},
@@ -100,7 +109,8 @@ TEST_F(MainObject, OwnershipOfTheAudioSource) {
         SetUp();
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
-            EXPECT_EQ(s.result, RequestAudioSource(main, s.on, s.level)) << c.name << ", step " << i;
+            EXPECT_EQ(s.result, RequestAudioSource(main, s.on, s.level))
+                << c.name << ", step " << i;
             EXPECT_EQ(s.held, Held()) << c.name << ", step " << i;
             EXPECT_EQ(s.starts, line->starts) << c.name << ", step " << i;
             EXPECT_EQ(s.stops, line->stops) << c.name << ", step " << i;
@@ -130,9 +140,11 @@ TEST_F(MainObject, TheDestructorStopsWhateverHoldsTheLine) {
 
 TEST_F(MainObject, AStartMovesTheGainTrackbar) {
     InitCommonControls();
-    HWND page = MakeTestWindow(L"ShellTestMusicPage", DefWindowProcW, L"music", WS_POPUP, 400, 60, nullptr);
+    HWND page =
+        MakeTestWindow(L"ShellTestMusicPage", DefWindowProcW, L"music", WS_POPUP, 400, 60, nullptr);
     HWND bar = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD, 0, 0, 200, 30, page,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGainTrackbarId)), nullptr, nullptr);
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGainTrackbarId)),
+                               nullptr, nullptr);
     ASSERT_NE(nullptr, bar);
     SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
     SendMessageW(bar, TBM_SETPOS, TRUE, 7);
@@ -169,7 +181,8 @@ void Pump() {
 }
 
 TEST_F(MainObject, TheProgramsCloseRequest) {
-    HWND window = MakeTestWindow(L"ShellTestMain", RecordingProc, L"main", WS_POPUP, 100, 100, nullptr);
+    HWND window =
+        MakeTestWindow(L"ShellTestMain", RecordingProc, L"main", WS_POPUP, 100, 100, nullptr);
     // Without a main window, 255 is handled and posts nothing.
     EXPECT_EQ(0, main->CloseRequest(255));
     main->kernel.mainWindow = window;
@@ -190,7 +203,8 @@ TEST_F(MainObject, TheProgramsCloseRequest) {
 }
 
 TEST_F(MainObject, TheKernelsShellKeepsTheLedCountOfARun) {
-    HWND window = MakeTestWindow(L"ShellTestMain", RecordingProc, L"main", WS_POPUP, 100, 100, nullptr);
+    HWND window =
+        MakeTestWindow(L"ShellTestMain", RecordingProc, L"main", WS_POPUP, 100, 100, nullptr);
     main->kernel.mainWindow = window;
     main->ledCount = 12;
     main->savedLedCount = 12;

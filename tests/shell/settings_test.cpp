@@ -48,7 +48,8 @@ class Settings : public MainObjectTest {};
 // The language stayed Auto: still -1, or the user's language that the first
 // lookup (the signal lines' names) put in its place.
 void ExpectAuto() {
-    EXPECT_TRUE(g_UiLangId == kLangAuto || g_UiLangId == static_cast<int32_t>(GetUserDefaultLangID()))
+    EXPECT_TRUE(g_UiLangId == kLangAuto ||
+                g_UiLangId == static_cast<int32_t>(GetUserDefaultLangID()))
         << g_UiLangId;
 }
 
@@ -58,8 +59,9 @@ TEST_F(Settings, FirstLoadCreatesTheKeyWithDefaultsAndStoresTheIds) {
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &key));
     wchar_t keyClass[32] = {};
     DWORD classChars = 32;
-    EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, keyClass, &classChars, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryInfoKeyW(key, keyClass, &classChars, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr));
     RegCloseKey(key);
     EXPECT_STREQ(L"brisel", keyClass);
     EXPECT_STREQ(kAppKey, main->keyPath);
@@ -81,15 +83,26 @@ TEST_F(Settings, FirstLoadCreatesTheKeyWithDefaultsAndStoresTheIds) {
 
     ExpectAuto();
     EXPECT_EQ(0u, main->langIndex);
-    const struct { const char* name; uint32_t value, expected; } members[] = {
-        {"plugin", main->plugin, 0},          {"autoGain", main->autoGain, 1},
-        {"join", main->join, 1},              {"mono", main->mono, 1},
-        {"arrowsLike1234", main->arrowsLike1234, 0}, {"arrowsPushOff", main->arrowsPushOff, 0},
-        {"preview", main->preview, 1},        {"colorIdx", main->colorIdx, 0},
-        {"form", main->form, 1},              {"ledCount", main->ledCount, 12},
-        {"savedLedCount", main->savedLedCount, 12}, {"field", main->field, 0},
-        {"vis", main->vis, 1},                {"visMode", main->visMode, 1},
-        {"filter", main->filter, 1},          {"easyFilterPos", main->easyFilterPos, 100},
+    const struct {
+        const char* name;
+        uint32_t value, expected;
+    } members[] = {
+        {"plugin", main->plugin, 0},
+        {"autoGain", main->autoGain, 1},
+        {"join", main->join, 1},
+        {"mono", main->mono, 1},
+        {"arrowsLike1234", main->arrowsLike1234, 0},
+        {"arrowsPushOff", main->arrowsPushOff, 0},
+        {"preview", main->preview, 1},
+        {"colorIdx", main->colorIdx, 0},
+        {"form", main->form, 1},
+        {"ledCount", main->ledCount, 12},
+        {"savedLedCount", main->savedLedCount, 12},
+        {"field", main->field, 0},
+        {"vis", main->vis, 1},
+        {"visMode", main->visMode, 1},
+        {"filter", main->filter, 1},
+        {"easyFilterPos", main->easyFilterPos, 100},
         {"debugMode", main->debugMode, 1},
     };
     for (const auto& m : members)
@@ -98,7 +111,11 @@ TEST_F(Settings, FirstLoadCreatesTheKeyWithDefaultsAndStoresTheIds) {
 }
 
 TEST_F(Settings, EveryHostHasItsKeyAndItsTabDefault) {
-    const struct { uint32_t host; const wchar_t* path; uint32_t field; } hosts[] = {
+    const struct {
+        uint32_t host;
+        const wchar_t* path;
+        uint32_t field;
+    } hosts[] = {
         {HOST_PROGRAM, L"SOFTWARE\\kelbor\\brisel\\App", 0},
         {HOST_WINAMP, L"SOFTWARE\\kelbor\\brisel\\Winamp", 1},
         {HOST_AIMP, L"SOFTWARE\\kelbor\\brisel\\AIMP", 1},
@@ -147,7 +164,12 @@ TEST_F(Settings, TheAimpCodesShareOneKey) {
 
 // Each value at its limit and one past it, as stored DWORDs.
 TEST_F(Settings, LimitsApplyAtLoad) {
-    const struct { const wchar_t* name; DWORD stored; uint32_t kbBrisel::*member; uint32_t expected; } cases[] = {
+    const struct {
+        const wchar_t* name;
+        DWORD stored;
+        uint32_t kbBrisel::*member;
+        uint32_t expected;
+    } cases[] = {
         {L"ColorIdx", 6, &kbBrisel::colorIdx, 6},
         {L"ColorIdx", 7, &kbBrisel::colorIdx, 0},
         {L"Form", 0, &kbBrisel::form, 0},
@@ -174,8 +196,8 @@ TEST_F(Settings, LimitsApplyAtLoad) {
         ClearSettingsKeys();
         ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kAppKey, c.name, c.stored));
         Load(HOST_PROGRAM);
-        EXPECT_EQ(c.expected, main->*c.member) << std::string(c.name, c.name + wcslen(c.name)) << " "
-                                               << c.stored;
+        EXPECT_EQ(c.expected, main->*c.member)
+            << std::string(c.name, c.name + wcslen(c.name)) << " " << c.stored;
     }
     // Both homes of the LED count, and the visual mode, take the value read.
     ClearSettingsKeys();
@@ -190,8 +212,14 @@ TEST_F(Settings, AValueOfTheWrongTypeReadsAsItsDefault) {
     const DWORD zero = 0;
     const BYTE zeroBytes[4] = {0, 0, 0, 0};
     const BYTE one = 0;
-    const struct { const wchar_t* name; DWORD type; const void* data; DWORD bytes; uint32_t kbBrisel::*member;
-                   uint32_t expected; } cases[] = {
+    const struct {
+        const wchar_t* name;
+        DWORD type;
+        const void* data;
+        DWORD bytes;
+        uint32_t kbBrisel::*member;
+        uint32_t expected;
+    } cases[] = {
         {L"Auto", REG_DWORD, &zero, 4, &kbBrisel::autoGain, 1},
         {L"Mono", REG_BINARY, zeroBytes, 2, &kbBrisel::mono, 1},
         {L"Preview", REG_BINARY, zeroBytes, 0, &kbBrisel::preview, 1},
@@ -206,15 +234,21 @@ TEST_F(Settings, AValueOfTheWrongTypeReadsAsItsDefault) {
         ClearSettingsKeys();
         SetApp(c.name, c.type, c.data, c.bytes);
         Load(HOST_PROGRAM);
-        EXPECT_EQ(c.expected, main->*c.member) << std::string(c.name, c.name + wcslen(c.name)) << " type "
-                                               << c.type << " bytes " << c.bytes;
+        EXPECT_EQ(c.expected, main->*c.member) << std::string(c.name, c.name + wcslen(c.name))
+                                               << " type " << c.type << " bytes " << c.bytes;
     }
 }
 
 TEST_F(Settings, OnlyLanguageIndexesZeroToThreeAreTaken) {
-    const struct { DWORD stored; int32_t before; int32_t language; uint32_t index; } cases[] = {
-        {0, kLangRussian, kLangAuto, 0}, {1, kLangAuto, kLangEnglish, 1}, {2, kLangAuto, kLangItalian, 2},
-        {3, kLangAuto, kLangRussian, 3}, {4, kLangAuto, kLangAuto, 0},     {4, kLangItalian, kLangItalian, 0},
+    const struct {
+        DWORD stored;
+        int32_t before;
+        int32_t language;
+        uint32_t index;
+    } cases[] = {
+        {0, kLangRussian, kLangAuto, 0}, {1, kLangAuto, kLangEnglish, 1},
+        {2, kLangAuto, kLangItalian, 2}, {3, kLangAuto, kLangRussian, 3},
+        {4, kLangAuto, kLangAuto, 0},    {4, kLangItalian, kLangItalian, 0},
         {2000, kLangAuto, kLangAuto, 0},
     };
     for (const auto& c : cases) {
@@ -278,11 +312,21 @@ struct Written {
 };
 
 const Written kAllWritten[] = {
-    {L"plugin", REG_DWORD, 1},       {L"Lang", REG_DWORD, 2},           {L"EasyFilterPos", REG_DWORD, 640},
-    {L"ArrowsPushOff", REG_BINARY, 1}, {L"ArrowsLike1234", REG_BINARY, 1}, {L"Filter", REG_DWORD, 0},
-    {L"Vis", REG_DWORD, 3},          {L"Field", REG_DWORD, 4},          {L"Leds", REG_DWORD, 20},
-    {L"Form", REG_DWORD, 2},         {L"ColorIdx", REG_DWORD, 6},       {L"Preview", REG_BINARY, 0},
-    {L"Mono", REG_BINARY, 0},        {L"Join", REG_BINARY, 0},          {L"Auto", REG_BINARY, 1},
+    {L"plugin", REG_DWORD, 1},
+    {L"Lang", REG_DWORD, 2},
+    {L"EasyFilterPos", REG_DWORD, 640},
+    {L"ArrowsPushOff", REG_BINARY, 1},
+    {L"ArrowsLike1234", REG_BINARY, 1},
+    {L"Filter", REG_DWORD, 0},
+    {L"Vis", REG_DWORD, 3},
+    {L"Field", REG_DWORD, 4},
+    {L"Leds", REG_DWORD, 20},
+    {L"Form", REG_DWORD, 2},
+    {L"ColorIdx", REG_DWORD, 6},
+    {L"Preview", REG_BINARY, 0},
+    {L"Mono", REG_BINARY, 0},
+    {L"Join", REG_BINARY, 0},
+    {L"Auto", REG_BINARY, 1},
 };
 
 void ChangeEverySetting(kbBrisel* main) {
@@ -308,8 +352,10 @@ void ExpectWritten(const Written& w) {
     const Stored s = ReadApp(w.name);
     ASSERT_TRUE(s.present) << std::string(w.name, w.name + wcslen(w.name));
     EXPECT_EQ(w.type, s.type) << std::string(w.name, w.name + wcslen(w.name));
-    EXPECT_EQ(w.type == REG_BINARY ? 1u : 4u, s.bytes) << std::string(w.name, w.name + wcslen(w.name));
-    EXPECT_EQ(w.value, w.type == REG_BINARY ? s.data[0] : s.Dword()) << std::string(w.name, w.name + wcslen(w.name));
+    EXPECT_EQ(w.type == REG_BINARY ? 1u : 4u, s.bytes)
+        << std::string(w.name, w.name + wcslen(w.name));
+    EXPECT_EQ(w.value, w.type == REG_BINARY ? s.data[0] : s.Dword())
+        << std::string(w.name, w.name + wcslen(w.name));
 }
 
 TEST_F(Settings, IdsBelowFiftyAreWrittenOnlyBySaveAll) {
@@ -350,7 +396,10 @@ TEST_F(Settings, LanguageAndOutputAreWrittenAtOnce) {
 }
 
 TEST_F(Settings, SaveAllWithoutACurrentLineStillWritesJoinAndAuto) {
-    struct Case { const char* what; bool emptyTitleLine; };
+    struct Case {
+        const char* what;
+        bool emptyTitleLine;
+    };
     for (const Case c : {Case{"empty list", false}, Case{"line without title", true}}) {
         ClearSettingsKeys();
         Make(HOST_PROGRAM);
@@ -374,7 +423,10 @@ TEST_F(Settings, SaveWithoutAKeyPathWritesNothing) {
 }
 
 TEST(TimeId, SixCharactersFromTheLocalTime) {
-    const struct { WORD year, month, day, hour, minute, second; const wchar_t* id; } cases[] = {
+    const struct {
+        WORD year, month, day, hour, minute, second;
+        const wchar_t* id;
+    } cases[] = {
         {2010, 6, 15, 19, 59, 59, L"q6fgXX"},  // hour 19 is the alphabet's second g
         {2000, 1, 1, 0, 0, 0, L"g11000"},
         {1999, 12, 31, 23, 59, 59, L"gcvnXX"},  // years before 2000 count as 2000

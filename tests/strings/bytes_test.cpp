@@ -27,7 +27,7 @@ TEST(ByteString, RoomIsNPlusTwoBytes) {
     EXPECT_FALSE(s.Realloc(6, true));
     EXPECT_EQ(6u, s.Length());
     s.SetLength(100);
-    EXPECT_EQ(6u, s.Length());   // capacity - 2
+    EXPECT_EQ(6u, s.Length());  // capacity - 2
     s.SetLength(2);
     EXPECT_EQ("ab", Bytes(s));
     s.Empty();
@@ -61,7 +61,7 @@ TEST(ByteString, WidthIsALabel) {
     copy = w;
     EXPECT_EQ(1u, copy.GetWidth());
     LetStringA a("x");
-    a.Append(w);   // appending ignores the width
+    a.Append(w);  // appending ignores the width
     EXPECT_EQ(0u, a.GetWidth());
     EXPECT_EQ(5u, a.Length());
     // The wide text ends correctly after CStr's two terminator bytes.
@@ -110,7 +110,7 @@ TEST(ByteString, FromIntInBothWidths) {
         wide.SetWidth(1);
         wide.FromInt(c.value);
         std::string want(c.text);
-        ASSERT_EQ(2 * want.size(), wide.Length()) << c.text;   // bytes, not units
+        ASSERT_EQ(2 * want.size(), wide.Length()) << c.text;  // bytes, not units
         std::wstring units(want.begin(), want.end());
         EXPECT_STREQ(units.c_str(), wide.WStr());
         EXPECT_EQ(c.value, wide.ToInt());
@@ -136,9 +136,18 @@ TEST(ByteString, ConvertUnicode) {
         std::string in;
         std::string out;
     } cases[] = {
-        {std::string("\xFF\xFE" "A\0B\0", 6), markText + "AB"},
-        {std::string("\xFE\xFF" "\0A\0B", 6), markText + "AB"},
-        {std::string("\xFF\xFE" "A\0B\0C", 7), markText + "AB"},   // the odd byte is dropped
+        {std::string("\xFF\xFE"
+                     "A\0B\0",
+                     6),
+         markText + "AB"},
+        {std::string("\xFE\xFF"
+                     "\0A\0B",
+                     6),
+         markText + "AB"},
+        {std::string("\xFF\xFE"
+                     "A\0B\0C",
+                     7),
+         markText + "AB"},  // the odd byte is dropped
         {std::string("\xFF\xFE", 2), markText},
         {std::string("plain"), std::string("plain")},
         {std::string("\xFF"), std::string("\xFF")},
@@ -175,7 +184,9 @@ TEST(ByteString, BlanksAndControls) {
     LetStringA s("  a   b  ");
     s.CollapseSpaces();
     EXPECT_EQ("a b", Bytes(s));
-    LetStringA c("a\tb\x01" "c\x10");
+    LetStringA c(
+        "a\tb\x01"
+        "c\x10");
     c.BlankControls();
     EXPECT_EQ("a b c\x10", Bytes(c));
     LetStringA w(L"  x y ");
@@ -192,7 +203,7 @@ TEST(ByteString, CompareScales) {
     EXPECT_EQ(0, abc.CompareI(ABC));
     EXPECT_EQ(0, abc.CompareI(L"ABC"));
     EXPECT_EQ(-1, abc.CompareI("abd"));
-    EXPECT_EQ(1, abc.Compare(ab));    // the longer is greater
+    EXPECT_EQ(1, abc.Compare(ab));  // the longer is greater
     EXPECT_EQ(-1, abc.Compare(abd));
     EXPECT_EQ(0, abc.Compare(LetStringA("abc")));
     // Bytes compare as signed values: 0xE9 is below 'a'.
@@ -215,7 +226,8 @@ TEST(ByteString, Paths) {
 }
 
 TEST(ByteString, MissingStringGivesTheFixedText) {
-    EXPECT_STREQ("Error! If you see this string then programm is buggy! :)", CStrOf(static_cast<const LetStringA*>(nullptr)));
+    EXPECT_STREQ("Error! If you see this string then programm is buggy! :)",
+                 CStrOf(static_cast<const LetStringA*>(nullptr)));
 }
 
 }  // namespace

@@ -19,21 +19,26 @@ struct ScaleCase {
 
 const ScaleCase kScales[] = {
     {L"abc", L"abc", 0, 2, 0, true, true},
-    {L"abc", L"ABC", 1, 2, 0, false, true},      // 'a' > 'A' ordinally
+    {L"abc", L"ABC", 1, 2, 0, false, true},  // 'a' > 'A' ordinally
     {L"ABC", L"abc", -1, 2, 0, false, true},
     {L"abc", L"abd", -1, 1, -1, false, false},
     {L"abd", L"abc", 1, 3, 1, false, false},
-    {L"b", L"aa", -1, 3, 1, false, false},       // length first, unlike the locale order
+    {L"b", L"aa", -1, 3, 1, false, false},  // length first, unlike the locale order
     {L"aa", L"b", 1, 1, -1, false, false},
     {L"", L"", 0, 2, 0, true, true},
     {L"", L"a", -1, 1, -1, false, false},
-    {L"Stra\x00DF" L"e", L"STRA\x00DF" L"E", 1, 2, 0, false, true},
+    {L"Stra\x00DF"
+     L"e",
+     L"STRA\x00DF"
+     L"E",
+     1, 2, 0, false, true},
 };
 
 TEST(CompareScales, Table) {
     for (const ScaleCase& c : kScales) {
         LetStringW a(c.a), b(c.b);
-        std::string label = std::string(c.a, c.a + wcslen(c.a)) + " vs " + std::string(c.b, c.b + wcslen(c.b));
+        std::string label =
+            std::string(c.a, c.a + wcslen(c.a)) + " vs " + std::string(c.b, c.b + wcslen(c.b));
         EXPECT_EQ(c.compare, a.Compare(b)) << label;
         EXPECT_EQ(c.compareNoCase, a.CompareNoCase(b)) << label;
         EXPECT_EQ(c.compareI, a.CompareI(b)) << label;

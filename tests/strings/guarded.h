@@ -14,7 +14,9 @@ public:
     // The first byte of the block; the byte after the last one faults.
     void* Data() const { return data; }
     template <class T>
-    T* As() const { return static_cast<T*>(data); }
+    T* As() const {
+        return static_cast<T*>(data);
+    }
 
 private:
     void* base;

@@ -23,10 +23,19 @@ TEST(Helpers, ParseHexNumber) {
         const wchar_t* text;
         unsigned value;
     } cases[] = {
-        {L"0x378", 888},       {L"378h", 888},       {L"0", 0},          {L"-1F", 31},
-        {L"", 0},              {L"ff", 255},         {L"  00aB", 0xAB},  {L"11111111111", 0x11111111u * 16 + 1},
-        {L"FFFFFFFFF", 0xFFFFFFFFu * 16 + 15},      {L"000000000012", 0},   // the digits start past position 9
-        {L"0000000001", 1},    {L"12 34", 0x12},     {L"xyz", 0},
+        {L"0x378", 888},
+        {L"378h", 888},
+        {L"0", 0},
+        {L"-1F", 31},
+        {L"", 0},
+        {L"ff", 255},
+        {L"  00aB", 0xAB},
+        {L"11111111111", 0x11111111u * 16 + 1},
+        {L"FFFFFFFFF", 0xFFFFFFFFu * 16 + 15},
+        {L"000000000012", 0},  // the digits start past position 9
+        {L"0000000001", 1},
+        {L"12 34", 0x12},
+        {L"xyz", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, ParseHexNumber(c.text)) << std::string(c.text, c.text + wcslen(c.text));
@@ -38,11 +47,19 @@ TEST(Helpers, ParseDecimalNumber) {
         const wchar_t* text;
         unsigned value;
     } cases[] = {
-        {L"007", 7},   {L"abc", 0},  {L"", 0},     {L"12345678901", (unsigned)(12345678901ull % 4294967296ull)},
-        {L"0", 0},     {L" 42x", 42}, {L"-5", 5},  {L"000000000009", 0},   {L"00000000009", 9},
+        {L"007", 7},
+        {L"abc", 0},
+        {L"", 0},
+        {L"12345678901", (unsigned)(12345678901ull % 4294967296ull)},
+        {L"0", 0},
+        {L" 42x", 42},
+        {L"-5", 5},
+        {L"000000000009", 0},
+        {L"00000000009", 9},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.value, ParseDecimalNumber(c.text)) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_EQ(c.value, ParseDecimalNumber(c.text))
+            << std::string(c.text, c.text + wcslen(c.text));
 }
 
 // A text of exactly max units at the end of accessible memory: the count
@@ -69,7 +86,7 @@ TEST(Helpers, BoundedLengthStopsAtTheBound) {
 }
 
 TEST(Helpers, DebugLogWritesOnlyWhileOpen) {
-    LogLine(L"nothing is open");   // no effect, no crash
+    LogLine(L"nothing is open");  // no effect, no crash
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring path = std::wstring(dir) + L"lumora_strings_helpers_log.txt";

@@ -30,7 +30,7 @@ TEST(LoadString, MissingEntryGivesLengthZero) {
 TEST(LoadString, LongEntryIsCutAt255) {
     LetStringW s;
     EXPECT_EQ(255u, s.LoadString(103));
-    EXPECT_EQ(L'4', s.LastChar());   // the 255th character of 0123456789...
+    EXPECT_EQ(L'4', s.LastChar());  // the 255th character of 0123456789...
 }
 
 TEST(LoadString, RecordedModuleIsUsedWhenNoneIsGiven) {

@@ -13,7 +13,9 @@ std::wstring TempPath(const wchar_t* name) {
     return std::wstring(dir) + name;
 }
 
-std::wstring Text(const LetStringW* s) { return s ? std::wstring(s->CStr(), s->Length()) : L"<null>"; }
+std::wstring Text(const LetStringW* s) {
+    return s ? std::wstring(s->CStr(), s->Length()) : L"<null>";
+}
 
 TEST(StringList, AddFindAndAt) {
     StringList list;

@@ -28,7 +28,7 @@ TEST(WideString, NewStringIsEmptyWithFourBytes) {
 TEST(WideString, ReallocToTheSameSizeKeepsTheLength) {
     LetStringW s(L"a");
     ASSERT_EQ(4u, s.Capacity());
-    EXPECT_FALSE(s.Realloc(0, true));   // 0 characters also need 4 bytes
+    EXPECT_FALSE(s.Realloc(0, true));  // 0 characters also need 4 bytes
     EXPECT_EQ(1u, s.Length());
     EXPECT_STREQ(L"a", s.CStr());
     LetStringW t(L"abcdef");
@@ -122,7 +122,7 @@ TEST(WideString, EmbeddedNulsAreCopiedExactly) {
     s.FromUtf16(units, 3);
     ASSERT_EQ(3u, s.Length());
     LetStringW copy;
-    copy.Assign(L"0123456789");   // leaves old text in a reused buffer
+    copy.Assign(L"0123456789");  // leaves old text in a reused buffer
     copy = s;
     ASSERT_EQ(3u, copy.Length());
     EXPECT_EQ(std::wstring(units, 3), Text(copy));
@@ -137,7 +137,7 @@ TEST(WideString, EmbeddedNulsAreCopiedExactly) {
 TEST(WideString, AppendCopiesExactlyTheOtherLength) {
     LetStringW s(L"ab");
     LetStringW other(L"cdef");
-    other.SetLength(2);   // "cd" with "ef" still in the buffer
+    other.SetLength(2);  // "cd" with "ef" still in the buffer
     s.Append(other);
     EXPECT_EQ(L"abcd", Text(s));
     EXPECT_EQ(4u, s.Length());
@@ -155,7 +155,7 @@ TEST(WideString, FromIntOfTheExtremes) {
         LetStringW s;
         s.FromInt(c.value);
         EXPECT_EQ(c.text, Text(s));
-        EXPECT_EQ(32u, s.Capacity());   // room for 15 characters
+        EXPECT_EQ(32u, s.Capacity());  // room for 15 characters
         EXPECT_EQ(c.value, s.ToInt());
     }
     LetStringW e;
@@ -167,8 +167,8 @@ TEST(WideString, CharAtAtAndBeyondTheLength) {
     LetStringW s(L"abcdef");
     s.SetLength(3);
     EXPECT_EQ(L'c', s.CharAt(2));
-    EXPECT_EQ(0, s.CharAt(3));     // the terminator place reads 0
-    EXPECT_EQ(0, s.CharAt(4));     // beyond: the shared zero
+    EXPECT_EQ(0, s.CharAt(3));  // the terminator place reads 0
+    EXPECT_EQ(0, s.CharAt(4));  // beyond: the shared zero
     EXPECT_EQ(0, s.CharAt(1000));
     EXPECT_NE(&s.CharAt(4), &s.CharAt(3));
     EXPECT_STREQ(L"abc", s.CStr());
@@ -181,7 +181,7 @@ TEST(WideString, CharAtAtAndBeyondTheLength) {
 TEST(WideString, SetLengthClampsToTheRoom) {
     LetStringW s(L"abc");
     s.SetLength(100);
-    EXPECT_EQ(3u, s.Length());   // 8 bytes: room for 3
+    EXPECT_EQ(3u, s.Length());  // 8 bytes: room for 3
     s.SetLength(1);
     EXPECT_EQ(1u, s.Length());
     s.SetLength(0xFFFFFFFFu);
@@ -212,8 +212,9 @@ TEST(WideString, Substrings) {
         LetStringW got;
         const wchar_t* want;
     } cases[] = {
-        {s.Mid(1, 3), L"bcd"}, {s.Mid(4, 100), L"ef"}, {s.Mid(6, 1), L""}, {s.Mid(50, 1), L""},
-        {s.Left(2), L"ab"},    {s.Left(99), L"abcdef"}, {s.Right(2), L"ef"}, {s.Right(99), L"abcdef"},
+        {s.Mid(1, 3), L"bcd"}, {s.Mid(4, 100), L"ef"},   {s.Mid(6, 1), L""},
+        {s.Mid(50, 1), L""},   {s.Left(2), L"ab"},       {s.Left(99), L"abcdef"},
+        {s.Right(2), L"ef"},   {s.Right(99), L"abcdef"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.want, Text(c.got));
@@ -263,7 +264,8 @@ TEST(WideString, Blanks) {
     for (const Case& c : cases) {
         LetStringW s(c.text);
         (s.*c.op)();
-        EXPECT_EQ(c.want, Text(s)) << "from '" << std::string(c.text, c.text + wcslen(c.text)) << "'";
+        EXPECT_EQ(c.want, Text(s))
+            << "from '" << std::string(c.text, c.text + wcslen(c.text)) << "'";
     }
     LetStringW r(L"banana");
     r.RemoveChar(L'a');
@@ -306,7 +308,7 @@ TEST(WideString, FileTitle) {
         {L"C:\\dir\\song.mp3", false, true, L"song"},
         {L"C:\\dir\\song.mp3", true, false, L"song.mp3"},
         {L"C:\\dir\\my song .. .txt", false, true, L"my song"},
-        {L"C:\\dir\\.ab", false, false, L".ab"},        // a dot before position 2 does not count
+        {L"C:\\dir\\.ab", false, false, L".ab"},  // a dot before position 2 does not count
         {L"C:\\dir\\x.y", false, false, L"x.y"},
         {L"C:\\dir\\", false, false, L""},
         {L"nofolder.txt", false, false, L""},
@@ -317,7 +319,8 @@ TEST(WideString, FileTitle) {
     for (const Case& c : cases) {
         LetStringW s(c.path);
         LetStringW out(L"old");
-        EXPECT_EQ(c.result, s.FileTitle(out, c.keepExtension)) << std::string(c.path, c.path + wcslen(c.path));
+        EXPECT_EQ(c.result, s.FileTitle(out, c.keepExtension))
+            << std::string(c.path, c.path + wcslen(c.path));
         EXPECT_EQ(c.want, Text(out)) << std::string(c.path, c.path + wcslen(c.path));
     }
 }
@@ -353,10 +356,10 @@ TEST(WideString, AnsiConversionOnTheWesternCodePage) {
     LetStringW f;
     f.FromAnsi("a\xE9z", 3);
     EXPECT_EQ(L"a\x00E9z", Text(f));
-    EXPECT_EQ(22u, f.Capacity());   // room for 2n + 4 characters
+    EXPECT_EQ(22u, f.Capacity());  // room for 2n + 4 characters
     LetStringW b;
     b.SetAnsi("\x80");
-    EXPECT_EQ(L"\x20AC", Text(b));   // the euro sign
+    EXPECT_EQ(L"\x20AC", Text(b));  // the euro sign
     LetStringW bytes;
     bytes.FromBytes("plain ascii text", 16);
     EXPECT_EQ(L"plain ascii text", Text(bytes));

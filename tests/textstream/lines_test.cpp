@@ -17,7 +17,9 @@ struct Line {
     bool operator==(const Line& o) const { return start == o.start && length == o.length; }
 };
 
-std::ostream& operator<<(std::ostream& os, const Line& l) { return os << "{" << l.start << "," << l.length << "}"; }
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+    return os << "{" << l.start << "," << l.length << "}";
+}
 
 std::vector<Line> Scan(LetTextStream& text) {
     while (text.ScanLine()) {
@@ -144,9 +146,9 @@ TEST(TextStream, ReadNumber) {
     } cases[] = {
         {"x-42y", true, true, (unsigned)-42},
         {"x-42y", false, true, 42},
-        {"-x42", true, true, 42},           // another byte clears the sign
+        {"-x42", true, true, 42},  // another byte clears the sign
         {"12345678", false, true, 12345678},
-        {"123456789", false, false, 0},     // a ninth digit
+        {"123456789", false, false, 0},  // a ninth digit
         {"abc", false, false, 0},
         {"", false, false, 0},
         {"7", true, true, 7},
@@ -179,7 +181,10 @@ TEST(TextStream, DetectBom) {
         long long position;
     } cases[] = {
         {std::string("\xFE\xFF\0a", 4), 1, 2},
-        {std::string("\xFF\xFE" "a\0", 4), 2, 2},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         2, 2},
         {std::string("ab"), 0, 0},
         {std::string("a"), 0, 0},
     };
@@ -208,7 +213,8 @@ TEST(TextStream, Writers) {
     EXPECT_TRUE(text.WriteByteAt("!"));
     EXPECT_TRUE(text.WriteBytes("\0x", 2));
     EXPECT_TRUE(text.WriteLine(LetString("end")));
-    EXPECT_EQ(std::string("abc\r\nwide -12Q!\0xend\r\n", 22), std::string(memory.CStr(), memory.Length()));
+    EXPECT_EQ(std::string("abc\r\nwide -12Q!\0xend\r\n", 22),
+              std::string(memory.CStr(), memory.Length()));
 }
 
 }  // namespace

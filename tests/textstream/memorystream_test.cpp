@@ -54,7 +54,7 @@ TEST(MemoryStream, WriteAppendsWhateverThePosition) {
     EXPECT_EQ(2u, m.Write("xy", 2));
     EXPECT_EQ("abcxy", Content(m));
     EXPECT_EQ(2, m.Tell());
-    EXPECT_EQ(0, m.GetSize());   // the size field is the owner's
+    EXPECT_EQ(0, m.GetSize());  // the size field is the owner's
 }
 
 TEST(MemoryStream, PositionsStayWithinTheContent) {
@@ -86,7 +86,7 @@ TEST(MemoryStream, LoadAppendsTheOtherStream) {
     m.Write("abc", 3);
     EXPECT_TRUE(m.Load(file));
     EXPECT_EQ("abc12345", Content(m));
-    EXPECT_EQ(3, m.Tell());   // own position and size unchanged
+    EXPECT_EQ(3, m.Tell());  // own position and size unchanged
     EXPECT_EQ(0, m.GetSize());
 }
 
@@ -104,7 +104,10 @@ TEST(MemoryStream, ConvertUnicode) {
     int markBytes = WideCharToMultiByte(CP_ACP, 0, L"\xFEFF", 1, mark, sizeof mark, " ", nullptr);
     ASSERT_GT(markBytes, 0);
     LetMemoryStream m;
-    m.Write("\xFF\xFE" "A\0", 4);
+    m.Write(
+        "\xFF\xFE"
+        "A\0",
+        4);
     EXPECT_EQ(4, m.Tell());
     m.ConvertUnicode();
     EXPECT_EQ(std::string(mark, markBytes) + "A", Content(m));

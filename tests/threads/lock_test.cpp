@@ -10,14 +10,13 @@ namespace {
 // Runs one lock operation on a thread of its own and returns its result.
 struct LockJob {
     CriticalLock* lock;
-    int op;         // 0 TryLock, 1 Lock and hold until released, 2 Unlock, 3 Free(200)
+    int op;  // 0 TryLock, 1 Lock and hold until released, 2 Unlock, 3 Free(200)
     uint32_t result;
     HANDLE taken;
     HANDLE release;
 };
 
-DWORD WINAPI LockWorker(void* p)
-{
+DWORD WINAPI LockWorker(void* p) {
     LockJob* job = static_cast<LockJob*>(p);
     switch (job->op) {
     case 0:
@@ -42,8 +41,7 @@ DWORD WINAPI LockWorker(void* p)
     return 0;
 }
 
-uint32_t RunOnOtherThread(CriticalLock& lock, int op)
-{
+uint32_t RunOnOtherThread(CriticalLock& lock, int op) {
     LockJob job = {&lock, op, 0, nullptr, nullptr};
     HANDLE t = CreateThread(nullptr, 0, LockWorker, &job, 0, nullptr);
     WaitForSingleObject(t, 10000);
@@ -54,14 +52,13 @@ uint32_t RunOnOtherThread(CriticalLock& lock, int op)
 // Holds the lock on another thread until Release.
 class Holder {
 public:
-    explicit Holder(CriticalLock& lock)
-    {
-        job = {&lock, 1, 0, CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    explicit Holder(CriticalLock& lock) {
+        job = {&lock, 1, 0, CreateEventW(nullptr, TRUE, FALSE, nullptr),
+               CreateEventW(nullptr, TRUE, FALSE, nullptr)};
         thread = CreateThread(nullptr, 0, LockWorker, &job, 0, nullptr);
         WaitForSingleObject(job.taken, 10000);
     }
-    void Release()
-    {
+    void Release() {
         if (!thread)
             return;
         SetEvent(job.release);
@@ -69,8 +66,7 @@ public:
         CloseHandle(thread);
         thread = nullptr;
     }
-    ~Holder()
-    {
+    ~Holder() {
         Release();
         CloseHandle(job.taken);
         CloseHandle(job.release);
@@ -81,14 +77,13 @@ public:
 
 }  // namespace
 
-TEST(CriticalLockTest, LevelsOfInitAndFree)
-{
+TEST(CriticalLockTest, LevelsOfInitAndFree) {
     {
         CriticalLock lock(false);
         EXPECT_EQ(1u, lock.Init(100));
         EXPECT_EQ(0u, lock.Init(50));
         EXPECT_EQ(100u, lock.Level());
-        lock.Free(50);                 // lower level: stays usable
+        lock.Free(50);  // lower level: stays usable
         EXPECT_TRUE(lock.IsInitialised());
         EXPECT_EQ(1u, lock.TryLock());
         lock.Unlock();
@@ -102,7 +97,7 @@ TEST(CriticalLockTest, LevelsOfInitAndFree)
         lock.Free(100);
         EXPECT_FALSE(lock.IsInitialised());
         EXPECT_EQ(0u, lock.TryLock());
-        lock.Lock();                   // nothing happens
+        lock.Lock();  // nothing happens
         EXPECT_FALSE(lock.IsHeld());
         lock.Unlock();
     }
@@ -113,8 +108,7 @@ TEST(CriticalLockTest, LevelsOfInitAndFree)
     }
 }
 
-TEST(CriticalLockTest, NotInitialisedDoesNothing)
-{
+TEST(CriticalLockTest, NotInitialisedDoesNothing) {
     CriticalLock lock;
     EXPECT_FALSE(lock.IsInitialised());
     EXPECT_EQ(0u, lock.TryLock());
@@ -124,8 +118,7 @@ TEST(CriticalLockTest, NotInitialisedDoesNothing)
     EXPECT_FALSE(lock.IsHeld());
 }
 
-TEST(CriticalLockTest, EngineLockStandsUninitialised)
-{
+TEST(CriticalLockTest, EngineLockStandsUninitialised) {
     EXPECT_FALSE(EngineLock.IsInitialised());
     EXPECT_EQ(0u, EngineLock.TryLock());
     EXPECT_EQ(1u, EngineLock.Init(LOCK_LEVEL_LIBRARY));
@@ -138,8 +131,7 @@ TEST(CriticalLockTest, EngineLockStandsUninitialised)
     EXPECT_FALSE(EngineLock.IsInitialised());
 }
 
-TEST(CriticalLockTest, TryLockFromAnotherThread)
-{
+TEST(CriticalLockTest, TryLockFromAnotherThread) {
     CriticalLock lock(false);
     lock.Init(100);
     EXPECT_EQ(1u, RunOnOtherThread(lock, 0));
@@ -159,8 +151,7 @@ TEST(CriticalLockTest, TryLockFromAnotherThread)
     EXPECT_EQ(1u, RunOnOtherThread(lock, 0));
 }
 
-TEST(CriticalLockTest, FreeByTheHolderReleasesFirst)
-{
+TEST(CriticalLockTest, FreeByTheHolderReleasesFirst) {
     CriticalLock lock(false);
     lock.Init(100);
     lock.Lock();
@@ -173,8 +164,7 @@ TEST(CriticalLockTest, FreeByTheHolderReleasesFirst)
     EXPECT_FALSE(lock.IsInitialised());
 }
 
-TEST(CriticalLockTest, OnlyTheHolderReleases)
-{
+TEST(CriticalLockTest, OnlyTheHolderReleases) {
     CriticalLock lock(false);
     lock.Init(100);
     Holder holder(lock);
@@ -194,8 +184,7 @@ TEST(CriticalLockTest, OnlyTheHolderReleases)
     EXPECT_FALSE(lock.IsInitialised());
 }
 
-TEST(LevelFlagTest, ChangesNeedALevelAtLeastTheRecordedOne)
-{
+TEST(LevelFlagTest, ChangesNeedALevelAtLeastTheRecordedOne) {
     LevelFlag f;
     EXPECT_EQ(0u, f.IsSet());
     EXPECT_EQ(1u, f.Set(5));
@@ -211,8 +200,7 @@ TEST(LevelFlagTest, ChangesNeedALevelAtLeastTheRecordedOne)
     EXPECT_EQ(1u, f.IsSet());
 }
 
-TEST(ErrorTextTest, FormatsTheNonZeroValues)
-{
+TEST(ErrorTextTest, FormatsTheNonZeroValues) {
     struct Case {
         uint32_t a, b, c;
         const wchar_t* prefix;
@@ -227,7 +215,8 @@ TEST(ErrorTextTest, FormatsTheNonZeroValues)
     for (const Case& c : cases) {
         wchar_t text[256];
         int n = FormatErrorText(text, 256, c.prefix, 10, c.a, c.b, c.c, 5);
-        std::wstring expected = std::wstring(c.expected) + L"\r\nYou can report about this bug there: ";
+        std::wstring expected =
+            std::wstring(c.expected) + L"\r\nYou can report about this bug there: ";
         EXPECT_EQ(expected, std::wstring(text));
         EXPECT_EQ((int)expected.size(), n);
     }

@@ -19,8 +19,7 @@ class GatedThread : public LetThread {
 public:
     GatedThread() : gate(CreateEventW(nullptr, TRUE, FALSE, nullptr)), bodies(0) {}
     ~GatedThread() { CloseHandle(gate); }
-    uint32_t Run() override
-    {
+    uint32_t Run() override {
         InterlockedIncrement(&bodies);
         WaitForSingleObject(gate, 10000);
         return 1;
@@ -34,8 +33,7 @@ public:
 class LateLoopThread final : public LetThread {
 public:
     explicit LateLoopThread(DWORD delay) : delayMs(delay), sawQuit(false) {}
-    uint32_t Run() override
-    {
+    uint32_t Run() override {
         Sleep(delayMs);
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -52,12 +50,15 @@ public:
 class BrokenThread : public LetThread {
 public:
     void Break() { memset(signature, 0x5A, sizeof(signature)); }
-    void Mend()
-    {
-        static const char live[16] = {'Q', 'E', 'L', '_', 'L', 'e', 't', 'T', 'h', 'r', 'e', 'a', 'd', 0, 0, 0};
+    void Mend() {
+        static const char live[16] = {'Q', 'E', 'L', '_', 'L', 'e', 't', 'T',
+                                      'h', 'r', 'e', 'a', 'd', 0,   0,   0};
         memcpy(signature, live, sizeof(signature));
     }
-    uint32_t Run() override { ran = true; return 3; }
+    uint32_t Run() override {
+        ran = true;
+        return 3;
+    }
     bool ran = false;
 };
 
@@ -73,8 +74,7 @@ struct NameRecord {
 std::vector<NameRecord> g_names;
 CRITICAL_SECTION g_namesLock;
 
-LONG CALLBACK RecordThreadName(EXCEPTION_POINTERS* info)
-{
+LONG CALLBACK RecordThreadName(EXCEPTION_POINTERS* info) {
     EXCEPTION_RECORD* r = info->ExceptionRecord;
     if (r->ExceptionCode == THREAD_NAME_EXCEPTION && r->NumberParameters >= 4) {
         NameRecord n;
@@ -91,14 +91,12 @@ LONG CALLBACK RecordThreadName(EXCEPTION_POINTERS* info)
 
 class ThreadNames : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InitializeCriticalSection(&g_namesLock);
         g_names.clear();
         handler = AddVectoredExceptionHandler(1, RecordThreadName);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RemoveVectoredExceptionHandler(handler);
         DeleteCriticalSection(&g_namesLock);
     }
@@ -110,8 +108,7 @@ struct BoundedCall {
     void* arg;
 };
 
-DWORD WINAPI RunBoundedCall(LPVOID p)
-{
+DWORD WINAPI RunBoundedCall(LPVOID p) {
     BoundedCall* c = static_cast<BoundedCall*>(p);
     c->work(c->arg);
     delete c;
@@ -121,8 +118,7 @@ DWORD WINAPI RunBoundedCall(LPVOID p)
 // Runs work(arg) on a thread of its own and waits for it at most ms; false
 // when it has not returned by then (the thread is left behind), so that a
 // stop that hangs fails the test instead of hanging the program.
-bool ReturnsWithin(DWORD ms, void (*work)(void*), void* arg)
-{
+bool ReturnsWithin(DWORD ms, void (*work)(void*), void* arg) {
     BoundedCall* call = new BoundedCall{work, arg};
     HANDLE h = CreateThread(nullptr, 0, RunBoundedCall, call, 0, nullptr);
     if (!h) {
@@ -138,8 +134,7 @@ const DWORD kStopBound = 5000;  // ms; a stop takes a few ms
 
 }  // namespace
 
-TEST(LetThreadTest, RunResultAfterJoin)
-{
+TEST(LetThreadTest, RunResultAfterJoin) {
     SevenThread t;
     EXPECT_TRUE(t.IsValid());
     ASSERT_EQ(0u, t.Start());
@@ -153,8 +148,7 @@ TEST(LetThreadTest, RunResultAfterJoin)
     EXPECT_EQ(0u, t.Error());
 }
 
-TEST(LetThreadTest, SecondStartWhileRunningGivesTwo)
-{
+TEST(LetThreadTest, SecondStartWhileRunningGivesTwo) {
     GatedThread t;
     ASSERT_EQ(0u, t.Start());
     HANDLE first = t.Handle();
@@ -171,46 +165,44 @@ TEST(LetThreadTest, SecondStartWhileRunningGivesTwo)
     EXPECT_EQ(2, t.bodies);
 }
 
-TEST(LetThreadTest, PostMessageBeforeStartGivesZero)
-{
+TEST(LetThreadTest, PostMessageBeforeStartGivesZero) {
     SevenThread t;
     EXPECT_FALSE(t.PostMessage(WM_USER, 1, 2));
 }
 
-TEST(LetThreadTest, StopRightAfterStartEndsTheLoop)
-{
+TEST(LetThreadTest, StopRightAfterStartEndsTheLoop) {
     // The first quit finds no message queue; Stop must post it again.
     static LateLoopThread t(150);  // outlives a stop left hanging
     ASSERT_EQ(0u, t.Start());
     EXPECT_FALSE(t.PostMessage(WM_USER, 0, 0));  // no queue yet
-    ASSERT_TRUE(ReturnsWithin(kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
+    ASSERT_TRUE(ReturnsWithin(
+        kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
         << "Stop did not end the loop";
     EXPECT_TRUE(t.sawQuit);
     EXPECT_EQ(42u, t.Result());
     EXPECT_EQ(nullptr, t.Handle());
 }
 
-TEST(LetThreadTest, StopOfARunningLoop)
-{
+TEST(LetThreadTest, StopOfARunningLoop) {
     static LateLoopThread t(0);  // outlives a stop left hanging
     ASSERT_EQ(0u, t.Start());
     Sleep(50);
     EXPECT_TRUE(t.PostMessage(WM_USER, 0, 0));
-    ASSERT_TRUE(ReturnsWithin(kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
+    ASSERT_TRUE(ReturnsWithin(
+        kStopBound, [](void* p) { static_cast<LateLoopThread*>(p)->Stop(); }, &t))
         << "Stop did not end the loop";
     EXPECT_TRUE(t.sawQuit);
 }
 
-TEST(LetThreadTest, DestructorStopsARunningLoop)
-{
+TEST(LetThreadTest, DestructorStopsARunningLoop) {
     LateLoopThread* t = new LateLoopThread(20);
     ASSERT_EQ(0u, t->Start());
-    EXPECT_TRUE(ReturnsWithin(kStopBound, [](void* p) { delete static_cast<LateLoopThread*>(p); }, t))
+    EXPECT_TRUE(ReturnsWithin(
+        kStopBound, [](void* p) { delete static_cast<LateLoopThread*>(p); }, t))
         << "the destructor did not stop the loop";
 }
 
-TEST(LetThreadTest, CallbackReplacesRun)
-{
+TEST(LetThreadTest, CallbackReplacesRun) {
     SevenThread t;
     t.SetCallback(ReturnNine);
     ASSERT_EQ(0u, t.Start());
@@ -222,8 +214,7 @@ TEST(LetThreadTest, CallbackReplacesRun)
     t.Join();
 }
 
-TEST(LetThreadTest, BrokenSignatureEndsWithMinusOne)
-{
+TEST(LetThreadTest, BrokenSignatureEndsWithMinusOne) {
     BrokenThread t;
     t.Break();
     EXPECT_FALSE(t.IsValid());
@@ -241,8 +232,7 @@ TEST(LetThreadTest, BrokenSignatureEndsWithMinusOne)
     t.Mend();
 }
 
-TEST(LetThreadTest, WaitKeepsTheHandle)
-{
+TEST(LetThreadTest, WaitKeepsTheHandle) {
     SevenThread t;
     ASSERT_EQ(0u, t.Start());
     t.Wait();
@@ -253,8 +243,7 @@ TEST(LetThreadTest, WaitKeepsTheHandle)
     EXPECT_EQ(nullptr, t.Handle());
 }
 
-TEST_F(ThreadNames, StartNamesTheNewThread)
-{
+TEST_F(ThreadNames, StartNamesTheNewThread) {
     SevenThread t;
     t.SetName("ScriptKernel");
     ASSERT_EQ(0u, t.Start());
@@ -267,16 +256,14 @@ TEST_F(ThreadNames, StartNamesTheNewThread)
     EXPECT_EQ(0u, g_names[0].flags);
 }
 
-TEST_F(ThreadNames, NoNameNoException)
-{
+TEST_F(ThreadNames, NoNameNoException) {
     SevenThread t;
     ASSERT_EQ(0u, t.Start());
     t.Join();
     EXPECT_TRUE(g_names.empty());
 }
 
-TEST_F(ThreadNames, MinusOneNamesTheCallingThreadAndContinues)
-{
+TEST_F(ThreadNames, MinusOneNamesTheCallingThreadAndContinues) {
     SetThreadName(0xFFFFFFFFu, "Brisel");
     ASSERT_EQ(1u, g_names.size());
     EXPECT_EQ("Brisel", g_names[0].name);

@@ -39,17 +39,19 @@ TEST(Tokenizer, SplitTable) {
         {S, L"abc+def", {L"abc", L"+", L"def"}},
         {S, L"a(b)[c]", {L"a", L"(", L"b", L")", L"c"}},
         {S, L"x \"a b+c\" y", {L"x", L"a b+c", L"y"}},
-        {S, L"\"\"", {L""}},                            // empty quotes: a token of length 0
+        {S, L"\"\"", {L""}},  // empty quotes: a token of length 0
         {S, L"\"ab\"cd", {L"ab", L"cd"}},
-        {S, L"ab\"cd\"", {L"ab", L"cd"}},               // the first quote only ends the word
+        {S, L"ab\"cd\"", {L"ab", L"cd"}},  // the first quote only ends the word
         {S, L"x \"rest of line", {L"x", L"rest of line"}},
-        {S, L"ab \"", {L"ab"}},                         // a lone trailing quote gives no token
+        {S, L"ab \"", {L"ab"}},  // a lone trailing quote gives no token
         {S, L"\"", {}},
         {S, L"", {}},
         {S, L"   \t ", {}},
         {S, L"out 1010b; set", {L"out", L"1010b", L";", L"set"}},
-        {S, L"a|b:c=d$e/f~g&h'i", {L"a", L"|", L"b", L":", L"c", L"=", L"d", L"$", L"e", L"/", L"f",
-                                   L"~", L"g", L"&", L"h", L"'", L"i"}},
+        {S,
+         L"a|b:c=d$e/f~g&h'i",
+         {L"a", L"|", L"b", L":", L"c", L"=", L"d", L"$", L"e", L"/", L"f", L"~", L"g", L"&", L"h",
+          L"'", L"i"}},
         {C, L"/play  \"C:\\my scripts\\a.txt\"\t-x", {L"/play", L"C:\\my scripts\\a.txt", L"-x"}},
         {C, L"a,b+c", {L"a,b+c"}},
         {C, L"\"\" x", {L"", L"x"}},
@@ -67,7 +69,7 @@ TEST(Tokenizer, GetTokenNextAndIndexed) {
     t.Split();
     ASSERT_EQ(3u, t.TokenCount());
     LetStringW token;
-    EXPECT_TRUE(t.GetToken(token, LetTokenizer::kNextToken));   // token 1, not 0
+    EXPECT_TRUE(t.GetToken(token, LetTokenizer::kNextToken));  // token 1, not 0
     EXPECT_STREQ(L"b", token.CStr());
     EXPECT_EQ(1u, t.Last());
     EXPECT_TRUE(t.GetToken(token, 0));
@@ -111,7 +113,7 @@ TEST(Tokenizer, Comments) {
     LetTokenizer t;
     t.SetCharClasses(kScriptCharClasses);
     t = L"out \"a;b\" 5";
-    EXPECT_TRUE(t.CutComment());   // inside quotes too
+    EXPECT_TRUE(t.CutComment());  // inside quotes too
     EXPECT_STREQ(L"out \"a", t.CStr());
     EXPECT_FALSE(t.CutComment());
 
@@ -143,7 +145,7 @@ TEST(Tokenizer, ReadNumbers) {
     t = L" -45 x";
     t.Rewind();
     EXPECT_EQ(-45, t.ReadSigned());
-    EXPECT_EQ(0u, t.ReadUnsigned());   // "x" is no digit
+    EXPECT_EQ(0u, t.ReadUnsigned());  // "x" is no digit
     t = L"7 -8";
     t.Rewind();
     EXPECT_EQ(7, t.ReadSigned());
@@ -169,7 +171,7 @@ TEST(Tokenizer, ReadSignedStaysInsideItsClassList) {
     t.SetCharClasses(block.As<wchar_t>());
     t = L"-00 x";
     EXPECT_EQ(0, t.ReadSigned());
-    EXPECT_EQ(0u, t.Cursor());   // no sign: nothing is read
+    EXPECT_EQ(0u, t.Cursor());  // no sign: nothing is read
     t = L" 00 x";
     t.Rewind();
     EXPECT_EQ(0, t.ReadSigned());
@@ -177,7 +179,7 @@ TEST(Tokenizer, ReadSignedStaysInsideItsClassList) {
     LetTokenizer b;
     b.SetCharClasses(L"01\0-\0 \0;\0\"\"\0");
     b = L" -101x";
-    EXPECT_EQ(-101, b.ReadSigned());   // a digit's value is its place in the set
+    EXPECT_EQ(-101, b.ReadSigned());  // a digit's value is its place in the set
 }
 
 TEST(Tokenizer, ReadWord) {
@@ -191,7 +193,7 @@ TEST(Tokenizer, ReadWord) {
     EXPECT_STREQ(L"my file.txt", w.CStr());
     EXPECT_TRUE(t.ReadWord(w));
     EXPECT_EQ(0u, w.Length());
-    EXPECT_TRUE(t.ReadWord(w));   // an unterminated quote stops at the end
+    EXPECT_TRUE(t.ReadWord(w));  // an unterminated quote stops at the end
     EXPECT_STREQ(L"open end", w.CStr());
     EXPECT_EQ(t.Length(), t.Cursor());
     EXPECT_FALSE(t.ReadWord(w));
@@ -234,7 +236,7 @@ TEST(Tokenizer, SkipOperations) {
     EXPECT_EQ(3u, t.Cursor());
     t.Reset();
     t = L"x y";
-    EXPECT_TRUE(t.SkipBlanks());   // no blanks after Reset
+    EXPECT_TRUE(t.SkipBlanks());  // no blanks after Reset
     EXPECT_EQ(0u, t.Cursor());
 }
 

@@ -17,8 +17,7 @@ struct Payload {
     uint32_t check;
 };
 
-uint32_t PostNumber(Tmessager& ring, uint32_t n)
-{
+uint32_t PostNumber(Tmessager& ring, uint32_t n) {
     Payload p = {0, n, n ^ 0x5A5A5A5A};
     return ring.Post(&p, sizeof(p));
 }
@@ -29,8 +28,7 @@ struct StatusLog {
     bool present = true;
 };
 
-bool TakeStatus(void* context, uint32_t level, const wchar_t* text, uint32_t chars)
-{
+bool TakeStatus(void* context, uint32_t level, const wchar_t* text, uint32_t chars) {
     StatusLog* log = static_cast<StatusLog*>(context);
     if (!log->present)
         return false;
@@ -38,15 +36,13 @@ bool TakeStatus(void* context, uint32_t level, const wchar_t* text, uint32_t cha
     return true;
 }
 
-uint32_t PostText(Tmessager& ring, uint32_t flags, const wchar_t* text)
-{
+uint32_t PostText(Tmessager& ring, uint32_t flags, const wchar_t* text) {
     TraceRecord record;
     uint32_t size = BuildTraceRecord(record, flags, text, (uint32_t)wcslen(text));
     return ring.Post(&record, size);
 }
 
-DWORD WINAPI TakeAndAbandon(void* p)
-{
+DWORD WINAPI TakeAndAbandon(void* p) {
     WaitForSingleObject(static_cast<Tmessager*>(p)->Mutex(), INFINITE);
     return 0;  // ends while holding the mutex
 }
@@ -57,8 +53,7 @@ struct Holding {
     HANDLE release;
 };
 
-DWORD WINAPI HoldMutex(void* p)
-{
+DWORD WINAPI HoldMutex(void* p) {
     Holding* h = static_cast<Holding*>(p);
     WaitForSingleObject(h->ring->Mutex(), INFINITE);
     SetEvent(h->taken);
@@ -75,8 +70,7 @@ struct Writer {
     uint32_t refused;
 };
 
-DWORD WINAPI WriteMany(void* p)
-{
+DWORD WINAPI WriteMany(void* p) {
     Writer* w = static_cast<Writer*>(p);
     for (uint32_t i = 0; i < w->count; ++i) {
         Payload pl = {w->id, i, (w->id * 1000 + i) ^ 0x5A5A5A5A};
@@ -94,8 +88,7 @@ DWORD WINAPI WriteMany(void* p)
 
 }  // namespace
 
-TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
-{
+TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     EXPECT_EQ(1u, ring->Sequence());
     for (uint32_t i = 0; i < 50; ++i)
@@ -113,7 +106,7 @@ TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
     ASSERT_EQ(1u, ring->Read(&p, size, 0));
     EXPECT_EQ(sizeof(p), size);
     EXPECT_EQ(0u, p.index);
-    EXPECT_EQ(1u, PostNumber(*ring, 51));   // one slot free again
+    EXPECT_EQ(1u, PostNumber(*ring, 51));  // one slot free again
     EXPECT_EQ(0u, PostNumber(*ring, 52));
     EXPECT_EQ(2u, ring->FullDrops());
     for (uint32_t i = 1; i < 50; ++i) {
@@ -132,8 +125,7 @@ TEST(TmessagerTest, FiftyStoredAndTheFiftyFirstRefused)
     EXPECT_EQ(0u, ring->BusyDrops());
 }
 
-TEST(TmessagerTest, SlotRecordsLengthTickAndSequence)
-{
+TEST(TmessagerTest, SlotRecordsLengthTickAndSequence) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     EXPECT_EQ((uint32_t)TMSG_SLOT_BYTES, ring->Slot(0).length);
     std::vector<uint8_t> big(3000, 0x33);
@@ -148,8 +140,7 @@ TEST(TmessagerTest, SlotRecordsLengthTickAndSequence)
     EXPECT_EQ(0u, ring->Slot(0).occupied);
 }
 
-TEST(TmessagerTest, SmallBufferGetsTheFirstBytes)
-{
+TEST(TmessagerTest, SmallBufferGetsTheFirstBytes) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     const char text[] = "0123456789";
     ASSERT_EQ(1u, ring->Post(text, 10));
@@ -158,15 +149,15 @@ TEST(TmessagerTest, SmallBufferGetsTheFirstBytes)
     ASSERT_EQ(1u, ring->Read(out, size, 0));
     EXPECT_EQ(4u, size);
     EXPECT_EQ(0, memcmp(out, "0123", 4));
-    EXPECT_EQ(0u, ring->Used());   // the record is taken all the same
+    EXPECT_EQ(0u, ring->Used());  // the record is taken all the same
 }
 
-TEST(TmessagerTest, EmptyReadReturnsAtOnce)
-{
+TEST(TmessagerTest, EmptyReadReturnsAtOnce) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     // Even while another thread holds the mutex, an empty ring answers 0
     // without waiting.
-    Holding h = {ring.get(), CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    Holding h = {ring.get(), CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                 CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HANDLE t = CreateThread(nullptr, 0, HoldMutex, &h, 0, nullptr);
     WaitForSingleObject(h.taken, 10000);
     char out[8];
@@ -186,14 +177,13 @@ TEST(TmessagerTest, EmptyReadReturnsAtOnce)
     EXPECT_EQ(1u, PostNumber(*ring, 1));
 }
 
-TEST(TmessagerTest, AbandonedMutexCountsAsAcquired)
-{
+TEST(TmessagerTest, AbandonedMutexCountsAsAcquired) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     HANDLE t = CreateThread(nullptr, 0, TakeAndAbandon, ring.get(), 0, nullptr);
     WaitForSingleObject(t, 10000);
     CloseHandle(t);
     EXPECT_EQ(1u, PostNumber(*ring, 7));
-    EXPECT_EQ(1u, PostNumber(*ring, 8));   // released after the first post
+    EXPECT_EQ(1u, PostNumber(*ring, 8));  // released after the first post
     Payload p;
     uint32_t size = sizeof(p);
     ASSERT_EQ(1u, ring->Read(&p, size, 0));
@@ -203,8 +193,7 @@ TEST(TmessagerTest, AbandonedMutexCountsAsAcquired)
     ReleaseMutex(ring->Mutex());
 }
 
-TEST(TmessagerTest, SeveralWritersAndOneReader)
-{
+TEST(TmessagerTest, SeveralWritersAndOneReader) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     const uint32_t writers = 6, count = 300;
     std::vector<Writer> jobs(writers);
@@ -224,7 +213,7 @@ TEST(TmessagerTest, SeveralWritersAndOneReader)
                 p.check != ((p.writer * 1000 + p.index) ^ 0x5A5A5A5A) || p.index < next[p.writer])
                 ++bad;
             else
-                next[p.writer] = p.index + 1;   // each writer's records stay in order
+                next[p.writer] = p.index + 1;  // each writer's records stay in order
             size = sizeof(p);
         }
     };
@@ -244,8 +233,7 @@ TEST(TmessagerTest, SeveralWritersAndOneReader)
     EXPECT_LE(ring->HighWater(), 50u);
 }
 
-TEST(TraceRecordTest, BuildAndCheck)
-{
+TEST(TraceRecordTest, BuildAndCheck) {
     TraceRecord r;
     uint32_t size = BuildTraceRecord(r, TRACE_RECORD_ERROR, L"abc", 3);
     EXPECT_EQ(10u, size);
@@ -263,8 +251,7 @@ TEST(TraceRecordTest, BuildAndCheck)
     EXPECT_TRUE(IsTraceRecordValid(&r, size));
 }
 
-TEST(DrainTest, StatusRecordsReachTheSink)
-{
+TEST(DrainTest, StatusRecordsReachTheSink) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     StatusLog log;
     SetRingStatusSink(TakeStatus, &log, nullptr);
@@ -276,9 +263,9 @@ TEST(DrainTest, StatusRecordsReachTheSink)
     uint32_t wrongLength[2] = {0xA0A00006u, 0x00410041u};
     ring->Post(wrongLength, 8);
     uint32_t tiny = 0xA0A00000u;
-    ring->Post(&tiny, 2);   // fewer than 4 bytes ends the drain
+    ring->Post(&tiny, 2);  // fewer than 4 bytes ends the drain
     PostText(*ring, 0, L"after");
-    EXPECT_EQ(4u, DrainRing(*ring));   // the short read is not counted
+    EXPECT_EQ(4u, DrainRing(*ring));  // the short read is not counted
     ASSERT_EQ(2u, log.lines.size());
     EXPECT_EQ(1u, log.lines[0].first);
     EXPECT_EQ(L"plain", log.lines[0].second);
@@ -295,8 +282,7 @@ TEST(DrainTest, StatusRecordsReachTheSink)
     SetRingStatusSink(nullptr, nullptr, nullptr);
 }
 
-TEST(DrainTest, AtMostFiftyRecordsPerDrain)
-{
+TEST(DrainTest, AtMostFiftyRecordsPerDrain) {
     std::unique_ptr<Tmessager> ring(new Tmessager);
     StatusLog log;
     SetRingStatusSink(TakeStatus, &log, nullptr);
@@ -310,10 +296,9 @@ TEST(DrainTest, AtMostFiftyRecordsPerDrain)
     SetRingStatusSink(nullptr, nullptr, nullptr);
 }
 
-TEST(DrainTest, WindowIsInvalidatedWhenAStatusWasShown)
-{
-    HWND window = MakeTestWindow(L"RingDrainTestWindow", PlainWindowProc, L"ring", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 200, 100, nullptr);
+TEST(DrainTest, WindowIsInvalidatedWhenAStatusWasShown) {
+    HWND window = MakeTestWindow(L"RingDrainTestWindow", PlainWindowProc, L"ring",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100, nullptr);
     ASSERT_NE(nullptr, window);
     std::unique_ptr<Tmessager> ring(new Tmessager);
     StatusLog log;

@@ -2,7 +2,4 @@
 // goes once the tests record it as the trace module.
 #include <windows.h>
 
-extern "C" __declspec(dllexport) int TraceProbe()
-{
-    return 1;
-}
+extern "C" __declspec(dllexport) int TraceProbe() { return 1; }

@@ -1,8 +1,8 @@
 // Trace sink and log file: record cuts, error suffix, prefix layout, log
 // header, temporary-folder fallback, notifications.
 #include "trace.h"
-#include "tracelog.h"
 #include "tmessager.h"
+#include "tracelog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,18 @@
 
 namespace {
 
-std::wstring g_base;      // this program's own folder under bin
+std::wstring g_base;  // this program's own folder under bin
 HMODULE g_moduleA = nullptr;
 HMODULE g_moduleB = nullptr;
 
-HMODULE LoadCopy(const std::wstring& folder, const wchar_t* fileName)
-{
+HMODULE LoadCopy(const std::wstring& folder, const wchar_t* fileName) {
     CreateDirectoryW(folder.c_str(), nullptr);
     std::wstring target = folder + fileName;
     CopyFileW((ExeFolder() + L"trace_probe.dll").c_str(), target.c_str(), FALSE);
     return LoadLibraryW(target.c_str());
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
-{
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
     std::vector<uint8_t> bytes;
     FILE* f = _wfopen(path.c_str(), L"rb");
     if (!f)
@@ -41,16 +39,14 @@ std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
     return bytes;
 }
 
-std::wstring FileText(const std::wstring& path)
-{
+std::wstring FileText(const std::wstring& path) {
     std::vector<uint8_t> b = ReadFileBytes(path);
     if (b.size() < 2)
         return std::wstring();
     return std::wstring(reinterpret_cast<const wchar_t*>(b.data() + 2), (b.size() - 2) / 2);
 }
 
-std::wstring CurrentLogPath()
-{
+std::wstring CurrentLogPath() {
     wchar_t path[2100];
     LogFilePath(path, 2100);
     return path;
@@ -59,8 +55,7 @@ std::wstring CurrentLogPath()
 // Traces from a global constructor, before main and in no set order with
 // the library's own globals.
 struct EarlyTrace {
-    EarlyTrace()
-    {
+    EarlyTrace() {
         InstallTraceSink(TraceCallback);
         Trace(TF_STATUS, L"early %d", 1);
         uint8_t buffer[64];
@@ -75,15 +70,13 @@ EarlyTrace g_early;
 
 class TraceEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         g_base = MakeOwnFolder(L"trace_tests");
         g_moduleA = LoadCopy(g_base + L"mod\\", L"trace_probe.dll");
         SetTraceModule(g_moduleA);
         InstallTraceSink(TraceCallback);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         InstallTraceSink(nullptr);
         CloseLogFile();
         SetTraceModule(nullptr);
@@ -95,7 +88,8 @@ public:
     }
 };
 
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TraceEnvironment);
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new TraceEnvironment);
 
 struct Record {
     uint32_t header;
@@ -104,8 +98,7 @@ struct Record {
     bool IsError() const { return (header & TRACE_RECORD_ERROR) != 0; }
 };
 
-std::vector<Record> TakeRecords()
-{
+std::vector<Record> TakeRecords() {
     std::vector<Record> out;
     uint8_t buffer[TMSG_DRAIN_BUFFER];
     uint32_t size = sizeof(buffer);
@@ -129,16 +122,15 @@ struct Prefix {
     unsigned tid;
 };
 
-Prefix ParsePrefix(const std::wstring& text)
-{
+Prefix ParsePrefix(const std::wstring& text) {
     Prefix p = {false, 0, 0};
     if (text.size() < PREFIX)
         return p;
     for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u, 11u})
         if (!iswdigit(text[i]))
             return p;
-    if (text[2] != L':' || text[5] != L':' || text[8] != L'.' || text[12] != L' ' || text[19] != L' ' ||
-        text[28] != L' ' || text[29] != L' ')
+    if (text[2] != L':' || text[5] != L':' || text[8] != L'.' || text[12] != L' ' ||
+        text[19] != L' ' || text[28] != L' ' || text[29] != L' ')
         return p;
     p.dt = (int)wcstol(text.substr(13, 6).c_str(), nullptr, 10);
     p.tid = (unsigned)wcstoul(text.substr(20, 8).c_str(), nullptr, 16);
@@ -146,40 +138,34 @@ Prefix ParsePrefix(const std::wstring& text)
     return p;
 }
 
-std::wstring SystemText(DWORD code)
-{
+std::wstring SystemText(DWORD code) {
     wchar_t message[2001];
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                             MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message, 2000, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message, 2000, nullptr);
     return std::wstring(message, n);
 }
 
 class TraceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InstallTraceSink(TraceCallback);
         SetTraceNotifyWindow(nullptr);
         SetTraceUiCell(nullptr);
         TakeRecords();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetTraceNotifyWindow(nullptr);
         SetTraceUiCell(nullptr);
         TakeRecords();
     }
 };
 
-void ThrowingSink(uint32_t, const wchar_t*, va_list)
-{
-    throw 5;
-}
+void ThrowingSink(uint32_t, const wchar_t*, va_list) { throw 5; }
 
 HWND MakeWindow() { return MakeMessageWindow(L"TraceNotifyTestWindow", PlainWindowProc); }
 
-int CountQueued(HWND window)
-{
+int CountQueued(HWND window) {
     int n = 0;
     MSG msg;
     while (PeekMessageW(&msg, window, WM_TRACE_QUEUED, WM_TRACE_QUEUED, PM_REMOVE)) {
@@ -192,14 +178,10 @@ int CountQueued(HWND window)
 
 }  // namespace
 
-TEST(EarlyTraceTest, WorksBeforeMain)
-{
-    EXPECT_EQ(L"early 1", g_early.text);
-}
+TEST(EarlyTraceTest, WorksBeforeMain) { EXPECT_EQ(L"early 1", g_early.text); }
 
 // Runs first: the first log record of the process shows dt 0.
-TEST_F(TraceTest, DtOfTheFirstAndALaterLogRecord)
-{
+TEST_F(TraceTest, DtOfTheFirstAndALaterLogRecord) {
     Trace(TRACE_LOG, L"first");
     Sleep(250);
     Trace(TRACE_LOG, L"second");
@@ -213,8 +195,7 @@ TEST_F(TraceTest, DtOfTheFirstAndALaterLogRecord)
     EXPECT_LT(b.dt, 1000);
 }
 
-TEST_F(TraceTest, LogLineHasPrefixTextAndLineEnd)
-{
+TEST_F(TraceTest, LogLineHasPrefixTextAndLineEnd) {
     Trace(TRACE_LOG, L"PLAY.Play.Click");
     std::vector<Record> r = TakeRecords();
     ASSERT_EQ(1u, r.size());
@@ -226,15 +207,14 @@ TEST_F(TraceTest, LogLineHasPrefixTextAndLineEnd)
     EXPECT_EQ(L"PLAY.Play.Click\r\n", r[0].text.substr(PREFIX));
 }
 
-TEST_F(TraceTest, ErrorSuffixAndNoSecondLineEnd)
-{
+TEST_F(TraceTest, ErrorSuffixAndNoSecondLineEnd) {
     std::wstring system0 = SystemText(0);
     SetLastError(0);
     Trace(TRACE_STATUS_ERROR, L"Save settings");
     std::vector<Record> r = TakeRecords();
     ASSERT_EQ(2u, r.size());
     EXPECT_FALSE(r[0].IsLog());
-    EXPECT_FALSE(r[0].IsError());   // 0x33 carries no error mark
+    EXPECT_FALSE(r[0].IsError());  // 0x33 carries no error mark
     std::wstring expected = system0.empty() ? L"Save settings" : L"Save settings #0:" + system0;
     EXPECT_EQ(expected, r[0].text);
     EXPECT_TRUE(r[1].IsLog());
@@ -250,8 +230,7 @@ TEST_F(TraceTest, ErrorSuffixAndNoSecondLineEnd)
     EXPECT_EQ(L"Open port #5:" + system5, r[0].text.substr(PREFIX));
 }
 
-TEST_F(TraceTest, NoSystemTextNoSuffixNoLineEnd)
-{
+TEST_F(TraceTest, NoSystemTextNoSuffixNoLineEnd) {
     SetLastError(0x20001234);
     Trace(TRACE_LOG_ERROR, L"odd failure");
     std::vector<Record> r = TakeRecords();
@@ -259,8 +238,7 @@ TEST_F(TraceTest, NoSystemTextNoSuffixNoLineEnd)
     EXPECT_EQ(L"odd failure", r[0].text.substr(PREFIX));
 }
 
-TEST_F(TraceTest, ErrorMarkSetsTheStatusBit)
-{
+TEST_F(TraceTest, ErrorMarkSetsTheStatusBit) {
     Trace(TF_STATUS | TF_ERRORMARK | TF_NEWLINE, L"bad %d", 3);
     std::vector<Record> r = TakeRecords();
     ASSERT_EQ(1u, r.size());
@@ -270,11 +248,10 @@ TEST_F(TraceTest, ErrorMarkSetsTheStatusBit)
     r = TakeRecords();
     ASSERT_EQ(2u, r.size());
     EXPECT_TRUE(r[0].IsError());
-    EXPECT_FALSE(r[1].IsError());   // never on log records
+    EXPECT_FALSE(r[1].IsError());  // never on log records
 }
 
-TEST_F(TraceTest, OverlongAndEmptyTextsAreDropped)
-{
+TEST_F(TraceTest, OverlongAndEmptyTextsAreDropped) {
     std::wstring t2046(2046, L'a'), t2045(2045, L'b'), t5000(5000, L'c');
     Trace(TRACE_STATUS, L"%s", t2046.c_str());
     Trace(TRACE_STATUS, L"%s", t5000.c_str());
@@ -287,8 +264,7 @@ TEST_F(TraceTest, OverlongAndEmptyTextsAreDropped)
     EXPECT_EQ(std::wstring(1022, L'b'), r[0].text);
 }
 
-TEST_F(TraceTest, RecordsAreCutTo1022WithThePrefixCounted)
-{
+TEST_F(TraceTest, RecordsAreCutTo1022WithThePrefixCounted) {
     std::wstring text;
     for (int i = 0; i < 1500; ++i)
         text += (wchar_t)(L'A' + i % 26);
@@ -301,8 +277,7 @@ TEST_F(TraceTest, RecordsAreCutTo1022WithThePrefixCounted)
     EXPECT_EQ(text.substr(0, 1022 - PREFIX), r[1].text.substr(PREFIX));
 }
 
-TEST_F(TraceTest, PercentSignsAreWrittenVerbatim)
-{
+TEST_F(TraceTest, PercentSignsAreWrittenVerbatim) {
     ASSERT_EQ(0u, OpenLogFile());
     Trace(TRACE_LOG, L"%s", L"50% of %d and %s");
     DrainMessageRing();
@@ -310,10 +285,9 @@ TEST_F(TraceTest, PercentSignsAreWrittenVerbatim)
     EXPECT_NE(std::wstring::npos, content.find(L"50% of %d and %s\r\n")) << content.size();
 }
 
-TEST_F(TraceTest, LogFileHeaderBomAndLines)
-{
+TEST_F(TraceTest, LogFileHeaderBomAndLines) {
     CloseLogFile();
-    Trace(TRACE_STATUS, L"status only");   // opens the file for its log record
+    Trace(TRACE_STATUS, L"status only");  // opens the file for its log record
     std::wstring path = CurrentLogPath();
     EXPECT_EQ(g_base + L"mod\\brisel-log.txt", path);
     std::vector<uint8_t> bytes = ReadFileBytes(path);
@@ -341,8 +315,7 @@ TEST_F(TraceTest, LogFileHeaderBomAndLines)
     EXPECT_NE(std::wstring::npos, FileText(path).find(L"value=12\r\n"));
 }
 
-TEST_F(TraceTest, TemporaryFolderFallbackAndAFreshFileEachOpen)
-{
+TEST_F(TraceTest, TemporaryFolderFallbackAndAFreshFileEachOpen) {
     CloseLogFile();
     std::wstring ro = g_base + L"ro\\";
     g_moduleB = LoadCopy(ro, L"trace_probe_b.dll");
@@ -395,13 +368,12 @@ TEST_F(TraceTest, TemporaryFolderFallbackAndAFreshFileEachOpen)
     SetEnvironmentVariableW(L"TEMP", oldTemp[0] ? oldTemp : nullptr);
 }
 
-TEST_F(TraceTest, NotificationsAndAForgottenWindow)
-{
+TEST_F(TraceTest, NotificationsAndAForgottenWindow) {
     HWND window = MakeWindow();
     ASSERT_NE(nullptr, window);
     Trace(TRACE_SETWINDOW, (const wchar_t*)(void*)window);
     EXPECT_EQ(window, TraceNotifyWindow());
-    EXPECT_TRUE(TakeRecords().empty());   // the command traces nothing
+    EXPECT_TRUE(TakeRecords().empty());  // the command traces nothing
 
     // Before the user interface starts only log records notify.
     Trace(TRACE_STATUS, L"early");
@@ -426,8 +398,7 @@ TEST_F(TraceTest, NotificationsAndAForgottenWindow)
     SetTraceUiCell(nullptr);
 }
 
-TEST_F(TraceTest, AFullQueueDoesNotForgetTheWindow)
-{
+TEST_F(TraceTest, AFullQueueDoesNotForgetTheWindow) {
     HWND window = MakeWindow();
     ASSERT_NE(nullptr, window);
     SetTraceNotifyWindow(window);
@@ -453,8 +424,7 @@ TEST_F(TraceTest, AFullQueueDoesNotForgetTheWindow)
     DestroyWindow(window);
 }
 
-TEST_F(TraceTest, NoSinkNoTraceAndAThrowingSinkIsContained)
-{
+TEST_F(TraceTest, NoSinkNoTraceAndAThrowingSinkIsContained) {
     Trace(TRACE_INSTALL, nullptr);
     EXPECT_EQ(nullptr, InstalledTraceSink());
     Trace(TRACE_STATUS, L"nothing");
@@ -468,26 +438,23 @@ TEST_F(TraceTest, NoSinkNoTraceAndAThrowingSinkIsContained)
     EXPECT_EQ(1u, TakeRecords().size());
 }
 
-TEST_F(TraceTest, PrintFrontReachesTheSink)
-{
+TEST_F(TraceTest, PrintFrontReachesTheSink) {
     PrintCallbackHolder holder;
     PrintFront(TRACE_STATUS, reinterpret_cast<uintptr_t>(L"via print"), 0);
     std::vector<Record> r = TakeRecords();
     ASSERT_EQ(2u, r.size());
     EXPECT_EQ(L"via print\r\n", r[0].text);
-    PrintFront(PRINT_FRONT_INSTALL, 0, 0);   // null is not installed
+    PrintFront(PRINT_FRONT_INSTALL, 0, 0);  // null is not installed
     PrintFront(TF_STATUS, reinterpret_cast<uintptr_t>(L"still"), 0);
     EXPECT_EQ(1u, TakeRecords().size());
 }
 
-TEST_F(TraceTest, TracingFromSeveralThreads)
-{
+TEST_F(TraceTest, TracingFromSeveralThreads) {
     // Four threads trace ten lines each. A writer waits at most 5 ms for the
     // ring, so on a loaded machine a record may be refused; the ring counts
     // each refusal, and every line is either read here or counted there.
     struct Job {
-        static DWORD WINAPI Run(void*)
-        {
+        static DWORD WINAPI Run(void*) {
             for (int i = 0; i < 10; ++i)
                 Trace(TF_STATUS, L"thread %lu line %d", GetCurrentThreadId(), i);
             return 0;
@@ -505,14 +472,16 @@ TEST_F(TraceTest, TracingFromSeveralThreads)
     std::vector<Record> r = TakeRecords();
     const uint32_t busy = MessageRing().BusyDrops() - busyBefore;
     EXPECT_EQ(0u, MessageRing().FullDrops() - fullBefore) << "40 records fit the ring";
-    EXPECT_EQ(40u, r.size() + busy) << r.size() << " read, " << busy << " refused while the ring was busy";
+    EXPECT_EQ(40u, r.size() + busy)
+        << r.size() << " read, " << busy << " refused while the ring was busy";
     EXPECT_GT(r.size(), 0u);
     // Each thread's lines arrive whole, once, and in the order written.
     int next[4] = {0, 0, 0, 0};
     for (const Record& rec : r) {
         unsigned long id = 0;
         int line = -1;
-        ASSERT_EQ(2, swscanf(rec.text.c_str(), L"thread %lu line %d", &id, &line)) << rec.text.c_str();
+        ASSERT_EQ(2, swscanf(rec.text.c_str(), L"thread %lu line %d", &id, &line))
+            << rec.text.c_str();
         int k = 0;
         while (k < 4 && ids[k] != id)
             ++k;

@@ -1,7 +1,7 @@
 // scriptrun.exe through its command line: the lines it prints on the virtual
 // clock and, with --real-time, on the real clock over the simulated port.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -34,22 +34,24 @@ TEST(Scriptrun, PrintsOutputsAndReportsInOrder) {
     ScriptFile f("order", "on\nsleeps 1500\noff\njump nowhere\n");
     RunResult r = RunScriptrun(f.Arg());
     EXPECT_EQ(0u, r.exitCode);
-    EXPECT_EQ("status 40000001 80000004\n"
-              "status 80000000 00000000\n"
-              "status 80000000 00000000\n"
-              "0 FFFFFFFF\n"
-              "1500 00000000\n"
-              "status 80000009 80000004\n"
-              "status 80000006 80000004\n",
-              r.out);
+    EXPECT_EQ(
+        "status 40000001 80000004\n"
+        "status 80000000 00000000\n"
+        "status 80000000 00000000\n"
+        "0 FFFFFFFF\n"
+        "1500 00000000\n"
+        "status 80000009 80000004\n"
+        "status 80000006 80000004\n",
+        r.out);
 }
 
 TEST(Scriptrun, LimitsStopAnEndlessScript) {
     ScriptFile f("endless", "count 4\nlabel a\nnot\ngoto a\n");
     RunResult outputs = RunScriptrun(L"--max-outputs 3 " + f.Arg());
-    EXPECT_EQ("status 40000001 80000004\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
-              "0 FFFFFFFF\n100 00000000\n200 FFFFFFFF\nstatus 80000006 80000003\n",
-              outputs.out);
+    EXPECT_EQ(
+        "status 40000001 80000004\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
+        "0 FFFFFFFF\n100 00000000\n200 FFFFFFFF\nstatus 80000006 80000003\n",
+        outputs.out);
     RunResult ms = RunScriptrun(L"--max-ms 250 " + f.Arg());
     EXPECT_EQ(outputs.out, ms.out);
 }
@@ -60,9 +62,10 @@ TEST(Scriptrun, TheTimeLimitCountsFromTheRunStart) {
     ScriptFile f("late", "delay 60000\nlabel a\non\noff\ngoto a\n");
     RunResult r = RunScriptrun(L"--max-ms 1000 " + f.Arg());
     EXPECT_EQ(0u, r.exitCode);
-    EXPECT_EQ("status 40000001 80000005\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
-              "status 80000006 80000001\n",
-              r.out);
+    EXPECT_EQ(
+        "status 40000001 80000005\nstatus 80000000 00000000\nstatus 80000000 00000000\n"
+        "status 80000006 80000001\n",
+        r.out);
 }
 
 TEST(Scriptrun, TheSeedMakesRandomRunsRepeatable) {
@@ -96,7 +99,8 @@ TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
     std::vector<unsigned> words;
     std::vector<double> times;
     while (std::getline(lines, line)) {
-        if (line.rfind("status", 0) == 0) continue;
+        if (line.rfind("status", 0) == 0)
+            continue;
         double ms = 0;
         unsigned word = 0;
         char frac[8] = {0};
@@ -107,10 +111,12 @@ TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
         words.push_back(word);
         times.push_back(ms);
     }
-    EXPECT_EQ((std::vector<unsigned>{0x01001001, 0x02002002, 0x04004004, 0x08008008, 0x08008008}), words);
+    EXPECT_EQ((std::vector<unsigned>{0x01001001, 0x02002002, 0x04004004, 0x08008008, 0x08008008}),
+              words);
     ASSERT_EQ(5u, times.size());
     EXPECT_EQ(0.0, times[0]);
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i], times[i - 1]);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i], times[i - 1]);
     EXPECT_GT(times[3], 50.0) << "three delays of 30 ms lie between the first and fourth output";
 
     // The simulated port saw the data register take the same low bytes.
@@ -118,11 +124,13 @@ TEST(Scriptrun, RealTimeWritesThePortWithTimes) {
     std::vector<unsigned> data;
     unsigned dataPort = 0;
     for (const PortLogWrite& w : ReadPortLog(log)) {
-        if (!dataPort) dataPort = w.port;
-        if (w.port == dataPort) data.push_back(w.value);
+        if (!dataPort)
+            dataPort = w.port;
+        if (w.port == dataPort)
+            data.push_back(w.value);
     }
     DeleteFileW(log.c_str());
     EXPECT_EQ((std::vector<unsigned>{0x01, 0x02, 0x04, 0x08, 0x08}), data);
 }
 
-} // namespace
+}  // namespace

@@ -11,46 +11,61 @@ namespace {
 
 TEST(MachineStatements, RarerStatements) {
     RunCases({
-        {"ssr and nsr within 4 bits", "count 4\n$9\nssr\nnsr\n",
+        {"ssr and nsr within 4 bits",
+         "count 4\n$9\nssr\nnsr\n",
          {St(EXECUTED, 0), Out(0, 0x99999999), Out(100, 0xDDDDDDDD), Out(200, 0xCCCCCCCC),
           Out(200, 0xCCCCCCCC), St(STOPPED, 4 | L_)}},
-        {"lsl drops the top bit of the width", "count 4\n$8\nlsl\n",
+        {"lsl drops the top bit of the width",
+         "count 4\n$8\nlsl\n",
          {St(EXECUTED, 0), Out(0, 0x88888888), Out(100, 0), Out(100, 0), St(STOPPED, 3 | L_)}},
-        {"rols rotates within the width and outputs", "count 8\n$129\nrols 1\n",
+        {"rols rotates within the width and outputs",
+         "count 8\n$129\nrols 1\n",
          {St(EXECUTED, 0), Out(0, 0x81818181), Out(100, 0x03030303), Out(100, 0x03030303),
           St(STOPPED, 3 | L_)}},
-        {"ins rotates without output, then applies its pattern", "count 8\n$1\nins 11\n",
+        {"ins rotates without output, then applies its pattern",
+         "count 8\n$1\nins 11\n",
          {St(EXECUTED, 0), Out(0, 0x01010101), Out(100, 0x07070707), Out(100, 0x07070707),
           St(STOPPED, 3 | L_)}},
-        {"invert characters flip their bits", "count 4\n$5\n!!!!\n",
+        {"invert characters flip their bits",
+         "count 4\n$5\n!!!!\n",
          {St(EXECUTED, 0), Out(0, 0x55555555), Out(100, 0xAAAAAAAA), Out(100, 0xAAAAAAAA),
           St(STOPPED, 3 | L_)}},
-        {"relative shifts add up modulo the width", "count 4\n$1\nshift 3\nshift 3\n",
+        {"relative shifts add up modulo the width",
+         "count 4\n$1\nshift 3\nshift 3\n",
          {St(EXECUTED, 0), Out(0, 0x11111111), Out(100, 0x88888888), Out(200, 0x44444444),
           Out(200, 0x44444444), St(STOPPED, 4 | L_)}},
-        {"cmd count sets the width, bare it means 12", "cmd count 4\n$1\ncmd count\n$1\n",
+        {"cmd count sets the width, bare it means 12",
+         "cmd count 4\n$1\ncmd count\n$1\n",
          {St(EXECUTED, 0), Out(0, 0x11111111), Out(100, 0x01001001), Out(100, 0x01001001),
           St(STOPPED, 4 | L_)}},
-        {"nop with a count waits each time without output", "on\nnop 3\noff\n",
+        {"nop with a count waits each time without output",
+         "on\nnop 3\noff\n",
          {St(EXECUTED, 0), Out(0, 0xFFFFFFFF), Out(400, 0), Out(400, 0), St(STOPPED, 3 | L_)}},
-        {"delay without a number neither waits nor outputs", "on\ndelay\noff\n",
+        {"delay without a number neither waits nor outputs",
+         "on\ndelay\noff\n",
          {St(EXECUTED, 0), Out(0, 0xFFFFFFFF), Out(100, 0), Out(100, 0), St(STOPPED, 3 | L_)}},
-        {"loopq closes a do block as loop does", "do 2\ninc 1\nloopq\n",
+        {"loopq closes a do block as loop does",
+         "do 2\ninc 1\nloopq\n",
          {St(EXECUTED, 0), Out(0, 1), Out(100, 2), Out(100, 2), St(STOPPED, 3 | L_)}},
-        {"stop inside a loop outputs once more at once and ends", "do 5\ninc 1\nstop\nloop\n",
+        {"stop inside a loop outputs once more at once and ends",
+         "do 5\ninc 1\nstop\nloop\n",
          {St(EXECUTED, 0), Out(0, 1), Out(0, 1), St(STOPPED, 3 | L_)}},
     });
 }
 
 TEST(MachineStatements, WhereTheRunBegins) {
     RunCases({
-        {"onclose comes before start", "label start\n$1\nstop\nlabel onclose\n$2\n",
+        {"onclose comes before start",
+         "label start\n$1\nstop\nlabel onclose\n$2\n",
          {St(EXECUTED, 0), Out(0, 2), Out(0, 2), St(STOPPED, 5 | L_)}},
-        {"label 1 when neither onclose nor start exists", "$4\nstop\n1:\n$8\n",
+        {"label 1 when neither onclose nor start exists",
+         "$4\nstop\n1:\n$8\n",
          {St(EXECUTED, 0), Out(0, 8), Out(0, 8), St(STOPPED, 4 | L_)}},
-        {"a label defined twice counts at its first place", "goto a\nlabel a\n$1\nstop\nlabel a\n$2\n",
+        {"a label defined twice counts at its first place",
+         "goto a\nlabel a\n$1\nstop\nlabel a\n$2\n",
          {St(EXECUTED, 0), Out(0, 1), Out(0, 1), St(STOPPED, 4 | L_)}},
-        {"goto with only its middle name defined", "goto a b c\n$1\nstop\nlabel b\n$2\n",
+        {"goto with only its middle name defined",
+         "goto a b c\n$1\nstop\nlabel b\n$2\n",
          {St(EXECUTED, 0), Out(0, 2), Out(0, 2), St(STOPPED, 5 | L_)}},
     });
 }
@@ -58,16 +73,19 @@ TEST(MachineStatements, WhereTheRunBegins) {
 // Conditional calls and jumps against the test flag: the first output tells
 // whether the target ran (on) or the statement did nothing (off).
 TEST(MachineStatements, ConditionsReadTheTestFlag) {
-    struct Row { const char* statement; bool call; uint32_t flag; bool taken; };
+    struct Row {
+        const char* statement;
+        bool call;
+        uint32_t flag;
+        bool taken;
+    };
     const Row rows[] = {
-        {"callz", true, 0, true},   {"callz", true, 1, false},
-        {"calleq", true, 0, true},  {"calleq", true, 1, false},
-        {"callnz", true, 0, false}, {"callnz", true, 1, true},
-        {"callne", true, 0, false}, {"callne", true, 1, true},
-        {"jz", false, 0, true},     {"jz", false, 1, false},
-        {"jeq", false, 0, true},    {"jeq", false, 1, false},
-        {"jnz", false, 0, false},   {"jnz", false, 1, true},
-        {"jne", false, 0, false},   {"jne", false, 1, true},
+        {"callz", true, 0, true},   {"callz", true, 1, false},  {"calleq", true, 0, true},
+        {"calleq", true, 1, false}, {"callnz", true, 0, false}, {"callnz", true, 1, true},
+        {"callne", true, 0, false}, {"callne", true, 1, true},  {"jz", false, 0, true},
+        {"jz", false, 1, false},    {"jeq", false, 0, true},    {"jeq", false, 1, false},
+        {"jnz", false, 0, false},   {"jnz", false, 1, true},    {"jne", false, 0, false},
+        {"jne", false, 1, true},
     };
     for (const Row& r : rows) {
         VmRun vm;
@@ -94,13 +112,15 @@ TEST(MachineStatements, ConditionsReadTheTestFlag) {
 // the word after the whole set of groups.
 TEST(MachineStatements, RandomCallReturnsAfterTheWholeGroup) {
     const char* script =
-        "random 1\ncall a b c\ninc 100\nstop\nsub a\ninc 1\nret\nsub b\ninc 2\nret\nsub c\ninc 4\nret\n";
+        "random 1\ncall a b c\ninc 100\nstop\nsub a\ninc 1\nret\nsub b\ninc 2\nret\nsub c\ninc "
+        "4\nret\n";
     for (uint32_t seed : {1u, 2u, 3u, 99u}) {
         VmRun vm;
         ASSERT_EQ(0u, vm.Run(script, 10, seed));
         srand(seed);
         uint32_t picked = 1u << (rand() % 3);
-        EXPECT_EQ((std::vector<uint32_t>{picked, picked + 100, picked + 100}), vm.Words()) << "seed " << seed;
+        EXPECT_EQ((std::vector<uint32_t>{picked, picked + 100, picked + 100}), vm.Words())
+            << "seed " << seed;
     }
 }
 
@@ -158,15 +178,17 @@ TEST(MachineStatements, PauseStopsBeforeTheFollowingOutput) {
     kernel.Terminate(1);
     std::vector<VmEvent> got;
     for (size_t i = 2; i < shell.events.size(); ++i)
-        if (shell.events[i].kind != VmEvent::EV_STATE) got.push_back(shell.events[i]);
+        if (shell.events[i].kind != VmEvent::EV_STATE)
+            got.push_back(shell.events[i]);
     std::vector<VmEvent> expected = {
-        St(EXECUTED, 0), Out(0, 0xFFFFFFFF), St(KERNEL_BREAK, 2 | L_), Out(0, 0xFFFFFFFF),
-        St(KERNEL_BREAK, 3 | L_), St(EXECUTED, 0), Out(0, 0), Out(100, 0xFFFFFFFF),
-        Out(100, 0xFFFFFFFF), St(STOPPED, 4 | L_)};
+        St(EXECUTED, 0),    Out(0, 0xFFFFFFFF),       St(KERNEL_BREAK, 2 | L_),
+        Out(0, 0xFFFFFFFF), St(KERNEL_BREAK, 3 | L_), St(EXECUTED, 0),
+        Out(0, 0),          Out(100, 0xFFFFFFFF),     Out(100, 0xFFFFFFFF),
+        St(STOPPED, 4 | L_)};
     EXPECT_EQ(expected, got) << "expected:\n" << Describe(expected) << "got:\n" << Describe(got);
     kernel.SetShell(nullptr);
     kernel.SetPortIo(nullptr);
     kernel.SetClock(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 // collects the port words and the posted reports in the order they happen.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -32,10 +32,18 @@ inline std::string Describe(const std::vector<VmEvent>& ev) {
     char line[64];
     for (const VmEvent& e : ev) {
         switch (e.kind) {
-        case VmEvent::EV_OUT: snprintf(line, sizeof line, "  Out(%u, 0x%08X)\n", e.a, e.b); break;
-        case VmEvent::EV_STATUS: snprintf(line, sizeof line, "  St(0x%08X, 0x%08X)\n", e.a, e.b); break;
-        case VmEvent::EV_STATE: snprintf(line, sizeof line, "  state %u\n", e.a); break;
-        case VmEvent::EV_POST: snprintf(line, sizeof line, "  post %u %u\n", e.a, e.b); break;
+        case VmEvent::EV_OUT:
+            snprintf(line, sizeof line, "  Out(%u, 0x%08X)\n", e.a, e.b);
+            break;
+        case VmEvent::EV_STATUS:
+            snprintf(line, sizeof line, "  St(0x%08X, 0x%08X)\n", e.a, e.b);
+            break;
+        case VmEvent::EV_STATE:
+            snprintf(line, sizeof line, "  state %u\n", e.a);
+            break;
+        case VmEvent::EV_POST:
+            snprintf(line, sizeof line, "  post %u %u\n", e.a, e.b);
+            break;
         }
         s += line;
     }
@@ -46,10 +54,14 @@ inline std::string Describe(const std::vector<VmEvent>& ev) {
 class RecordingShell : public KernelShell {
 public:
     bool PostMain(UINT msg, WPARAM w, LPARAM l) override {
-        if (msg == WM_KERNEL_REPORT) events.push_back({VmEvent::EV_STATUS, (uint32_t)w, (uint32_t)l});
-        else if (msg == WM_SCRIPT_STATE) events.push_back({VmEvent::EV_STATE, (uint32_t)l, 0});
-        else posts.push_back({VmEvent::EV_POST, msg, (uint32_t)w});
-        if (msg == WM_KERNEL_LEDS) ledCount = (uint32_t)w;
+        if (msg == WM_KERNEL_REPORT)
+            events.push_back({VmEvent::EV_STATUS, (uint32_t)w, (uint32_t)l});
+        else if (msg == WM_SCRIPT_STATE)
+            events.push_back({VmEvent::EV_STATE, (uint32_t)l, 0});
+        else
+            posts.push_back({VmEvent::EV_POST, msg, (uint32_t)w});
+        if (msg == WM_KERNEL_LEDS)
+            ledCount = (uint32_t)w;
         return true;
     }
     bool PostDebugger(UINT msg, WPARAM w, LPARAM l) override { return false; }
@@ -76,7 +88,8 @@ public:
 // number of outputs so that endless scripts end.
 class RecordingPort : public KernelPort {
 public:
-    RecordingPort(LptKernel* k, VirtualClock* c, RecordingShell* s) : kernel(k), clock(c), shell(s) {}
+    RecordingPort(LptKernel* k, VirtualClock* c, RecordingShell* s)
+        : kernel(k), clock(c), shell(s) {}
     void Write(uint32_t word) override {
         uint64_t now = clock->ElapsedMs();
         if (!haveFirst) {
@@ -103,6 +116,7 @@ public:
     std::vector<uint32_t> words;
     size_t maxOutputs = 0;
     uint32_t inputs = 0, readBack = 0, pins = 0, base = 0, rawStops = 0;
+
 private:
     LptKernel* kernel;
     VirtualClock* clock;
@@ -120,6 +134,7 @@ public:
     }
     ~TempScript() { DeleteFileW(path.c_str()); }
     const wchar_t* Path() const { return path.c_str(); }
+
 private:
     std::wstring path;
 };
@@ -159,9 +174,12 @@ struct VmRun {
     std::vector<VmEvent> RunEvents(bool withStates = false) const {
         std::vector<VmEvent> out;
         size_t skip = 0;
-        while (skip < shell.events.size() && skip < 2 && shell.events[skip].kind == VmEvent::EV_STATUS) ++skip;
+        while (skip < shell.events.size() && skip < 2 &&
+               shell.events[skip].kind == VmEvent::EV_STATUS)
+            ++skip;
         for (size_t i = skip; i < shell.events.size(); ++i) {
-            if (!withStates && shell.events[i].kind == VmEvent::EV_STATE) continue;
+            if (!withStates && shell.events[i].kind == VmEvent::EV_STATE)
+                continue;
             out.push_back(shell.events[i]);
         }
         return out;
@@ -187,7 +205,8 @@ inline void RunCases(const std::vector<Case>& cases) {
         VmRun vm;
         ASSERT_EQ(0u, vm.Run(c.script)) << c.name;
         std::vector<VmEvent> got = vm.RunEvents();
-        EXPECT_EQ(c.expected, got) << c.name << "\nexpected:\n" << Describe(c.expected)
-                                   << "got:\n" << Describe(got);
+        EXPECT_EQ(c.expected, got) << c.name << "\nexpected:\n"
+                                   << Describe(c.expected) << "got:\n"
+                                   << Describe(got);
     }
 }

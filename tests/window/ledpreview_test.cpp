@@ -111,7 +111,9 @@ TEST(MemoryBitmapTest, ResourcesAndSurfaces) {
     const struct {
         uint32_t id;
         int w, h;
-    } sizes[] = {{IDB_LED_HORIZONTAL, 257, 60}, {IDB_LED_VERTICAL, 60, 257}, {IDB_LED_SPRITES, 224, 27},
+    } sizes[] = {{IDB_LED_HORIZONTAL, 257, 60},
+                 {IDB_LED_VERTICAL, 60, 257},
+                 {IDB_LED_SPRITES, 224, 27},
                  {IDB_LED_DISPLAY, 70, 456}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.id);
@@ -153,8 +155,8 @@ protected:
     void SetUp() override {
         g_MusicHost = nullptr;
         g_commands.clear();
-        parent = MakeTestWindow(L"LedPreviewParent", ParentProc, L"parent", WS_POPUP | WS_VISIBLE, 420, 400,
-                                nullptr);
+        parent = MakeTestWindow(L"LedPreviewParent", ParentProc, L"parent", WS_POPUP | WS_VISIBLE,
+                                420, 400, nullptr);
         ASSERT_NE(nullptr, parent);
         drawer = new kbLedDrawBase;
         drawer->parent = parent;

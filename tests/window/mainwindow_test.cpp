@@ -111,7 +111,8 @@ TEST_F(MainWindowTest, LayoutForEveryAreaWithPreviewOnAndOff) {
     const struct {
         UINT command;
         int w, h;  // the area's background
-    } areas[] = {{IDM_AREA_RING, 147, 146}, {IDM_AREA_HORIZONTAL, 257, 60}, {IDM_AREA_VERTICAL, 60, 257}};
+    } areas[] = {
+        {IDM_AREA_RING, 147, 146}, {IDM_AREA_HORIZONTAL, 257, 60}, {IDM_AREA_VERTICAL, 60, 257}};
     for (const auto& a : areas) {
         for (int preview = 0; preview < 2; ++preview) {
             SCOPED_TRACE(a.command * 10 + preview);
@@ -219,8 +220,10 @@ TEST_F(MainWindowTest, AreaCommandsAndThePreviewsNextAreaRequest) {
         uint32_t form;
         int width;
         const wchar_t* layout;
-    } cycle[] = {{IDM_AREA_HORIZONTAL, 2, 257, L"Horizontal"}, {IDM_AREA_VERTICAL, 3, 60, L"Vertical"},
-                 {IDM_AREA_RING, 1, 147, L"Ring"}, {IDM_AREA_HORIZONTAL, 2, 257, L"Horizontal"}};
+    } cycle[] = {{IDM_AREA_HORIZONTAL, 2, 257, L"Horizontal"},
+                 {IDM_AREA_VERTICAL, 3, 60, L"Vertical"},
+                 {IDM_AREA_RING, 1, 147, L"Ring"},
+                 {IDM_AREA_HORIZONTAL, 2, 257, L"Horizontal"}};
     for (const auto& c : cycle) {
         SCOPED_TRACE(c.form);
         SendMessageW(main->ledDrawer.window, WM_RBUTTONDOWN, 0, 0);
@@ -297,7 +300,8 @@ TEST_F(MainWindowTest, ScriptStateSetsThePlayPageBoxes) {
     HWND page = main->playPage;
     ASSERT_NE(nullptr, page);
     auto boxes = [&]() {
-        return (IsDlgButtonChecked(page, IDC_PLAY_PLAY) ? 1 : 0) | (IsDlgButtonChecked(page, IDC_PLAY_PAUSE) ? 2 : 0) |
+        return (IsDlgButtonChecked(page, IDC_PLAY_PLAY) ? 1 : 0) |
+               (IsDlgButtonChecked(page, IDC_PLAY_PAUSE) ? 2 : 0) |
                (IsDlgButtonChecked(page, IDC_PLAY_STOP) ? 4 : 0);
     };
     const struct {
@@ -340,7 +344,10 @@ TEST_F(MainWindowTest, BannerColourAndTextReadBack) {
     const struct {
         uint32_t level;
         COLORREF fill;
-    } cases[] = {{0, RGB(255, 187, 187)}, {1, RGB(254, 193, 93)}, {2, RGB(136, 136, 255)}, {5, RGB(136, 136, 255)}};
+    } cases[] = {{0, RGB(255, 187, 187)},
+                 {1, RGB(254, 193, 93)},
+                 {2, RGB(136, 136, 255)},
+                 {5, RGB(136, 136, 255)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         main->errorText = L"Output plugin error";
@@ -420,7 +427,8 @@ DWORD WINAPI RaiseRawError(void* code) {
 
 TEST_F(MainWindowTest, RawPluginErrorsFromItsOwnThreadArePostedToTheWindow) {
     main->errorText = L"before";
-    HANDLE thread = CreateThread(nullptr, 0, RaiseRawError, reinterpret_cast<void*>(11), 0, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 0, RaiseRawError, reinterpret_cast<void*>(11), 0, nullptr);
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     EXPECT_STREQ(L"before", main->errorText.CStr());

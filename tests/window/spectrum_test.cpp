@@ -64,12 +64,13 @@ protected:
         host.sources = &sources;
         g_MusicHost = &host;
         bass = new kbBass;
-        host.tabs = MakeTestWindow(L"SpectrumTabs", PlainWindowProc, L"tabs", WS_POPUP | WS_VISIBLE, 420, 260,
-                                   nullptr);
-        host.play = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 400, 200, host.tabs, nullptr,
-                                    nullptr, nullptr);
-        covered = CreateWindowExW(0, L"STATIC", L"keys", WS_CHILD | WS_VISIBLE, 10, 150, 100, 20, host.play,
-                                  reinterpret_cast<HMENU>(kPlayPageCoveredId), nullptr, nullptr);
+        host.tabs = MakeTestWindow(L"SpectrumTabs", PlainWindowProc, L"tabs", WS_POPUP | WS_VISIBLE,
+                                   420, 260, nullptr);
+        host.play = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 400, 200,
+                                    host.tabs, nullptr, nullptr, nullptr);
+        covered = CreateWindowExW(0, L"STATIC", L"keys", WS_CHILD | WS_VISIBLE, 10, 150, 100, 20,
+                                  host.play, reinterpret_cast<HMENU>(kPlayPageCoveredId), nullptr,
+                                  nullptr);
         ASSERT_EQ(0u, CreateSpectrumWindow(GetModuleHandleW(nullptr), nullptr));
         window = SpectrumWindow();
         ASSERT_NE(nullptr, window);
@@ -170,7 +171,10 @@ TEST_F(SpectrumWindowTest, ClicksCycleTheModeAndKeepIt) {
     const struct {
         UINT message;
         uint32_t from, to;
-    } cases[] = {{WM_LBUTTONDOWN, 3, 0}, {WM_LBUTTONDOWN, 1, 2}, {WM_RBUTTONDOWN, 0, 3}, {WM_RBUTTONDOWN, 2, 1}};
+    } cases[] = {{WM_LBUTTONDOWN, 3, 0},
+                 {WM_LBUTTONDOWN, 1, 2},
+                 {WM_RBUTTONDOWN, 0, 3},
+                 {WM_RBUTTONDOWN, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         host.mode = c.from;
@@ -194,7 +198,8 @@ TEST_F(SpectrumWindowTest, SetVisModeTakesTheSignedRemainder) {
 }
 
 TEST_F(SpectrumWindowTest, GainStepsMoveTheTrackbarWithinItsRange) {
-    HWND page = MakeTestWindow(L"SpectrumMusicPage", PlainWindowProc, L"music", WS_POPUP, 300, 60, nullptr);
+    HWND page =
+        MakeTestWindow(L"SpectrumMusicPage", PlainWindowProc, L"music", WS_POPUP, 300, 60, nullptr);
     HWND bar = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 30, page,
                                reinterpret_cast<HMENU>(1021), nullptr, nullptr);
     SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
@@ -206,8 +211,8 @@ TEST_F(SpectrumWindowTest, GainStepsMoveTheTrackbarWithinItsRange) {
         int after;
         double gain;  // -1: not set
     } cases[] = {
-        {17, 16, 1, 17, -1}, {16, 16, 1, 17, 0.175}, {40, 0, -1, 39, 0.395},
-        {100, 0, 1, 100, 1.005}, {0, 0, -1, 0, 0.005}, {99, 0, 1, 100, 1.005},
+        {17, 16, 1, 17, -1},     {16, 16, 1, 17, 0.175}, {40, 0, -1, 39, 0.395},
+        {100, 0, 1, 100, 1.005}, {0, 0, -1, 0, 0.005},   {99, 0, 1, 100, 1.005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -255,7 +260,8 @@ DWORD WINAPI HoldLock(void* arg) {
 TEST_F(SpectrumWindowTest, PaintLeavesTheWindowToABusyAnalysis) {
     ShowSpectrumWindow(kSpectrumFullX, kSpectrumFullY, kSpectrumFullW, kSpectrumFullH);
     UpdateWindow(window);
-    HANDLE events[2] = {CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE events[2] = {CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                        CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HANDLE thread = CreateThread(nullptr, 0, HoldLock, events, 0, nullptr);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(events[0], 5000));
     InvalidateRect(window, nullptr, FALSE);
@@ -292,7 +298,8 @@ TEST_F(SpectrumWindowTest, AClassLeftByAnEarlierLoadIsReplaced) {
     ASSERT_TRUE(RegisterClassW(&stale));
     CreateSpectrumWindow(GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(nullptr, SpectrumWindow());
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(SpectrumWindowProc), GetWindowLongPtrW(SpectrumWindow(), GWLP_WNDPROC));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(SpectrumWindowProc),
+              GetWindowLongPtrW(SpectrumWindow(), GWLP_WNDPROC));
     EXPECT_NE(nullptr, g_Music.bits);
 }
 

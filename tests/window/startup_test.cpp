@@ -19,8 +19,8 @@ const uint32_t kSecond = 1000;
 
 kbBrisel* RunningMain() {
     kbBrisel* main = g_Brisel;
-    return main && g_BriselAlive == kBriselAliveMarker && main->runningMarker == kBriselAliveMarker &&
-                   main->kernel.mainWindow
+    return main && g_BriselAlive == kBriselAliveMarker &&
+                   main->runningMarker == kBriselAliveMarker && main->kernel.mainWindow
                ? main
                : nullptr;
 }
@@ -34,7 +34,9 @@ public:
         InstallTraceSink(TraceCallback);
         thread = CreateThread(nullptr, 0, Run, nullptr, 0, nullptr);
     }
-    bool WaitRunning() { return WaitFor([] { return RunningMain() != nullptr; }, 20 * kSecond); }
+    bool WaitRunning() {
+        return WaitFor([] { return RunningMain() != nullptr; }, 20 * kSecond);
+    }
     // The engine's exit code; 0xFFFFFFFF when it did not end in time.
     DWORD Join(DWORD ms) {
         if (!thread)
@@ -49,21 +51,26 @@ public:
 
 private:
     static DWORD WINAPI Run(void*) {
-        return static_cast<DWORD>(RunEngine(GetModuleHandleW(nullptr), nullptr, L"", SW_SHOWNORMAL));
+        return static_cast<DWORD>(
+            RunEngine(GetModuleHandleW(nullptr), nullptr, L"", SW_SHOWNORMAL));
     }
     HANDLE thread = nullptr;
     DWORD code = 0xFFFFFFFF;
 };
 
 const std::initializer_list<const wchar_t*> kStepTexts = {
-    L"Save settings", L"Stop script", L"Stop music vis", L"Stop I/O (raw plugin)", L"Unload I/O (raw plugin)",
-    L"Unload bass.dll", L"Destroy Brisel window"};
+    L"Save settings",           L"Stop script",
+    L"Stop music vis",          L"Stop I/O (raw plugin)",
+    L"Unload I/O (raw plugin)", L"Unload bass.dll",
+    L"Destroy Brisel window"};
 
 bool HasSetting(const wchar_t* name) {
     HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKeyPath(HOST_PROGRAM), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKeyPath(HOST_PROGRAM), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return false;
-    const bool found = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    const bool found =
+        RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
     return found;
 }
@@ -109,7 +116,8 @@ TEST_F(StartupTest, ExitHidesTheWindowBeforeTheSteps) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 5 * kSecond));
     EXPECT_EQ(0u, engine.Join(20 * kSecond));
     const std::wstring tail = ReadLog().substr(from);
-    EXPECT_TRUE(InOrder(tail, {L"Unload plugin", L"Unload program", L"Save settings", L"Destroy Brisel window"}));
+    EXPECT_TRUE(InOrder(
+        tail, {L"Unload plugin", L"Unload program", L"Save settings", L"Destroy Brisel window"}));
 }
 
 TEST_F(StartupTest, ASecondStartWithinASecondGivesTwo) {
@@ -117,7 +125,8 @@ TEST_F(StartupTest, ASecondStartWithinASecondGivesTwo) {
     ASSERT_NE(nullptr, semaphore);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(semaphore, 0));
     const DWORD start = GetTickCount();
-    const ProgramOutput child = RunProgram(L"window_startup_tests.exe --child-engine", 30 * kSecond);
+    const ProgramOutput child =
+        RunProgram(L"window_startup_tests.exe --child-engine", 30 * kSecond);
     const DWORD spent = GetTickCount() - start;
     ReleaseSemaphore(semaphore, 1, nullptr);
     CloseHandle(semaphore);
@@ -131,7 +140,8 @@ TEST_F(StartupTest, AnEarlierInstanceReceivesExit) {
     EngineThread earlier;
     earlier.Start();
     ASSERT_TRUE(earlier.WaitRunning());
-    const ProgramOutput child = RunProgram(L"window_startup_tests.exe --child-engine", 60 * kSecond);
+    const ProgramOutput child =
+        RunProgram(L"window_startup_tests.exe --child-engine", 60 * kSecond);
     EXPECT_EQ(0u, child.exitCode);
     EXPECT_EQ(0u, earlier.Join(20 * kSecond));
     const std::wstring tail = ReadLog().substr(from);

@@ -37,8 +37,8 @@ inline std::wstring ReadLog() {
     LogFilePath(path, MAX_PATH);
     if (!path[0])
         return std::wstring();
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::wstring();
     std::wstring text;
@@ -51,7 +51,8 @@ inline std::wstring ReadLog() {
 }
 
 // True when every text appears in log, each after the one before.
-inline bool InOrder(const std::wstring& log, std::initializer_list<const wchar_t*> texts, size_t from = 0) {
+inline bool InOrder(const std::wstring& log, std::initializer_list<const wchar_t*> texts,
+                    size_t from = 0) {
     size_t at = from;
     for (const wchar_t* t : texts) {
         at = log.find(t, at);

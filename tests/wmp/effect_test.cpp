@@ -28,7 +28,8 @@ namespace {
 struct EffectFixture : ::testing::Test {
     void SetUp() override {
         g_hInstance = GetModuleHandleW(nullptr);
-        ASSERT_EQ(S_OK, CBrisel::CreateInstance(IID_IWMPEffects2, reinterpret_cast<void**>(&effect)));
+        ASSERT_EQ(S_OK,
+                  CBrisel::CreateInstance(IID_IWMPEffects2, reinterpret_cast<void**>(&effect)));
         ASSERT_EQ(S_OK, effect->QueryInterface(IID_IBrisel, reinterpret_cast<void**>(&brisel)));
     }
     void TearDown() override {
@@ -55,16 +56,11 @@ TEST_F(EffectFixture, ForegroundColourTextsAndRefusals) {
         HRESULT hr;
         const wchar_t* after;
     } cases[] = {
-        {L"#00FF80", S_OK, L"#00FF80"},
-        {L"#abcdef", S_OK, L"#ABCDEF"},
-        {nullptr, E_INVALIDARG, L"#ABCDEF"},
-        {L"", E_INVALIDARG, L"#ABCDEF"},
-        {L"#12345", E_INVALIDARG, L"#ABCDEF"},
-        {L"#1234567", E_INVALIDARG, L"#ABCDEF"},
-        {L"#12G456", E_INVALIDARG, L"#ABCDEF"},
-        {L"0123456", E_INVALIDARG, L"#ABCDEF"},
-        {L"#000000", S_OK, L"#000000"},
-        {L"#FFFFFF", S_OK, L"#FFFFFF"},
+        {L"#00FF80", S_OK, L"#00FF80"},         {L"#abcdef", S_OK, L"#ABCDEF"},
+        {nullptr, E_INVALIDARG, L"#ABCDEF"},    {L"", E_INVALIDARG, L"#ABCDEF"},
+        {L"#12345", E_INVALIDARG, L"#ABCDEF"},  {L"#1234567", E_INVALIDARG, L"#ABCDEF"},
+        {L"#12G456", E_INVALIDARG, L"#ABCDEF"}, {L"0123456", E_INVALIDARG, L"#ABCDEF"},
+        {L"#000000", S_OK, L"#000000"},         {L"#FFFFFF", S_OK, L"#FFFFFF"},
         {L"#102030", S_OK, L"#102030"},
     };
     for (const Case& c : cases) {
@@ -93,18 +89,20 @@ TEST_F(EffectFixture, DispatchNamesGetAndPut) {
     V_BSTR(&arg) = SysAllocString(L"#0A0B0C");
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&arg, &named, 1, 1};
-    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr));
+    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                                   nullptr));
     VariantClear(&arg);
 
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr));
+    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                                   nullptr));
     ASSERT_EQ(VT_BSTR, V_VT(&result));
     EXPECT_STREQ(L"#0A0B0C", V_BSTR(&result));
     VariantClear(&result);
-    EXPECT_EQ(DISP_E_MEMBERNOTFOUND,
-              brisel->Invoke(2, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr));
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, brisel->Invoke(2, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                                                    &result, nullptr, nullptr));
 }
 
 TEST_F(EffectFixture, PresetsTitlesAndCapabilities) {
@@ -115,7 +113,10 @@ TEST_F(EffectFixture, PresetsTitlesAndCapabilities) {
         LONG index;
         HRESULT hr;
         const wchar_t* title;
-    } cases[] = {{-1, E_INVALIDARG, nullptr}, {0, S_OK, L"Leds"}, {1, S_OK, L"LiveScope"}, {2, E_INVALIDARG, nullptr}};
+    } cases[] = {{-1, E_INVALIDARG, nullptr},
+                 {0, S_OK, L"Leds"},
+                 {1, S_OK, L"LiveScope"},
+                 {2, E_INVALIDARG, nullptr}};
     for (const Case& c : cases) {
         BSTR title = nullptr;
         EXPECT_EQ(c.hr, effect->GetPresetTitle(c.index, &title)) << c.index;
@@ -150,8 +151,8 @@ TEST_F(EffectFixture, PresetsTitlesAndCapabilities) {
 }
 
 TEST_F(EffectFixture, InterfacesShareOneIdentity) {
-    const IID* iids[] = {&IID_IUnknown, &IID_IDispatch, &IID_IBrisel, &IID_IWMPEvents, &IID_IWMPEffects,
-                         &IID_IWMPEffects2};
+    const IID* iids[] = {&IID_IUnknown,   &IID_IDispatch,   &IID_IBrisel,
+                         &IID_IWMPEvents, &IID_IWMPEffects, &IID_IWMPEffects2};
     IUnknown* identity = nullptr;
     ASSERT_EQ(S_OK, effect->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)));
     for (const IID* iid : iids) {
@@ -244,8 +245,9 @@ void ReferenceBlur(std::vector<uint8_t>& p) {
     }
     for (int y = 0; y <= 284; ++y)
         for (int x = 0; x <= 379; ++x)
-            at(x, y) = static_cast<uint8_t>(
-                (at(x + 1, y) + at(x, y + 1) + at(x + 1, y + 1) + at(x + 2, y + 1) + at(x + 2, y + 2)) / 5);
+            at(x, y) = static_cast<uint8_t>((at(x + 1, y) + at(x, y + 1) + at(x + 1, y + 1) +
+                                             at(x + 2, y + 1) + at(x + 2, y + 2)) /
+                                            5);
 }
 
 TEST(LiveScope, BlurMatchesThePlainReference) {
@@ -289,7 +291,7 @@ TEST(LiveScope, FramePlotsBothChannelsInThePhaseColour) {
     EXPECT_EQ(255, palette[0].rgbBlue);
     EXPECT_EQ(32, palette[0].rgbRed);
     EXPECT_EQ(32, palette[0].rgbGreen);
-    EXPECT_EQ(0, palette[224].rgbRed);   // (224 + 32) mod 256
+    EXPECT_EQ(0, palette[224].rgbRed);  // (224 + 32) mod 256
     EXPECT_EQ(255, palette[223].rgbGreen);
 }
 
@@ -302,16 +304,20 @@ TEST(EffectCentre, ScaleShrinkAndCentre) {
         bool drawn;
         RECT centre;
     } cases[] = {
-        {147, 146, {0, 0, 400, 300}, true, {53, 4, 347, 296}},     // whole factor 2
-        {368, 127, {0, 0, 400, 300}, true, {16, 86, 384, 213}},    // factor 1
-        {368, 127, {0, 0, 200, 100}, true, {8, 18, 192, 81}},      // shrunk by 2
-        {257, 257, {0, 0, 258, 258}, true, {0, 0, 257, 257}},      // one pixel to spare: whole
-        {257, 257, {10, 20, 267, 277}, true, {74, 84, 202, 212}},  // as large as the rectangle: half
+        {147, 146, {0, 0, 400, 300}, true, {53, 4, 347, 296}},   // whole factor 2
+        {368, 127, {0, 0, 400, 300}, true, {16, 86, 384, 213}},  // factor 1
+        {368, 127, {0, 0, 200, 100}, true, {8, 18, 192, 81}},    // shrunk by 2
+        {257, 257, {0, 0, 258, 258}, true, {0, 0, 257, 257}},    // one pixel to spare: whole
+        {257,
+         257,
+         {10, 20, 267, 277},
+         true,
+         {74, 84, 202, 212}},  // as large as the rectangle: half
         {257, 257, {0, 0, 256, 256}, true, {64, 64, 192, 192}},
-        {0, 146, {0, 0, 400, 300}, false, {}},                     // no source
+        {0, 146, {0, 0, 400, 300}, false, {}},  // no source
         {147, 0, {0, 0, 400, 300}, false, {}},
-        {147, 146, {5, 5, 5, 300}, false, {}},                     // no width
-        {147, 146, {5, 5, 400, 4}, false, {}},                     // negative height
+        {147, 146, {5, 5, 5, 300}, false, {}},  // no width
+        {147, 146, {5, 5, 400, 4}, false, {}},  // negative height
     };
     for (const Case& c : cases) {
         RECT centre = {-1, -1, -1, -1};
@@ -344,14 +350,16 @@ TEST(Registrar, ModulePathRefusesACutPath) {
 TEST(Registrar, DeleteKeyTreeRemovesSubkeysAndRefusesAnEmptyPath) {
     const wchar_t* base = L"Software\\LumoraTests\\Tree";
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\LumoraTests\\Tree\\a\\b", 0,
-                                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\LumoraTests\\Tree\\a\\b", 0, nullptr,
+                              0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
     RegCloseKey(key);
     EXPECT_EQ(ERROR_INVALID_PARAMETER, DeleteKeyTree(HKEY_CURRENT_USER, L""));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, DeleteKeyTree(HKEY_CURRENT_USER, nullptr));
     EXPECT_EQ(ERROR_SUCCESS, DeleteKeyTree(HKEY_CURRENT_USER, base));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_CURRENT_USER, base, 0, KEY_READ, &key));
-    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\LumoraTests", 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\LumoraTests", 0, KEY_READ, &key));
     RegCloseKey(key);
     EXPECT_EQ(ERROR_SUCCESS, DeleteKeyTree(HKEY_CURRENT_USER, base));  // missing: nothing to do
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\LumoraTests");

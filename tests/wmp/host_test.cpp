@@ -55,7 +55,8 @@ bool WaitUntil(const std::function<bool()>& done, DWORD ms) {
 
 // The engine's main window of this process, or null.
 HWND EngineWindow() {
-    for (HWND w = FindWindowW(L"BRISEL_PLUGIN", nullptr); w; w = FindWindowExW(nullptr, w, L"BRISEL_PLUGIN", nullptr)) {
+    for (HWND w = FindWindowW(L"BRISEL_PLUGIN", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"BRISEL_PLUGIN", nullptr)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (pid == GetCurrentProcessId())
@@ -105,13 +106,15 @@ struct Player : ::testing::Test {
     void SetUp() override {
         library = LoadLibraryW(LibraryPath().c_str());
         ASSERT_NE(nullptr, library);
-        getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
+        getClassObject =
+            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
         canUnload = reinterpret_cast<CanUnloadFn>(GetProcAddress(library, "DllCanUnloadNow"));
         ASSERT_NE(nullptr, getClassObject);
         ASSERT_NE(nullptr, canUnload);
-        ASSERT_EQ(S_OK, getClassObject(CLSID_Brisel, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
-        window = MakeTestWindow(L"LumoraTestPlayer", PlainWindowProc, L"Player", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                420, 320, nullptr);
+        ASSERT_EQ(S_OK, getClassObject(CLSID_Brisel, IID_IClassFactory,
+                                       reinterpret_cast<void**>(&factory)));
+        window = MakeTestWindow(L"LumoraTestPlayer", PlainWindowProc, L"Player",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 420, 320, nullptr);
         ASSERT_NE(nullptr, window);
         memset(&levels, 0, sizeof(levels));
         for (int i = 0; i < 1024; ++i) {
@@ -129,7 +132,8 @@ struct Player : ::testing::Test {
     }
     IWMPEffects2* NewEffect() {
         IWMPEffects2* effect = nullptr;
-        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IWMPEffects2, reinterpret_cast<void**>(&effect)));
+        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IWMPEffects2,
+                                                reinterpret_cast<void**>(&effect)));
         return effect;
     }
 
@@ -147,8 +151,8 @@ TEST_F(Player, ClassFactoryAnswers) {
     EXPECT_EQ(nullptr, out);
     EXPECT_EQ(E_POINTER, getClassObject(CLSID_Brisel, IID_IClassFactory, nullptr));
     EXPECT_EQ(E_NOINTERFACE, getClassObject(CLSID_Brisel, IID_IWMPEffects, &out));
-    EXPECT_EQ(CLASS_E_NOAGGREGATION,
-              factory->CreateInstance(reinterpret_cast<IUnknown*>(factory), IID_IWMPEffects2, &out));
+    EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(reinterpret_cast<IUnknown*>(factory),
+                                                             IID_IWMPEffects2, &out));
     EXPECT_EQ(S_OK, canUnload());
     EXPECT_EQ(S_OK, factory->LockServer(TRUE));
     EXPECT_EQ(S_FALSE, canUnload());
@@ -233,7 +237,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(S_FALSE, canUnload());
     RECT preview;
     GetClientRect(PreviewWindow(), &preview);
-    ASSERT_EQ(147, preview.right);   // the Ring area
+    ASSERT_EQ(147, preview.right);  // the Ring area
     ASSERT_EQ(146, preview.bottom);
     Pump(300);
 
@@ -244,9 +248,11 @@ TEST_F(Player, WholeLifeWithTheEngine) {
         Canvas canvas(400, 300);
         RECT rect = {0, 0, 400, 300};
         EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
-        const RECT borders[] = {{0, 0, 400, 4}, {0, 296, 400, 300}, {0, 4, 53, 296}, {347, 4, 400, 296}};
+        const RECT borders[] = {
+            {0, 0, 400, 4}, {0, 296, 400, 300}, {0, 4, 53, 296}, {347, 4, 400, 296}};
         for (const RECT& b : borders)
-            EXPECT_EQ(0, canvas.Count(b, [](uint32_t c) { return c != 0; })) << "border " << b.left << "," << b.top;
+            EXPECT_EQ(0, canvas.Count(b, [](uint32_t c) { return c != 0; }))
+                << "border " << b.left << "," << b.top;
         const RECT centre = {53, 4, 347, 296};
         EXPECT_EQ(0, canvas.Count(centre, [](uint32_t c) { return c == Canvas::kUnpainted; }));
         EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
@@ -258,7 +264,8 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     RECT whole = {0, 0, 380, 285};
     levels.state = 0;
     EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
-    EXPECT_EQ(0, scope.Count(whole, [](uint32_t c) { return (c & 0xFF) != 0xFF; })) << "not the blue palette: " << std::hex << scope.At(0, 0) << " " << scope.At(190, 142);
+    EXPECT_EQ(0, scope.Count(whole, [](uint32_t c) { return (c & 0xFF) != 0xFF; }))
+        << "not the blue palette: " << std::hex << scope.At(0, 0) << " " << scope.At(190, 142);
     std::vector<uint32_t> first = scope.Copy();
     EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
     EXPECT_TRUE(first != scope.Copy()) << "a playing track scrolls";
@@ -308,13 +315,14 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     EXPECT_EQ(0u, canvas.At(0, 0));  // black border, not the blue scope
     EXPECT_EQ(S_OK, second->Destroy());
     Pump(200);
-    EXPECT_NE(nullptr, EngineWindow());  // the first instance owns it
+    EXPECT_NE(nullptr, EngineWindow());      // the first instance owns it
     EXPECT_EQ(S_OK, first->Create(window));  // again on the same instance
     EXPECT_EQ(S_OK, first->Destroy());
     EXPECT_EQ(nullptr, EngineWindow());
     // The list is empty again: a new Create owns a new engine.
     ASSERT_EQ(S_OK, second->Create(window));
-    EXPECT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "the instance was listed twice";
+    EXPECT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000))
+        << "the instance was listed twice";
     EXPECT_EQ(S_OK, second->Destroy());
     EXPECT_EQ(nullptr, EngineWindow());
     EXPECT_EQ(0u, first->Release());
@@ -327,7 +335,8 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
 // bits 0, 1 and 3 inverted by the port.
 unsigned PortOutputs() {
     DWORD base = 888, type = 0, size = sizeof base;
-    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base, &size) ||
+    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base,
+                     &size) ||
         type != REG_DWORD)
         base = 888;
     const unsigned data = SimPortRead(static_cast<uint16_t>(base));
@@ -340,7 +349,8 @@ unsigned PortOutputs() {
 void FillLevels(TimedLevel& levels, bool loud) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 1024; ++i)
-            levels.waveform[c][i] = static_cast<unsigned char>(loud ? ((i / 64) % 2 ? 255 : 0) : 128);
+            levels.waveform[c][i] =
+                static_cast<unsigned char>(loud ? ((i / 64) % 2 ? 255 : 0) : 128);
     levels.state = 0;
 }
 
@@ -353,7 +363,8 @@ TEST_F(Player, TheSoundReachesThePortAndClicksTheSpectrum) {
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"plugin", 0));  // the LPT port
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 1));   // the Music tab
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Vis", 1));
-    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kWmpKey, L"SrcLine", L"Plugin -> Windows Media Player"));
+    ASSERT_TRUE(
+        SetRegString(HKEY_CURRENT_USER, kWmpKey, L"SrcLine", L"Plugin -> Windows Media Player"));
     IWMPEffects2* effect = NewEffect();
     ASSERT_NE(nullptr, effect);
     ASSERT_EQ(S_OK, effect->Create(window));
@@ -383,12 +394,14 @@ TEST_F(Player, TheSoundReachesThePortAndClicksTheSpectrum) {
     EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &rect));
     EXPECT_EQ(0u, scope.At(0, 0));
     EXPECT_EQ(0u, scope.At(10, 150));  // left of the picture (it starts at 16)
-    EXPECT_EQ(0, scope.Count({16, 86, 384, 213}, [](uint32_t c) { return c == Canvas::kUnpainted; }));
+    EXPECT_EQ(0,
+              scope.Count({16, 86, 384, 213}, [](uint32_t c) { return c == Canvas::kUnpainted; }));
 
     // A left click in the effect's window goes to the spectrum window: the
     // display mode steps from 1 to 2 and is saved when the engine ends.
     LRESULT result = 5;
-    EXPECT_EQ(S_FALSE, effect->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), &result));
+    EXPECT_EQ(S_FALSE,
+              effect->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), &result));
     EXPECT_EQ(0, result);
     Pump(300);
     EXPECT_EQ(S_OK, effect->Destroy());

@@ -21,7 +21,8 @@ const wchar_t kClassKey[] = L"CLSID\\{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}";
 const wchar_t kServerKey[] = L"CLSID\\{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}\\InprocServer32";
 const wchar_t kEffectsKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects";
 const wchar_t kEffectKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel";
-const wchar_t kPropertiesKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel\\Properties";
+const wchar_t kPropertiesKey[] =
+    L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel\\Properties";
 
 UINT g_changeMessage = 0;
 volatile LONG g_changes = 0;
@@ -45,7 +46,8 @@ DWORD RunRegsvr32(const std::wstring& arguments) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
         return 0xFFFFFFFF;
     DWORD code = 0xFFFFFFFF;
     for (int i = 0; i < 3000; ++i) {
@@ -96,8 +98,8 @@ DWORD SubkeyCount(HKEY root, const wchar_t* path) {
     DWORD count = 0xFFFFFFFF;
     if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return count;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr);
     RegCloseKey(key);
     return count;
 }
@@ -105,13 +107,15 @@ DWORD SubkeyCount(HKEY root, const wchar_t* path) {
 TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
     g_changeMessage = RegisterWindowMessageW(L"WMPlayer_PluginAddRemove");
     ASSERT_NE(0u, g_changeMessage);
-    HWND listener = MakeTestWindow(L"LumoraPluginListener", ListenerProc, L"Listener", WS_OVERLAPPED, 100, 100, nullptr);
+    HWND listener = MakeTestWindow(L"LumoraPluginListener", ListenerProc, L"Listener",
+                                   WS_OVERLAPPED, 100, 100, nullptr);
     ASSERT_NE(nullptr, listener);
     const std::wstring path = LibraryPath();
 
     // A stale entry under the effect's key goes when it is replaced.
     ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, kEffectKey, L"Stale", L"old"));
-    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel\\Old",
+    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE,
+                             L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel\\Old",
                              L"x", L"y"));
 
     const LONG before = g_changes;
@@ -128,7 +132,8 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
         {HKEY_CLASSES_ROOT, kServerKey, L"ThreadingModel", L"Apartment"},
         {HKEY_LOCAL_MACHINE, kPropertiesKey, L"classid", L"{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}"},
         {HKEY_LOCAL_MACHINE, kPropertiesKey, L"name", L"res://vis_brisel.dll/RT_STRING/#401"},
-        {HKEY_LOCAL_MACHINE, kPropertiesKey, L"description", L"res://vis_brisel.dll/RT_STRING/#405"},
+        {HKEY_LOCAL_MACHINE, kPropertiesKey, L"description",
+         L"res://vis_brisel.dll/RT_STRING/#405"},
         {HKEY_LOCAL_MACHINE, kEffectKey, L"Stale", L"(missing)"},
     };
     for (int pass = 0; pass < 2; ++pass) {
@@ -136,10 +141,11 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
             const std::wstring got = Value(e.root, e.path, e.name);
             EXPECT_EQ(0, lstrcmpiW(e.value.c_str(), got.c_str()))
                 << "pass " << pass << " " << std::string(e.path, e.path + wcslen(e.path)) << " "
-                << (e.name ? std::string(e.name, e.name + wcslen(e.name)) : std::string("(default)"));
+                << (e.name ? std::string(e.name, e.name + wcslen(e.name))
+                           : std::string("(default)"));
         }
-        EXPECT_EQ(1u, SubkeyCount(HKEY_CLASSES_ROOT, kClassKey));          // InprocServer32 only
-        EXPECT_EQ(1u, SubkeyCount(HKEY_LOCAL_MACHINE, kEffectKey));        // Properties only
+        EXPECT_EQ(1u, SubkeyCount(HKEY_CLASSES_ROOT, kClassKey));    // InprocServer32 only
+        EXPECT_EQ(1u, SubkeyCount(HKEY_LOCAL_MACHINE, kEffectKey));  // Properties only
         if (pass == 0) {
             // Registering again leaves one of each.
             const LONG now = g_changes;

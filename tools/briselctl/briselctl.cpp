@@ -112,7 +112,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         PostMessageW(window, WM_COMMAND, kExitCommand, 0);
         if (!WaitUntilGone(ms)) {
-            printf("briselctl: the engine window is still there after %lu ms\n", static_cast<unsigned long>(ms));
+            printf("briselctl: the engine window is still there after %lu ms\n",
+                   static_cast<unsigned long>(ms));
             return 1;
         }
         printf("briselctl: the engine closed its window\n");

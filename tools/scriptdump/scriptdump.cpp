@@ -63,7 +63,7 @@ const char* ReadScript(const wchar_t* path, LetMemoryStream& memory) {
     return failure;
 }
 
-} // namespace
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {

@@ -51,6 +51,7 @@ public:
     void SetRunLedCount(uint32_t) override {}
     void RestoreLedCount() override {}
     void ShowBits(uint32_t) override {}
+
 private:
     uint32_t vis = 0;
 };
@@ -63,8 +64,10 @@ public:
         QueryPerformanceFrequency(&frequency);
     }
     void Write(uint32_t word) override {
-        if (stopped) return;
-        if (inner) inner->Write(word);
+        if (stopped)
+            return;
+        if (inner)
+            inner->Write(word);
         if (vclock) {
             uint64_t now = vclock->ElapsedMs();
             if (!haveFirst) {
@@ -84,21 +87,29 @@ public:
                 firstCount = c;
                 haveFirst = true;
             }
-            double ms = (double)(c.QuadPart - firstCount.QuadPart) * 1000.0 / (double)frequency.QuadPart;
+            double ms =
+                (double)(c.QuadPart - firstCount.QuadPart) * 1000.0 / (double)frequency.QuadPart;
             printf("%.3f %08X\n", ms, (unsigned)word);
         }
         fflush(stdout);
         ++outputs;
-        if (opt.maxOutputs && outputs >= opt.maxOutputs) StopKernel();
+        if (opt.maxOutputs && outputs >= opt.maxOutputs)
+            StopKernel();
     }
     uint32_t WaitRaw() override { return inner ? inner->WaitRaw() : 0; }
     uint32_t WaitReady() override { return inner ? inner->WaitReady() : 0; }
     bool GetInput(uint32_t i) override { return inner ? inner->GetInput(i) : false; }
     bool GetOutputBit(uint32_t i) override { return inner ? inner->GetOutputBit(i) : false; }
     bool GetPin(uint32_t pin) override { return inner ? inner->GetPin(pin) : false; }
-    void SetBase(uint32_t base) override { if (inner) inner->SetBase(base); }
+    void SetBase(uint32_t base) override {
+        if (inner)
+            inner->SetBase(base);
+    }
     bool SetWidth(uint32_t width) override { return inner ? inner->SetWidth(width) : true; }
-    void RawStop(uint32_t mode) override { if (inner) inner->RawStop(mode); }
+    void RawStop(uint32_t mode) override {
+        if (inner)
+            inner->RawStop(mode);
+    }
 
     // Asks the kernel to end the run, as the Stop button does (without
     // waiting: this may run on the kernel thread).
@@ -145,20 +156,23 @@ void OnIdle(void* context, uint32_t) {
 }
 
 bool ParseNumber(const wchar_t* text, uint64_t* out) {
-    if (!text || !*text) return false;
+    if (!text || !*text)
+        return false;
     wchar_t* end = nullptr;
     unsigned long long v = wcstoull(text, &end, 10);
-    if (!end || *end) return false;
+    if (!end || *end)
+        return false;
     *out = v;
     return true;
 }
 
 int Usage() {
-    fprintf(stderr, "usage: scriptrun [--seed N] [--max-outputs N] [--max-ms N] [--real-time] FILE\n");
+    fprintf(stderr,
+            "usage: scriptrun [--seed N] [--max-outputs N] [--max-ms N] [--real-time] FILE\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     Options opt;
@@ -169,7 +183,8 @@ int wmain(int argc, wchar_t** argv) {
             opt.realTime = true;
         } else if (wcscmp(a, L"--seed") == 0 || wcscmp(a, L"--max-outputs") == 0 ||
                    wcscmp(a, L"--max-ms") == 0) {
-            if (i + 1 >= argc || !ParseNumber(argv[i + 1], &n)) return Usage();
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], &n))
+                return Usage();
             if (a[2] == L's') {
                 opt.seed = (uint32_t)n;
                 opt.haveSeed = true;
@@ -187,7 +202,8 @@ int wmain(int argc, wchar_t** argv) {
             return Usage();
         }
     }
-    if (!opt.file) return Usage();
+    if (!opt.file)
+        return Usage();
 
     static LptKernel kernel;
     PrintShell shell;
@@ -198,7 +214,8 @@ int wmain(int argc, wchar_t** argv) {
         InitIO(0, nullptr);
         kernel.port.SetWidth(12);
     }
-    PrintPort port(&kernel, opt.realTime ? &realPort : nullptr, opt.realTime ? nullptr : &vclock, opt);
+    PrintPort port(&kernel, opt.realTime ? &realPort : nullptr, opt.realTime ? nullptr : &vclock,
+                   opt);
     IdleContext idle = {&kernel, &port, &vclock, opt.maxMs};
     if (!opt.realTime) {
         vclock.SetIdleHook(OnIdle, &idle);
@@ -209,7 +226,8 @@ int wmain(int argc, wchar_t** argv) {
 
     const DWORD t0 = GetTickCount();
     uint32_t started = kernel.Start(opt.file);
-    if (started != 0) return 1;
+    if (started != 0)
+        return 1;
 
     if (opt.realTime && opt.maxMs) {
         // Stop the run once the limit has passed since it started.
@@ -222,6 +240,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     kernel.Wait();
     kernel.Terminate(1);
-    if (opt.realTime) ReleaseIO();
+    if (opt.realTime)
+        ReleaseIO();
     return 0;
 }
