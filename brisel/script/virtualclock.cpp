@@ -24,17 +24,7 @@ int64_t SignedTicks(int64_t ms) { return ms * kTicksPerMs; }
 
 }  // namespace
 
-VirtualClock::VirtualClock()
-    : now(0),
-      mono(kMonoStart),
-      monoStart(kMonoStart),
-      seed(1),
-      periods(0),
-      idle(nullptr),
-      idleContext(nullptr),
-      jumpCount(0) {
-    SetLocalTime(DefaultStart());
-}
+VirtualClock::VirtualClock() : VirtualClock(DefaultStart()) {}
 
 VirtualClock::VirtualClock(const SYSTEMTIME& st)
     : now(0),

@@ -124,17 +124,7 @@ DWORD WINAPI WinampHost::RenderThread(void* self) {
     return 0;
 }
 
-void WinampHost::Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
-}
+void WinampHost::Pump(DWORD ms) { PumpFor(ms); }
 
 LRESULT CALLBACK WinampHost::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     WinampHost* host = reinterpret_cast<WinampHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));

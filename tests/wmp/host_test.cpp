@@ -19,6 +19,7 @@
 #include "briselids.h"
 #include "canvas.h"
 #include "fakecore.h"
+#include "playerfolder.h"
 #include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
@@ -31,17 +32,7 @@ const wchar_t kWmpKey[] = L"SOFTWARE\\kelbor\\brisel\\WMP";
 typedef HRESULT(WINAPI* GetClassObjectFn)(REFCLSID, REFIID, void**);
 typedef HRESULT(WINAPI* CanUnloadFn)();
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
-}
+void Pump(DWORD ms) { PumpFor(ms); }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD ms) {
     const DWORD start = GetTickCount();
@@ -330,19 +321,6 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     EXPECT_EQ(S_OK, canUnload());
 }
 
-// The simulated port's 12 outputs at the engine's base address (888 unless
-// set): the data register and the low four bits of the control register,
-// bits 0, 1 and 3 inverted by the port.
-unsigned PortOutputs() {
-    DWORD base = 888, type = 0, size = sizeof base;
-    if (!GetRegValue(HKEY_LOCAL_MACHINE, L"Software\\Qeltor\\LPT_port", L"addr", &type, &base,
-                     &size) ||
-        type != REG_DWORD)
-        base = 888;
-    const unsigned data = SimPortRead(static_cast<uint16_t>(base));
-    const unsigned control = SimPortRead(static_cast<uint16_t>(base + 2));
-    return data | (((control ^ 0x0B) & 0x0F) << 8);
-}
 
 // A loud waveform: a full-scale square wave of 64 samples a half period (a
 // low tone, where the LED bars sit); silence is 128 everywhere.
