@@ -225,14 +225,34 @@ TEST_F(Aimp2Player, RenderWithoutData) {
 class Aimp2Engine : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        s_failure = "";
         StagedLibrary() = StagePlayerFolder(L"PlugIns");
+        const DWORD stageError = GetLastError();
         SHDeleteKeyW(HKEY_CURRENT_USER, kAimpKey);
         s_aimp = new Aimp2Host;
-        if (StagedLibrary().empty() || !s_aimp->Load(StagedLibrary()))
+        if (StagedLibrary().empty()) {
+            s_failure = "the player's folder could not be staged (error " +
+                        std::to_string(stageError) + ")";
             return;
+        }
+        if (!s_aimp->Load(StagedLibrary())) {
+            s_failure = "the staged library did not load or has no AIMP_QueryVisual (error " +
+                        std::to_string(GetLastError()) + ")";
+            return;
+        }
         s_plugin = s_aimp->Query();
-        if (s_plugin && s_plugin->table->Initialize(s_plugin) == 1)
-            s_window = WaitForEngineWindow();
+        if (!s_plugin) {
+            s_failure = "AIMP_QueryVisual gave no object";
+            return;
+        }
+        const BOOL started = s_plugin->table->Initialize(s_plugin);
+        if (started != 1) {
+            s_failure = "Initialize refused the engine (" + std::to_string(started) + ")";
+            return;
+        }
+        s_window = WaitForEngineWindow();
+        if (!s_window)
+            s_failure = "Initialize succeeded but no engine window appeared";
     }
     static void TearDownTestSuite() {
         if (s_plugin)
@@ -243,7 +263,7 @@ protected:
         s_window = nullptr;
         SHDeleteKeyW(HKEY_CURRENT_USER, kAimpKey);
     }
-    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine"; }
+    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine: " << s_failure; }
 
     // Lit segments of the picture's frame in a 150 x 60 display (frame k
     // has k + 1).
@@ -259,11 +279,14 @@ protected:
     static Aimp2Host* s_aimp;
     static AimpPluginObject* s_plugin;
     static HWND s_window;
+    // Which step of SetUpTestSuite gave no engine, and why.
+    static std::string s_failure;
 };
 
 Aimp2Host* Aimp2Engine::s_aimp = nullptr;
 AimpPluginObject* Aimp2Engine::s_plugin = nullptr;
 HWND Aimp2Engine::s_window = nullptr;
+std::string Aimp2Engine::s_failure;
 
 // The small display shows a frame of the picture with the window-state
 // mark (window shown) below it.
