@@ -2,7 +2,7 @@
 # and one persistent wineserver for the caller's run (stopped by wine_env_stop).
 build=${LUMORA_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}
 export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LANG=en_US.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "setup: making the Wine prefix $WINEPREFIX"

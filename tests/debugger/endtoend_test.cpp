@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <set>
@@ -22,6 +23,23 @@
 #include "testfiles.h"
 
 namespace {
+
+// How many processes of the prefix run the program named exe. Counted from a
+// process snapshot rather than from the job, which under Wine may also hold
+// Wine's own helper programs.
+unsigned ProcessesNamed(const wchar_t* exe) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return 0;
+    unsigned n = 0;
+    PROCESSENTRY32W e = {};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Process32FirstW(snap, &e); ok; ok = Process32NextW(snap, &e))
+        if (lstrcmpiW(e.szExeFile, exe) == 0)
+            ++n;
+    CloseHandle(snap);
+    return n;
+}
 
 // Every process of the test runs in one job: the engine, the debugger the
 // test starts and anything either of them starts. At the end, passed or
@@ -245,7 +263,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
         20000));
     PumpFor(500);  // the attach
     // Two processes run: the engine and the test's debugger.
-    EXPECT_EQ(2u, job.Active()) << "the engine started a program";
+    EXPECT_EQ(1u, ProcessesNamed(L"brisel_dw.exe")) << "the engine started a debugger";
 
     // Type a script (UTF-16, its mark first) and save it under a new name.
     const wchar_t text[] =
@@ -271,7 +289,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     EXPECT_TRUE(values.count(1) && values.count(2) && values.count(4) && values.count(8));
     // The test's debugger stays: the engine started none of its own.
     ASSERT_FALSE(debugger.Ended(0)) << "the test's debugger ended";
-    ASSERT_EQ(2u, job.Active()) << "the engine started a program";
+    ASSERT_EQ(1u, ProcessesNamed(L"brisel_dw.exe")) << "the engine started a debugger";
 
     // The line mark follows the running script.
     std::set<int> seen;

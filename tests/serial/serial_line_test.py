@@ -379,7 +379,10 @@ def case_hang_up():
     r, data, _ = with_line(21, steps, on_sync=[lambda l: (wait_bytes(l, 2), settle(l, 0.2), l.hang_up())])
     expect(data == byte_packet(1, 1) + byte_packet(2, 1), data.hex(" "))
     expect(r.code == 0 and r.steps[-1] == "done", r.steps)
-    expect(r.traced("COM21: Write fail"), r.traces)
+    # The plug-in notices the lost line at its next write or at its next idle
+    # check of the line's errors, whichever comes first.
+    expect(r.traced("COM21: Write fail") or r.traced("COM21: _IdleActivity ClearCommError fail"),
+           r.traces)
     expect(r.step("join").startswith("join 1"), r.steps)
     for v in (3, 4, 5):
         expect(r.step("set %d" % v) == "set %d 0" % v, r.steps)
