@@ -8,7 +8,7 @@
 #include "localized.h"
 #include "page_music.h"
 #include "portexports.h"
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 #include "tmessager.h"
 #include "trace.h"
 #include "windowmessages.h"

@@ -12,7 +12,7 @@
 #include "page_settings.h"
 #include "pagehost.h"
 #include "settings.h"
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 #include "trace.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "page_settings.h"
 #include "pagehost.h"
 #include "settings.h"
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 #include "trace.h"
 
 const wchar_t* const kTabCaptions[kTabCount] = {L"Play", L"Music", L"Manual", L"Pins", L"Settings"};

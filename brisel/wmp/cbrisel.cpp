@@ -13,7 +13,7 @@
 #include "mainobject.h"
 #include "playerdata.h"
 #include "propertydialog.h"
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 
 volatile uint32_t g_WmpRenderCount = 0;
 volatile BOOL g_WmpRenderRequired = FALSE;

@@ -12,7 +12,7 @@
 #include "kbsources.h"
 #include "kbwavein.h"
 #include "letlock.h"
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 #include "testhost.h"
 #include "testwindow.h"
 #include "windowmessages.h"

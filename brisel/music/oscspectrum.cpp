@@ -1,7 +1,7 @@
 // The spectrum window: class, placement and window procedure. The picture
 // itself (DIB section, palette, memory DC) is the analysis state's, built by
 // CreateMusicPicture under the engine lock.
-#include "spectrumwindow.h"
+#include "oscspectrum.h"
 
 #include <commctrl.h>
 #include <stdio.h>
