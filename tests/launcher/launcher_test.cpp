@@ -101,6 +101,31 @@ TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
     EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
 }
 
+// The engine gets the launcher's own show code: a shortcut set to start
+// minimised or maximised starts the engine so; without one the program's
+// default (SW_SHOWDEFAULT) goes on.
+TEST(EngineEntry, GetsTheShowCodeOfTheShortcut) {
+    const struct {
+        const char* name;
+        int show;
+        const wchar_t* passed;
+    } cases[] = {
+        {"minimised", SW_SHOWMINNOACTIVE, L"7"},
+        {"maximised", SW_SHOWMAXIMIZED, L"3"},
+        {"normal window", SW_SHOWNORMAL, L"1"},
+        {"no show code", kNoShowCode, L"10"},
+    };
+    const std::wstring folder =
+        MakeTestFolder(L"show", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW((folder + L"engine-show.txt").c_str());
+        Launched launcher(folder + L"brisel.exe", L"", folder, c.show);
+        EXPECT_EQ(42u, launcher.Exit());
+        EXPECT_EQ(c.passed, ReadWide(folder + L"engine-show.txt"));
+    }
+}
+
 // brisel.dll is the second name: found alone, or after a vis_brisel.dll
 // without the entry export (which is freed again).
 TEST(EngineEntry, FoundAsBriselDll) {
