@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launched.h"
+#include "searchwatch.h"
 #include "testfiles.h"
 
 namespace {
@@ -194,4 +195,25 @@ TEST(LoadError, TheCurrentFolderIsNotSearched) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(1u, launcher.Exit());
     EXPECT_FALSE(FileExists(current + L"engine-called.txt"));
+}
+
+// Before it loads the engine the launcher asks the system to take the
+// current folder out of the library search (an empty library folder), so
+// that a library planted in the current folder of the elevated launcher is
+// never loaded. Seen with the test as the launcher's debugger, so it is
+// checked whether or not this system honours the request.
+TEST(LibrarySearch, TheCurrentFolderIsDroppedBeforeTheEngineLoads) {
+    const std::wstring folder = MakeTestFolder(
+        L"search_request", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring current = MakeTestFolder(L"search_current", {});
+    const SearchRequest request =
+        WatchLibrarySearch(folder + L"brisel.exe", current, folder + L"vis_brisel.dll");
+    ASSERT_TRUE(request.started);
+    ASSERT_TRUE(request.watched) << "no breakpoint on SetDllDirectoryW in the launcher";
+    EXPECT_TRUE(request.called);
+    EXPECT_FALSE(request.nullArgument);
+    EXPECT_EQ(L"", request.argument);
+    EXPECT_TRUE(request.engineLoaded);
+    EXPECT_TRUE(request.beforeEngine);
+    EXPECT_EQ(42u, request.exitCode);
 }
