@@ -1,9 +1,10 @@
 // The main window made by CreateMainWindow and driven by its messages and
 // commands: its layout for every LED area with the preview on and off, the
 // menu states after Hide, Show, colour, area and language, the area cycle,
-// a dropped file, the script state, the banner's colour and text read back
-// from its pixels, the kernel reports, the output failure and the raw
-// plug-in's errors, and the tray window's messages.
+// a dropped file, the script state, a script's music statement, the banner's
+// colour and text read back from its pixels, the kernel reports, the output
+// failure, the raw plug-in's errors and its reopen dropped by the shutdown,
+// and the tray window's messages.
 #include "window_fixture.h"
 
 #include <commctrl.h>
@@ -460,21 +461,6 @@ TEST_F(MainWindowTest, OutputFailureShowsItsReasonInLightRed) {
     ReleaseIO();
 }
 
-// The text of a file, or empty.
-std::string ReadText(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::string();
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
-
 // Settings applied to the raw output plug-in leave a reopen pending (timer
 // 215) while the plug-in's thread ends. A shutdown begun then must not open
 // the plug-in again: the pending reopen goes with the start of the shutdown.
@@ -502,7 +488,7 @@ TEST_F(MainWindowTest, AShutdownDropsAPendingReopenOfTheRawPlugin) {
         Sleep(10);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }, 20000));
 
-    const std::string calls = ReadText(log);
+    const std::string calls = ReadWholeFile(log);
     const size_t setup = calls.find(" RAW_Setup ");
     ASSERT_NE(std::string::npos, setup) << calls;
     EXPECT_EQ(std::string::npos, calls.find(" RAW_Start ", setup)) << calls;

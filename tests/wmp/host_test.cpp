@@ -3,8 +3,9 @@
 // the core (a stand-in with its connection point) handed over with
 // SetCore, the titles and presets read, Create with the player's window
 // (the engine starts: its window appears), renders into a DIB in both
-// presets while playing and paused, the property page, Destroy (the engine
-// goes), SetCore(NULL), Release and DllCanUnloadNow.
+// presets while playing and paused, windowed renders that give the player
+// window's DC back, the property page, Destroy (the engine goes),
+// SetCore(NULL), Release and DllCanUnloadNow.
 #include <gtest/gtest.h>
 
 #include <windows.h>
