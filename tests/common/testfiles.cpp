@@ -38,6 +38,21 @@ bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n) {
     return ok;
 }
 
+std::string ReadWholeFile(const std::wstring& path) {
+    std::string all;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return all;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        all.append(buffer, got);
+    CloseHandle(f);
+    return all;
+}
+
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

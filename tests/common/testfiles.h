@@ -1,6 +1,6 @@
 // The running program's folder, a folder of the program's own beside it,
-// file names of the program's own in the temporary folder, writing a whole
-// file, and the removal of a folder a test made.
+// file names of the program's own in the temporary folder, writing and
+// reading a whole file, and the removal of a folder a test made.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,10 @@ std::wstring TempPath(const std::wstring& stem, const std::wstring& ending);
 // Writes the n bytes to path, creating the file or emptying it first. False
 // when the file cannot be opened or not all bytes were written.
 bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n);
+
+// The bytes of the file at path (read while others may still write it);
+// empty when it does not exist.
+std::string ReadWholeFile(const std::wstring& path);
 
 // True when a file or folder is at path.
 bool FileExists(const std::wstring& path);

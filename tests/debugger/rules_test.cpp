@@ -57,6 +57,8 @@ TEST(ScrollTarget, CurrentLineComesIntoView) {
         {"on the page, top row", 11, 99, 10, 20, 0},
         {"on the page, middle", 20, 99, 10, 20, 0},
         {"below the page goes to the third row", 40, 99, 10, 20, 27},
+        {"line P + V, the last the rule leaves alone", 29, 99, 10, 20, 0},
+        {"line P + V + 1, the page's last row, goes to the third row", 30, 99, 10, 20, 17},
         {"just below the last row", 31, 99, 10, 20, 18},
         {"one line above the top row", 10, 99, 10, 20, -10},
         {"far above goes to the middle", 30, 99, 50, 20, -30},

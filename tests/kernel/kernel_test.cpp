@@ -429,6 +429,23 @@ TEST_F(KernelThread, ForcedEndRunsTheEndSteps) {
     ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
 }
 
+// Stop waits for a slow end with growing waits (50 ms, then 50 ms longer
+// each time, about 6.8 s in all): a run whose end takes 1.5 s (an output
+// device slow to stop) ends by itself, not by force.
+TEST_F(KernelThread, StopWaitsForAnEndThatTakesOneAndAHalfSeconds) {
+    ASSERT_EQ(0u, kernel->Start(Script("on\nsleep 10000\noff\n")));
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 1; }));
+    port.rawStopMs = 1500;
+    const DWORD start = GetTickCount();
+    kernel->Stop();
+    const DWORD spent = GetTickCount() - start;
+    EXPECT_EQ(0u, kernel->forcedEnd);
+    EXPECT_EQ(0u, kernel->alive);
+    // The thread's own last message (a forced end does not post it).
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
+    printf("Stop waited %lu ms for an end of 1500 ms\n", static_cast<unsigned long>(spent));
+}
+
 TEST_F(KernelThread, AChangeWhoseWakeUpWasLostIsSeenOnTheNextTimeOut) {
     // The control side's signal can be swallowed by the kernel's own reset;
     // here the state changes with no signal at all.

@@ -71,10 +71,14 @@ std::wstring MessageBoxText(HWND box) {
 }
 
 Launched::Launched(const std::wstring& exe, const std::wstring& args,
-                   const std::wstring& currentFolder) {
+                   const std::wstring& currentFolder, int showCode) {
     std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    if (showCode != kNoShowCode) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCode);
+    }
     started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                              currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
                              &process) != 0;

@@ -28,10 +28,14 @@ std::wstring WaitForFile(const std::wstring& path);
 std::wstring MessageBoxText(HWND box);
 
 // A program started with its quoted path, the arguments and a current
-// folder (empty: the test's). Ended by force when still running at the end.
+// folder (empty: the test's), and the show code a shortcut hands over
+// (kNoShowCode: none, the program's own default). Ended by force when still
+// running at the end.
+const int kNoShowCode = -1;
 class Launched {
 public:
-    Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder);
+    Launched(const std::wstring& exe, const std::wstring& args, const std::wstring& currentFolder,
+             int showCode = kNoShowCode);
     ~Launched();
     // The exit code; 0xFFFFFFFF when it did not end within waitMs.
     DWORD Exit(DWORD waitMs = 20000);

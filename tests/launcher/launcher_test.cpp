@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launched.h"
+#include "searchwatch.h"
 #include "testfiles.h"
 
 namespace {
@@ -101,6 +102,31 @@ TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
     EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
 }
 
+// The engine gets the launcher's own show code: a shortcut set to start
+// minimised or maximised starts the engine so; without one the program's
+// default (SW_SHOWDEFAULT) goes on.
+TEST(EngineEntry, GetsTheShowCodeOfTheShortcut) {
+    const struct {
+        const char* name;
+        int show;
+        const wchar_t* passed;
+    } cases[] = {
+        {"minimised", SW_SHOWMINNOACTIVE, L"7"},
+        {"maximised", SW_SHOWMAXIMIZED, L"3"},
+        {"normal window", SW_SHOWNORMAL, L"1"},
+        {"no show code", kNoShowCode, L"10"},
+    };
+    const std::wstring folder =
+        MakeTestFolder(L"show", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW((folder + L"engine-show.txt").c_str());
+        Launched launcher(folder + L"brisel.exe", L"", folder, c.show);
+        EXPECT_EQ(42u, launcher.Exit());
+        EXPECT_EQ(c.passed, ReadWide(folder + L"engine-show.txt"));
+    }
+}
+
 // brisel.dll is the second name: found alone, or after a vis_brisel.dll
 // without the entry export (which is freed again).
 TEST(EngineEntry, FoundAsBriselDll) {
@@ -169,4 +195,25 @@ TEST(LoadError, TheCurrentFolderIsNotSearched) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(1u, launcher.Exit());
     EXPECT_FALSE(FileExists(current + L"engine-called.txt"));
+}
+
+// Before it loads the engine the launcher asks the system to take the
+// current folder out of the library search (an empty library folder), so
+// that a library planted in the current folder of the elevated launcher is
+// never loaded. Seen with the test as the launcher's debugger, so it is
+// checked whether or not this system honours the request.
+TEST(LibrarySearch, TheCurrentFolderIsDroppedBeforeTheEngineLoads) {
+    const std::wstring folder = MakeTestFolder(
+        L"search_request", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
+    const std::wstring current = MakeTestFolder(L"search_current", {});
+    const SearchRequest request =
+        WatchLibrarySearch(folder + L"brisel.exe", current, folder + L"vis_brisel.dll");
+    ASSERT_TRUE(request.started);
+    ASSERT_TRUE(request.watched) << "no breakpoint on SetDllDirectoryW in the launcher";
+    EXPECT_TRUE(request.called);
+    EXPECT_FALSE(request.nullArgument);
+    EXPECT_EQ(L"", request.argument);
+    EXPECT_TRUE(request.engineLoaded);
+    EXPECT_TRUE(request.beforeEngine);
+    EXPECT_EQ(42u, request.exitCode);
 }

@@ -70,17 +70,7 @@ inline void OpenPortOfThePrefix(const wchar_t* key) {
 // The lines of a text file (empty when it does not exist).
 inline std::vector<std::string> ReadLines(const std::wstring& path) {
     std::vector<std::string> lines;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return lines;
-    std::string all;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        all.append(buffer, got);
-    CloseHandle(file);
+    const std::string all = ReadWholeFile(path);
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);

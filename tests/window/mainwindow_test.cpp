@@ -1,9 +1,10 @@
 // The main window made by CreateMainWindow and driven by its messages and
 // commands: its layout for every LED area with the preview on and off, the
 // menu states after Hide, Show, colour, area and language, the area cycle,
-// a dropped file, the script state, the banner's colour and text read back
-// from its pixels, the kernel reports, the output failure and the raw
-// plug-in's errors, and the tray window's messages.
+// a dropped file, the script state, a script's music statement, the banner's
+// colour and text read back from its pixels, the kernel reports, the output
+// failure, the raw plug-in's errors and its reopen dropped by the shutdown,
+// and the tray window's messages.
 #include "window_fixture.h"
 
 #include <commctrl.h>
@@ -14,8 +15,13 @@
 #include "ids_tabs.h"
 #include "kernelstatus.h"
 #include "letstream.h"
+#include "oscspectrum.h"
+#include "portaccess.h"
+#include "quietport.h"
 #include "settings.h"
+#include "shutdown.h"
 #include "tabs.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "tmessager.h"
 #include "tray.h"
@@ -316,6 +322,41 @@ TEST_F(MainWindowTest, ScriptStateSetsThePlayPageBoxes) {
     }
 }
 
+// A script's music statement (cmd enable_music) reaches the window as the
+// kernel posts it, the on/off in lParam: 1 shows the music display for the
+// script, 0 takes it away again. The kernel writes to a port that takes
+// every word.
+TEST_F(MainWindowTest, TheScriptsMusicStatementSwitchesTheDisplay) {
+    struct AnyPort : QuietKernelPort {
+        void Write(uint32_t) override {}
+    } port;
+    main->kernel.SetPortIo(&port);
+    const struct {
+        const char* script;
+        uint32_t owners;
+        bool shown;
+    } runs[] = {
+        {"cmd enable_music 1\non\nsleep 10000\n", kVisOwnerScript, true},
+        {"cmd enable_music 0\non\nsleep 10000\n", 0, false},
+    };
+    const std::wstring path = TempPath(L"music_statement", L".txt");
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.script);
+        ASSERT_TRUE(WriteWholeFile(path, run.script, strlen(run.script)));
+        ASSERT_EQ(0u, main->kernel.Start(path.c_str()));
+        EXPECT_TRUE(WaitFor([&] { return main->visOwners == run.owners; }, 10000))
+            << "owners " << main->visOwners;
+        ASSERT_NE(nullptr, SpectrumWindow());
+        EXPECT_EQ(run.shown, IsWindowVisible(SpectrumWindow()) != FALSE);
+        // The end of the run (no Play page here) leaves the display as it is.
+        main->kernel.Terminate(1);
+        Pump();
+        EXPECT_EQ(run.owners, main->visOwners);
+    }
+    main->kernel.SetPortIo(nullptr);
+    DeleteFileW(path.c_str());
+}
+
 TEST(BannerRectTest, HeightPlaceAndLeastWidth) {
     const struct {
         RECT client;
@@ -418,6 +459,52 @@ TEST_F(MainWindowTest, OutputFailureShowsItsReasonInLightRed) {
     main->plugin = 0;
     main->sources.SaveSetting(SAVE_PLUGIN, 0);
     ReleaseIO();
+}
+
+// Settings applied to the raw output plug-in leave a reopen pending (timer
+// 215) while the plug-in's thread ends. A shutdown begun then must not open
+// the plug-in again: the pending reopen goes with the start of the shutdown.
+// The window's thread is busy (no messages handled) until the plug-in has
+// stopped and both timers are due, so a reopen still pending would come
+// first. The plug-in is the stand-in, found in its own folder of the build.
+TEST_F(MainWindowTest, AShutdownDropsAPendingReopenOfTheRawPlugin) {
+    const std::wstring log = TempPath(L"raw_reopen", L".txt");
+    DeleteFileW(log.c_str());
+    SetEnvironmentVariableW(L"RAWSTUB_LOG", log.c_str());
+    SetEnvironmentVariableW(L"RAWSTUB_LINGER", L"400");
+    SetDllDirectoryW((ExeFolder() + L"..\\rawstub").c_str());
+    main->plugin = 1;
+    main->sources.SaveSetting(SAVE_PLUGIN, 0);
+    ResetShutdown();
+    OpenOutputAndReport(main, g_hInstance);
+    EXPECT_STREQ(L"", main->errorText.CStr());
+
+    SendMessageW(window, WM_RAW_SETTINGS, 0, 0);
+    SendMessageW(window, WM_UNLOAD_PROGRAM, 0, 0);
+    const DWORD begun = GetTickCount();
+    for (int i = 0; i < 1000 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
+        Sleep(10);
+    while (GetTickCount() - begun < 2 * kShutdownPeriodMs)
+        Sleep(10);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }, 20000));
+
+    const std::string calls = ReadWholeFile(log);
+    const size_t setup = calls.find(" RAW_Setup ");
+    ASSERT_NE(std::string::npos, setup) << calls;
+    EXPECT_EQ(std::string::npos, calls.find(" RAW_Start ", setup)) << calls;
+    // The unload hands the block over once more, marked unload=1.
+    EXPECT_EQ(std::string::npos, calls.find("unload=0", setup)) << calls;
+    EXPECT_NE(std::string::npos, calls.find(" unload thread=ended", setup)) << calls;
+
+    g_RawHostInfo.unloadFlag = 0;
+    ResetShutdown();
+    main->plugin = 0;
+    main->sources.SaveSetting(SAVE_PLUGIN, 0);
+    ReleaseIO();
+    SetDllDirectoryW(nullptr);
+    SetEnvironmentVariableW(L"RAWSTUB_LINGER", nullptr);
+    SetEnvironmentVariableW(L"RAWSTUB_LOG", nullptr);
+    DeleteFileW(log.c_str());
 }
 
 DWORD WINAPI RaiseRawError(void* code) {

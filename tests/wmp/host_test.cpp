@@ -3,8 +3,9 @@
 // the core (a stand-in with its connection point) handed over with
 // SetCore, the titles and presets read, Create with the player's window
 // (the engine starts: its window appears), renders into a DIB in both
-// presets while playing and paused, the property page, Destroy (the engine
-// goes), SetCore(NULL), Release and DllCanUnloadNow.
+// presets while playing and paused, windowed renders that give the player
+// window's DC back, the property page, Destroy (the engine goes),
+// SetCore(NULL), Release and DllCanUnloadNow.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -291,6 +292,32 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(S_OK, canUnload());
 }
 
+// Every windowed render gives the player window's device context back. On
+// a plain window (no DC of its own) GetDC then hands out the same DC after
+// every frame; a DC a frame kept would make GetDC hand out another one.
+TEST_F(Player, WindowedRendersGiveTheWindowsDcBack) {
+    ASSERT_EQ(0u, GetClassLongW(window, GCL_STYLE) & (CS_OWNDC | CS_CLASSDC | CS_PARENTDC));
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    ASSERT_EQ(S_OK, effect->Create(window));
+    ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
+    HDC free = GetDC(window);
+    ASSERT_NE(nullptr, free);
+    ReleaseDC(window, free);
+    for (int32_t preset : {0, 1}) {
+        EXPECT_EQ(S_OK, effect->SetCurrentPreset(preset));
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << "preset " << preset << " frame " << frame);
+            EXPECT_EQ(S_OK, effect->RenderWindowed(&levels, FALSE));
+            HDC dc = GetDC(window);
+            EXPECT_EQ(free, dc);
+            ReleaseDC(window, dc);
+        }
+    }
+    EXPECT_EQ(S_OK, effect->Destroy());
+    EXPECT_EQ(0u, effect->Release());
+}
+
 TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     IWMPEffects2* first = NewEffect();
     IWMPEffects2* second = NewEffect();
@@ -320,7 +347,6 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     EXPECT_EQ(0u, second->Release());
     EXPECT_EQ(S_OK, canUnload());
 }
-
 
 // A loud waveform: a full-scale square wave of 64 samples a half period (a
 // low tone, where the LED bars sit); silence is 128 everywhere.
