@@ -1,0 +1,28 @@
+// What a type library and its type information say, as short lines of text
+// that a test compares with literal lines (a difference shows as a line).
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <string>
+#include <vector>
+
+// guid in braces, upper case: "{6C0D3A52-...}".
+std::wstring GuidString(const GUID& guid);
+
+// One line for the type: "<kind> <name> <guid> \"<doc string>\"", with
+// " dual" after the kind for a dual interface; kind is one of interface,
+// dispatch, coclass, other.
+std::wstring TypeRow(ITypeInfo* info);
+
+// One line per member that is not restricted (the inherited IUnknown and
+// IDispatch operations are): "<invoke kind> <name> id=<dispid>
+// (<parameter types>) -> <result type> \"<doc string>\"", invoke kind one
+// of func, propget, propput, propputref; the types as BSTR, BSTR*,
+// HRESULT, void or vt=<n>.
+std::vector<std::wstring> MemberRows(ITypeInfo* info);
+
+// One line per interface a coclass implements: "<name>" with " default"
+// when it is the default one.
+std::vector<std::wstring> ImplementedRows(ITypeInfo* coclass);
