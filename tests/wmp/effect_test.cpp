@@ -93,10 +93,8 @@ TEST_F(EffectFixture, TypeInfoDescribesIBrisel) {
     ASSERT_NE(nullptr, info);
     EXPECT_EQ(L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
               TypeRow(info));
-    const std::vector<std::wstring> members = {
-        L"propget foregroundColor id=1 () -> BSTR \"property foregroundColor\"",
-        L"propput foregroundColor id=1 (BSTR) -> void \"property foregroundColor\"",
-    };
+    const std::vector<std::wstring> members(std::begin(kBriselDispatchRows),
+                                            std::end(kBriselDispatchRows));
     EXPECT_EQ(members, MemberRows(info));
     info->Release();
     for (UINT index : {1u, 2u, 0xFFFFFFFFu}) {

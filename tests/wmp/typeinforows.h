@@ -23,6 +23,13 @@ std::wstring TypeRow(ITypeInfo* info);
 // HRESULT, void or vt=<n>.
 std::vector<std::wstring> MemberRows(ITypeInfo* info);
 
+// IBrisel's members as its type information gives them to a script host
+// (the dispatch view of the dual interface).
+const wchar_t* const kBriselDispatchRows[] = {
+    L"propget foregroundColor id=1 () -> BSTR \"property foregroundColor\"",
+    L"propput foregroundColor id=1 (BSTR) -> void \"property foregroundColor\"",
+};
+
 // One line per interface a coclass implements: "<name>" with " default"
 // when it is the default one.
 std::vector<std::wstring> ImplementedRows(ITypeInfo* coclass);
