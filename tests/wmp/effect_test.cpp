@@ -24,8 +24,8 @@
 #include "mainobject.h"
 #include "playerdata.h"
 #include "registrar.h"
+#include "scripthost.h"
 #include "trace.h"
-#include "typeinforows.h"
 
 namespace {
 
@@ -112,22 +112,17 @@ TEST_F(EffectFixture, LateBoundPutAndGet) {
     DISPID id = 0;
     ASSERT_EQ(S_OK, brisel->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
     EXPECT_EQ(1, id);
-
-    VARIANT arg;
-    VariantInit(&arg);
-    V_VT(&arg) = VT_BSTR;
-    V_BSTR(&arg) = SysAllocString(L"#0A0B0C");
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS put = {&arg, &named, 1, 1};
-    EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                                   nullptr));
-    VariantClear(&arg);
+    EXPECT_EQ(S_OK, PutText(brisel, id, L"#0A0B0C"));
     EXPECT_EQ(L"#0A0B0C", Colour());
 
     // A reference to a text converts.
     BSTR referenced = SysAllocString(L"#00ff80");
+    VARIANT arg;
+    VariantInit(&arg);
     V_VT(&arg) = VT_BSTR | VT_BYREF;
     V_BSTRREF(&arg) = &referenced;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put = {&arg, &named, 1, 1};
     EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
                                    nullptr));
     SysFreeString(referenced);
@@ -135,17 +130,13 @@ TEST_F(EffectFixture, LateBoundPutAndGet) {
 
     // A get as a script host asks for it (property or method), and as a
     // property alone.
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
     for (WORD flags : {WORD(DISPATCH_PROPERTYGET), WORD(DISPATCH_PROPERTYGET | DISPATCH_METHOD)}) {
-        VARIANT result;
-        VariantInit(&result);
-        EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, flags, &none, &result, nullptr, nullptr))
-            << flags;
-        ASSERT_EQ(VT_BSTR, V_VT(&result)) << flags;
-        EXPECT_STREQ(L"#00FF80", V_BSTR(&result));
-        VariantClear(&result);
+        std::wstring text;
+        EXPECT_EQ(S_OK, GetText(brisel, id, flags, &text)) << flags;
+        EXPECT_EQ(L"#00FF80", text) << flags;
     }
     // Without a place for the result the get still succeeds.
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
     EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, nullptr, nullptr,
                                    nullptr));
 }

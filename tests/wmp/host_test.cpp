@@ -22,10 +22,10 @@
 #include "canvas.h"
 #include "fakecore.h"
 #include "playerfolder.h"
+#include "scripthost.h"
 #include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
-#include "typeinforows.h"
 #include "wmpplayer.h"
 
 namespace {
@@ -238,43 +238,25 @@ TEST(TypeLibrary, InTheDllAsAScriptHostReadsIt) {
 TEST_F(Player, LateBoundClientSetsTheColour) {
     IWMPEffects2* effect = NewEffect();
     ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+              DispatchTypeRow(effect));
     IDispatch* dispatch = nullptr;
     ASSERT_EQ(S_OK, effect->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
-    UINT count = 0;
-    EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&count));
-    EXPECT_EQ(1u, count);
-    ITypeInfo* info = nullptr;
-    ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, &info));
-    EXPECT_EQ(L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
-              TypeRow(info));
-    info->Release();
-
     LPOLESTR name = const_cast<LPOLESTR>(L"foregroundColor");
     DISPID id = 0;
     ASSERT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
     EXPECT_EQ(1, id);
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_BSTR;
-    V_BSTR(&value) = SysAllocString(L"#123456");
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS put = {&value, &named, 1, 1};
-    EXPECT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                                     nullptr));
-    VariantClear(&value);
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
-    EXPECT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
-                                     &value, nullptr, nullptr));
-    ASSERT_EQ(VT_BSTR, V_VT(&value));
-    EXPECT_STREQ(L"#123456", V_BSTR(&value));
-    VariantClear(&value);
+    EXPECT_EQ(S_OK, PutText(dispatch, id, L"#123456"));
+    std::wstring text;
+    EXPECT_EQ(S_OK, GetText(dispatch, id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &text));
+    EXPECT_EQ(L"#123456", text);
 
     IBrisel* brisel = nullptr;
     ASSERT_EQ(S_OK, effect->QueryInterface(IID_IBrisel, reinterpret_cast<void**>(&brisel)));
-    BSTR text = nullptr;
-    EXPECT_EQ(S_OK, brisel->get_foregroundColor(&text));
-    EXPECT_STREQ(L"#123456", text);
-    SysFreeString(text);
+    BSTR early = nullptr;
+    EXPECT_EQ(S_OK, brisel->get_foregroundColor(&early));
+    EXPECT_STREQ(L"#123456", early);
+    SysFreeString(early);
     brisel->Release();
     dispatch->Release();
     EXPECT_EQ(0u, effect->Release());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "briselids.h"
+#include "scripthost.h"
 #include "testregistry.h"
 #include "testwindow.h"
 #include "wmpplayer.h"
@@ -171,16 +172,9 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
         EXPECT_EQ(S_OK, effect->GetPresetCount(&count));
         EXPECT_EQ(2, count);
         // Its type information comes from the DLL, not from the registry.
-        IDispatch* dispatch = nullptr;
-        ASSERT_EQ(S_OK, effect->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
-        UINT types = 0;
-        EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&types));
-        EXPECT_EQ(1u, types);
-        ITypeInfo* info = nullptr;
-        EXPECT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, &info));
-        if (info)
-            info->Release();
-        dispatch->Release();
+        EXPECT_EQ(
+            L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+            DispatchTypeRow(effect));
         EXPECT_EQ(0u, effect->Release());
     }
     CoUninitialize();

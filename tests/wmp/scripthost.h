@@ -1,5 +1,7 @@
-// What a type library and its type information say, as short lines of text
-// that a test compares with literal lines (a difference shows as a line).
+// The effect as a script host sees it: what a type library and its type
+// information say, as short lines of text that a test compares with literal
+// lines (a difference shows as a line), and a late-bound client's put and
+// get of a text property.
 #pragma once
 
 #include <windows.h>
@@ -33,3 +35,15 @@ const wchar_t* const kBriselDispatchRows[] = {
 // One line per interface a coclass implements: "<name>" with " default"
 // when it is the default one.
 std::vector<std::wstring> ImplementedRows(ITypeInfo* coclass);
+
+// The type information an object's IDispatch gives (GetTypeInfoCount must
+// answer 1, GetTypeInfo(0) must succeed) as TypeRow's line, or a line that
+// says which step failed.
+std::wstring DispatchTypeRow(IUnknown* object);
+
+// A late-bound put of text into property id: Invoke with the value as the
+// named argument DISPID_PROPERTYPUT; Invoke's result.
+HRESULT PutText(IDispatch* object, DISPID id, const wchar_t* text);
+// A late-bound get of property id with flags into *text ("(not a text)"
+// when the result is of another type); Invoke's result.
+HRESULT GetText(IDispatch* object, DISPID id, WORD flags, std::wstring* text);
