@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 mingw-w64-i686-dev mingw-w64-tools wine wine32:i386 wine64
           xvfb xauth x11-apps imagemagick cmake make googletest tmux python3 util-linux
-          gcc-multilib locales)
+          gcc-multilib locales libwine-dev)
 
 missing=()
 for p in "${packages[@]}"; do

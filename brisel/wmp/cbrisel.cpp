@@ -11,9 +11,9 @@
 #include "letlock.h"
 #include "lifecycle.h"
 #include "mainobject.h"
+#include "oscspectrum.h"
 #include "playerdata.h"
 #include "propertydialog.h"
-#include "oscspectrum.h"
 
 volatile uint32_t g_WmpRenderCount = 0;
 volatile BOOL g_WmpRenderRequired = FALSE;
@@ -69,7 +69,8 @@ CBrisel::CBrisel()
       playState(0),
       playStateCopy(0),
       scope(),
-      engineOwner(0) {
+      engineOwner(0),
+      dispatch(g_hInstance, IID_IBrisel) {
     text[0] = 0;
 }
 
@@ -102,76 +103,20 @@ ULONG CBrisel::Release() { return InternalRelease(); }
 
 // ---- IDispatch ----
 
-HRESULT CBrisel::GetTypeInfoCount(UINT* count) {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
+HRESULT CBrisel::GetTypeInfoCount(UINT* count) { return dispatch.GetTypeInfoCount(count); }
 
-HRESULT CBrisel::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (!info)
-        return E_POINTER;
-    *info = nullptr;
-    return DISP_E_BADINDEX;
+HRESULT CBrisel::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    return dispatch.GetTypeInfo(index, info);
 }
 
 HRESULT CBrisel::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    if (!IsEqualIID(iid, IID_NULL))
-        return DISP_E_UNKNOWNINTERFACE;
-    if (!names || !ids)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-        if (i == 0 && names[0] && lstrcmpiW(names[0], L"foregroundColor") == 0) {
-            ids[0] = DISPID_FOREGROUND_COLOR;
-        } else {
-            ids[i] = DISPID_UNKNOWN;
-            hr = DISP_E_UNKNOWNNAME;
-        }
-    }
-    return hr;
+    return dispatch.GetIDsOfNames(iid, names, count, ids);
 }
 
 HRESULT CBrisel::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
-                        VARIANT* result, EXCEPINFO*, UINT* argError) {
-    if (!IsEqualIID(iid, IID_NULL))
-        return DISP_E_UNKNOWNINTERFACE;
-    if (id != DISPID_FOREGROUND_COLOR)
-        return DISP_E_MEMBERNOTFOUND;
-    if (!params)
-        return E_POINTER;
-    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-        if (params->cArgs != 1)
-            return DISP_E_BADPARAMCOUNT;
-        VARIANT value;
-        VariantInit(&value);
-        if (FAILED(VariantChangeType(&value, &params->rgvarg[0], 0, VT_BSTR))) {
-            if (argError)
-                *argError = 0;
-            return DISP_E_TYPEMISMATCH;
-        }
-        const HRESULT hr = put_foregroundColor(V_BSTR(&value));
-        VariantClear(&value);
-        return hr;
-    }
-    if (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) {
-        if (params->cArgs != 0)
-            return DISP_E_BADPARAMCOUNT;
-        BSTR value = nullptr;
-        const HRESULT hr = get_foregroundColor(&value);
-        if (FAILED(hr))
-            return hr;
-        if (result) {
-            VariantInit(result);
-            V_VT(result) = VT_BSTR;
-            V_BSTR(result) = value;
-        } else {
-            SysFreeString(value);
-        }
-        return S_OK;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+                        VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+    return dispatch.Invoke(static_cast<IBrisel*>(this), id, iid, flags, params, result, exception,
+                           argError);
 }
 
 // ---- IBrisel ----

@@ -16,6 +16,7 @@
 
 #include "briselids.h"
 #include "comroot.h"
+#include "dualdispatch.h"
 #include "livescope.h"
 #include "wmpplayer.h"
 
@@ -42,7 +43,8 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch: one property, foregroundColor (dispatch id 1).
+    // IDispatch from the type library in this library's module (see
+    // DualDispatch): one property, foregroundColor.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
@@ -148,6 +150,7 @@ private:
     LONG playStateCopy;
     LiveScopePicture scope;
     uint32_t engineOwner;
+    DualDispatch dispatch;
 };
 
 // Renders counted in this process, and the second argument of the latest

@@ -1,6 +1,7 @@
 #include "registrar.h"
 #include "briselids.h"
 
+#include <stdio.h>
 #include <string.h>
 
 bool ModulePath(HMODULE module, wchar_t* path, DWORD chars) {
@@ -16,6 +17,28 @@ bool ModulePath(HMODULE module, wchar_t* path, DWORD chars) {
     }
     path[n] = 0;
     return true;
+}
+
+// "parent\child" into out; false when it does not fit.
+template <size_t N>
+static bool JoinKey(wchar_t (&out)[N], const wchar_t* parent, const wchar_t* child) {
+    const int n = _snwprintf(out, N, L"%s\\%s", parent, child);
+    if (n < 0 || static_cast<size_t>(n) >= N) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+// guid in braces into text; false when it does not fit.
+static bool GuidText(REFGUID guid, wchar_t (&text)[kGuidTextChars]) {
+    return StringFromGUID2(guid, text, kGuidTextChars) == static_cast<int>(kGuidTextChars);
+}
+
+bool MakeClassKeyTexts(ClassKeyTexts* texts) {
+    return GuidText(CLSID_Brisel, texts->classId) && GuidText(LIBID_BRISELLib, texts->libraryId) &&
+           JoinKey(texts->classKey, EFFECT_CLASS_PARENT_KEY, texts->classId) &&
+           JoinKey(texts->serverKey, texts->classKey, EFFECT_SERVER_SUBKEY);
 }
 
 static LONG SetString(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* value) {
@@ -59,6 +82,9 @@ LONG DeleteKeyTree(HKEY root, const wchar_t* path) {
 HRESULT RegisterEffect(const wchar_t* modulePath) {
     if (!modulePath || !modulePath[0])
         return E_INVALIDARG;
+    ClassKeyTexts ids;
+    if (!MakeClassKeyTexts(&ids))
+        return E_UNEXPECTED;
     struct Entry {
         HKEY root;
         const wchar_t* path;
@@ -66,10 +92,11 @@ HRESULT RegisterEffect(const wchar_t* modulePath) {
         const wchar_t* value;
     };
     const Entry entries[] = {
-        {HKEY_CLASSES_ROOT, EFFECT_CLASS_KEY, nullptr, EFFECT_CLASS_NAME},
-        {HKEY_CLASSES_ROOT, EFFECT_SERVER_KEY, nullptr, modulePath},
-        {HKEY_CLASSES_ROOT, EFFECT_SERVER_KEY, L"ThreadingModel", L"Apartment"},
-        {HKEY_LOCAL_MACHINE, EFFECT_PROPERTIES_KEY, L"classid", CLSID_BRISEL_TEXT},
+        {HKEY_CLASSES_ROOT, ids.classKey, nullptr, EFFECT_CLASS_NAME},
+        {HKEY_CLASSES_ROOT, ids.classKey, L"TypeLib", ids.libraryId},
+        {HKEY_CLASSES_ROOT, ids.serverKey, nullptr, modulePath},
+        {HKEY_CLASSES_ROOT, ids.serverKey, L"ThreadingModel", L"Apartment"},
+        {HKEY_LOCAL_MACHINE, EFFECT_PROPERTIES_KEY, L"classid", ids.classId},
         {HKEY_LOCAL_MACHINE, EFFECT_PROPERTIES_KEY, L"name", EFFECT_NAME_REFERENCE},
         {HKEY_LOCAL_MACHINE, EFFECT_PROPERTIES_KEY, L"description", EFFECT_DESCRIPTION_REFERENCE},
     };
@@ -83,7 +110,10 @@ HRESULT RegisterEffect(const wchar_t* modulePath) {
 }
 
 HRESULT UnregisterEffect() {
-    LONG rc = DeleteKeyTree(HKEY_CLASSES_ROOT, EFFECT_CLASS_KEY);
+    ClassKeyTexts ids;
+    if (!MakeClassKeyTexts(&ids))
+        return E_UNEXPECTED;
+    LONG rc = DeleteKeyTree(HKEY_CLASSES_ROOT, ids.classKey);
     const LONG effects = DeleteKeyTree(HKEY_LOCAL_MACHINE, EFFECT_KEY);
     if (rc == ERROR_SUCCESS)
         rc = effects;

@@ -1,6 +1,7 @@
 // The effects object's parts inside the test program (the shell and the
 // effect linked in, the string tables compiled in, no engine started): the
-// colour property directly and through IDispatch, the presets and titles,
+// colour property directly and through IDispatch (from the type library,
+// a resource of the test program as of the DLL), the presets and titles,
 // the LiveScope frame against a plain reference, the Leds placement, the
 // instance list, the level record's life, the registrar's paths and
 // DllCanUnloadNow.
@@ -10,6 +11,7 @@
 #include <ole2.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "canvas.h"
@@ -22,6 +24,8 @@
 #include "mainobject.h"
 #include "playerdata.h"
 #include "registrar.h"
+#include "scripthost.h"
+#include "trace.h"
 
 namespace {
 
@@ -75,34 +79,357 @@ TEST_F(EffectFixture, ForegroundColourTextsAndRefusals) {
     EXPECT_EQ(0x302010u, colour);  // red in the low byte
 }
 
-TEST_F(EffectFixture, DispatchNamesGetAndPut) {
-    LPOLESTR name = const_cast<LPOLESTR>(L"foregroundcolor");
-    DISPID id = 0;
-    EXPECT_EQ(S_OK, brisel->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
-    EXPECT_EQ(1, id);
-    LPOLESTR other = const_cast<LPOLESTR>(L"backgroundColor");
-    EXPECT_EQ(DISP_E_UNKNOWNNAME, brisel->GetIDsOfNames(IID_NULL, &other, 1, 0, &id));
+// ---- IDispatch from the type library ----
 
+// The property as a script host sees it, from this program's own TYPELIB
+// resource (the library is not registered).
+TEST_F(EffectFixture, TypeInfoDescribesIBrisel) {
+    UINT count = 7;
+    EXPECT_EQ(S_OK, brisel->GetTypeInfoCount(&count));
+    EXPECT_EQ(1u, count);
+    EXPECT_EQ(E_POINTER, brisel->GetTypeInfoCount(nullptr));
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(S_OK, brisel->GetTypeInfo(0, 0, &info));
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ(L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+              TypeRow(info));
+    const std::vector<std::wstring> members(std::begin(kBriselDispatchRows),
+                                            std::end(kBriselDispatchRows));
+    EXPECT_EQ(members, MemberRows(info));
+    info->Release();
+    for (UINT index : {1u, 2u, 0xFFFFFFFFu}) {
+        info = reinterpret_cast<ITypeInfo*>(1);
+        EXPECT_EQ(DISP_E_BADINDEX, brisel->GetTypeInfo(index, 0, &info)) << index;
+        EXPECT_EQ(nullptr, info);
+    }
+    EXPECT_EQ(E_POINTER, brisel->GetTypeInfo(0, 0, nullptr));
+}
+
+// A late-bound client: the name's id, then put and get through Invoke, as
+// a script host does; the early-bound get reads what the put stored.
+TEST_F(EffectFixture, LateBoundPutAndGet) {
+    LPOLESTR name = const_cast<LPOLESTR>(L"foregroundColor");
+    DISPID id = 0;
+    ASSERT_EQ(S_OK, brisel->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    EXPECT_EQ(1, id);
+    EXPECT_EQ(S_OK, PutText(brisel, id, L"#0A0B0C"));
+    EXPECT_EQ(L"#0A0B0C", Colour());
+
+    // A reference to a text converts.
+    BSTR referenced = SysAllocString(L"#00ff80");
     VARIANT arg;
     VariantInit(&arg);
-    V_VT(&arg) = VT_BSTR;
-    V_BSTR(&arg) = SysAllocString(L"#0A0B0C");
+    V_VT(&arg) = VT_BSTR | VT_BYREF;
+    V_BSTRREF(&arg) = &referenced;
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&arg, &named, 1, 1};
-    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+    EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
                                    nullptr));
-    VariantClear(&arg);
+    SysFreeString(referenced);
+    EXPECT_EQ(L"#00FF80", Colour());
 
+    // A get as a script host asks for it (property or method), and as a
+    // property alone.
+    for (WORD flags : {WORD(DISPATCH_PROPERTYGET), WORD(DISPATCH_PROPERTYGET | DISPATCH_METHOD)}) {
+        std::wstring text;
+        EXPECT_EQ(S_OK, GetText(brisel, id, flags, &text)) << flags;
+        EXPECT_EQ(L"#00FF80", text) << flags;
+    }
+    // Without a place for the result the get still succeeds.
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    EXPECT_EQ(S_OK, brisel->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, nullptr, nullptr,
+                                   nullptr));
+}
+
+TEST_F(EffectFixture, GetIDsOfNamesRefusals) {
+    struct Case {
+        std::vector<const wchar_t*> names;
+        HRESULT hr;
+        std::vector<DISPID> ids;
+    } cases[] = {
+        {{L"foregroundColor"}, S_OK, {1}},
+        {{L"FOREGROUNDCOLOR"}, S_OK, {1}},  // letter case does not matter
+        {{L"foregroundcolor"}, S_OK, {1}},
+        {{L"backgroundColor"}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN}},
+        {{L""}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN}},
+        {{L"foregroundColo"}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN}},
+        {{L"foregroundColorX"}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN}},
+        // The names after the first are the member's argument names.
+        {{L"foregroundColor", L"value"}, S_OK, {1, 0}},
+        {{L"foregroundColor", L"colour"}, DISP_E_UNKNOWNNAME, {1, DISPID_UNKNOWN}},
+        {{L"backgroundColor", L"value"}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN, DISPID_UNKNOWN}},
+    };
+    for (const Case& c : cases) {
+        std::vector<LPOLESTR> names;
+        for (const wchar_t* n : c.names)
+            names.push_back(const_cast<LPOLESTR>(n));
+        std::vector<DISPID> ids(names.size(), 12345);
+        EXPECT_EQ(c.hr, brisel->GetIDsOfNames(IID_NULL, names.data(),
+                                              static_cast<UINT>(names.size()), 0, ids.data()))
+            << names[0];
+        EXPECT_EQ(c.ids, ids) << names[0];
+    }
+    LPOLESTR name = const_cast<LPOLESTR>(L"foregroundColor");
+    DISPID id = 12345;
+    EXPECT_EQ(DISP_E_UNKNOWNINTERFACE, brisel->GetIDsOfNames(IID_IBrisel, &name, 1, 0, &id));
+    EXPECT_EQ(E_POINTER, brisel->GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id));
+    EXPECT_EQ(E_POINTER, brisel->GetIDsOfNames(IID_NULL, &name, 1, 0, nullptr));
+    LPOLESTR missing = nullptr;
+    EXPECT_EQ(E_POINTER, brisel->GetIDsOfNames(IID_NULL, &missing, 1, 0, &id));
+}
+
+// One argument of an Invoke.
+struct Arg {
+    VARTYPE vt;
+    const wchar_t* text;  // VT_BSTR
+    LONG number;          // VT_I4, VT_ERROR
+};
+
+TEST_F(EffectFixture, InvokeRefusalsChangeNothing) {
+    BSTR start = SysAllocString(L"#102030");
+    ASSERT_EQ(S_OK, brisel->put_foregroundColor(start));
+    SysFreeString(start);
+    const UINT kUntouched = 77;
+    const DISPID put[] = {DISPID_PROPERTYPUT};
+    const DISPID other[] = {0};
+    const DISPID both[] = {DISPID_PROPERTYPUT, 0};
+    struct Case {
+        const char* what;
+        DISPID id;
+        WORD flags;
+        std::vector<Arg> args;  // in DISPPARAMS order (last argument first)
+        const DISPID* named;
+        UINT namedCount;
+        HRESULT hr;
+        UINT argError;  // kUntouched: not set
+        HRESULT scode;  // the member's failure for DISP_E_EXCEPTION
+    } cases[] = {
+        {"unknown id, get",
+         2,
+         DISPATCH_PROPERTYGET,
+         {},
+         nullptr,
+         0,
+         DISP_E_MEMBERNOTFOUND,
+         kUntouched,
+         S_OK},
+        {"unknown id, put",
+         2,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#FFFFFF", 0}},
+         put,
+         1,
+         DISP_E_MEMBERNOTFOUND,
+         kUntouched,
+         S_OK},
+        {"id 0", 0, DISPATCH_PROPERTYGET, {}, nullptr, 0, DISP_E_MEMBERNOTFOUND, kUntouched, S_OK},
+        {"a property called as a method",
+         1,
+         DISPATCH_METHOD,
+         {},
+         nullptr,
+         0,
+         DISP_E_MEMBERNOTFOUND,
+         kUntouched,
+         S_OK},
+        {"put without the value",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {},
+         nullptr,
+         0,
+         DISP_E_BADPARAMCOUNT,
+         kUntouched,
+         S_OK},
+        {"put with two values",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#FFFFFF", 0}, {VT_BSTR, L"#FFFFFF", 0}},
+         put,
+         1,
+         DISP_E_BADPARAMCOUNT,
+         kUntouched,
+         S_OK},
+        {"get with an argument",
+         1,
+         DISPATCH_PROPERTYGET,
+         {{VT_BSTR, L"#FFFFFF", 0}},
+         nullptr,
+         0,
+         DISP_E_BADPARAMCOUNT,
+         kUntouched,
+         S_OK},
+        {"put with a missing value",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_ERROR, nullptr, DISP_E_PARAMNOTFOUND}},
+         put,
+         1,
+         DISP_E_PARAMNOTOPTIONAL,
+         kUntouched,
+         S_OK},
+        {"put with a named argument",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#FFFFFF", 0}},
+         other,
+         1,
+         DISP_E_PARAMNOTFOUND,
+         0,
+         S_OK},
+        {"put without DISPID_PROPERTYPUT",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#FFFFFF", 0}},
+         nullptr,
+         0,
+         DISP_E_PARAMNOTFOUND,
+         kUntouched,
+         S_OK},
+        {"put with a second named argument",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#FFFFFF", 0}, {VT_BSTR, L"#FFFFFF", 0}},
+         both,
+         2,
+         DISP_E_BADPARAMCOUNT,
+         kUntouched,
+         S_OK},
+        {"get with a named argument",
+         1,
+         DISPATCH_PROPERTYGET,
+         {{VT_BSTR, L"#FFFFFF", 0}},
+         other,
+         1,
+         DISP_E_BADPARAMCOUNT,
+         kUntouched,
+         S_OK},
+        {"a number converts, but is no colour",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_I4, nullptr, 123}},
+         put,
+         1,
+         DISP_E_EXCEPTION,
+         kUntouched,
+         E_INVALIDARG},
+        {"an object does not convert",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_UNKNOWN, nullptr, 0}},
+         put,
+         1,
+         DISP_E_TYPEMISMATCH,
+         0,
+         S_OK},
+        {"a text that is no colour",
+         1,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR, L"#12G456", 0}},
+         put,
+         1,
+         DISP_E_EXCEPTION,
+         kUntouched,
+         E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        std::vector<VARIANT> args(c.args.size());
+        for (size_t i = 0; i < args.size(); ++i) {
+            VariantInit(&args[i]);
+            V_VT(&args[i]) = c.args[i].vt;
+            if (c.args[i].vt == VT_BSTR)
+                V_BSTR(&args[i]) = SysAllocString(c.args[i].text);
+            else if (c.args[i].vt == VT_UNKNOWN)
+                V_UNKNOWN(&args[i]) =
+                    effect;  // held by the fixture; cleared below without a release
+            else if (c.args[i].vt == VT_ERROR)
+                V_ERROR(&args[i]) = c.args[i].number;
+            else
+                V_I4(&args[i]) = c.args[i].number;
+        }
+        DISPPARAMS params = {args.empty() ? nullptr : args.data(), const_cast<DISPID*>(c.named),
+                             static_cast<UINT>(args.size()), c.namedCount};
+        VARIANT result;
+        VariantInit(&result);
+        EXCEPINFO exception = {};
+        UINT argError = kUntouched;
+        EXPECT_EQ(c.hr, brisel->Invoke(c.id, IID_NULL, 0, c.flags, &params, &result, &exception,
+                                       &argError))
+            << c.what;
+        EXPECT_EQ(c.argError, argError) << c.what;
+        EXPECT_EQ(c.scode, exception.scode) << c.what;
+        EXPECT_EQ(VT_EMPTY, V_VT(&result)) << c.what;
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+        for (VARIANT& v : args) {
+            if (V_VT(&v) == VT_UNKNOWN)
+                V_VT(&v) = VT_EMPTY;
+            VariantClear(&v);
+        }
+        EXPECT_EQ(L"#102030", Colour()) << c.what;
+    }
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(S_OK, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                                   nullptr));
-    ASSERT_EQ(VT_BSTR, V_VT(&result));
-    EXPECT_STREQ(L"#0A0B0C", V_BSTR(&result));
-    VariantClear(&result);
-    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, brisel->Invoke(2, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
-                                                    &result, nullptr, nullptr));
+    EXPECT_EQ(E_POINTER, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, &result,
+                                        nullptr, nullptr));
+    EXPECT_EQ(DISP_E_UNKNOWNINTERFACE, brisel->Invoke(1, IID_IBrisel, 0, DISPATCH_PROPERTYGET,
+                                                      &none, &result, nullptr, nullptr));
+    EXPECT_EQ(VT_EMPTY, V_VT(&result));
+    EXPECT_EQ(L"#102030", Colour());
+}
+
+// What the trace sink was handed, formatted.
+std::vector<std::wstring> g_traced;
+void CollectTrace(uint32_t, const wchar_t* format, va_list args) {
+    wchar_t line[512];
+    _vsnwprintf(line, 511, format, args);
+    line[511] = 0;
+    g_traced.push_back(line);
+}
+
+// A module without the TYPELIB resource: no type information, the other
+// operations refused, one trace line; the early-bound interface still works.
+TEST(EffectWithoutTypeLibrary, DispatchRefusesAndTracesOnce) {
+    const HINSTANCE own = g_hInstance;
+    g_hInstance = GetModuleHandleW(L"kernel32.dll");
+    ASSERT_NE(nullptr, g_hInstance);
+    IBrisel* brisel = nullptr;
+    HRESULT created = CBrisel::CreateInstance(IID_IBrisel, reinterpret_cast<void**>(&brisel));
+    g_hInstance = own;
+    ASSERT_EQ(S_OK, created);
+    const TraceSink sink = InstalledTraceSink();
+    g_traced.clear();
+    InstallTraceSink(CollectTrace);
+
+    UINT count = 7;
+    EXPECT_EQ(S_OK, brisel->GetTypeInfoCount(&count));
+    EXPECT_EQ(0u, count);
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(TYPE_E_CANTLOADLIBRARY, brisel->GetTypeInfo(0, 0, &info));
+    EXPECT_EQ(nullptr, info);
+    LPOLESTR name = const_cast<LPOLESTR>(L"foregroundColor");
+    DISPID id = 12345;
+    EXPECT_EQ(TYPE_E_CANTLOADLIBRARY, brisel->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    EXPECT_EQ(DISPID_UNKNOWN, id);
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(TYPE_E_CANTLOADLIBRARY, brisel->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                                                     &result, nullptr, nullptr));
+    EXPECT_EQ(VT_EMPTY, V_VT(&result));
+    InstallTraceSink(sink);
+    ASSERT_EQ(1u, g_traced.size());
+    EXPECT_NE(std::wstring::npos, g_traced[0].find(L"Type library of \""));
+    EXPECT_NE(std::wstring::npos, g_traced[0].find(L"kernel32.dll\" not loaded, error 0x80029C4A"))
+        << std::string(g_traced[0].begin(), g_traced[0].end());
+
+    BSTR value = nullptr;
+    EXPECT_EQ(S_OK, brisel->get_foregroundColor(&value));
+    EXPECT_STREQ(L"#FF0000", value);
+    SysFreeString(value);
+    EXPECT_EQ(0u, brisel->Release());
 }
 
 TEST_F(EffectFixture, PresetsTitlesAndCapabilities) {

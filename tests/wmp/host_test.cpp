@@ -5,7 +5,8 @@
 // (the engine starts: its window appears), renders into a DIB in both
 // presets while playing and paused, windowed renders that give the player
 // window's DC back, the property page, Destroy (the engine goes),
-// SetCore(NULL), Release and DllCanUnloadNow.
+// SetCore(NULL), Release and DllCanUnloadNow; the type library in the DLL as
+// a script host reads it, and a late-bound client of the colour.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <shlwapi.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "canvas.h"
 #include "fakecore.h"
 #include "playerfolder.h"
+#include "scripthost.h"
 #include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
@@ -149,6 +152,115 @@ TEST_F(Player, ClassFactoryAnswers) {
     EXPECT_EQ(S_OK, factory->LockServer(TRUE));
     EXPECT_EQ(S_FALSE, canUnload());
     EXPECT_EQ(S_OK, factory->LockServer(FALSE));
+    EXPECT_EQ(S_OK, canUnload());
+}
+
+// The type library is resource TYPELIB 1 of the DLL, and LoadTypeLibEx on
+// the DLL's path (not registering it) gives BRISELLib with the coclass and
+// the dual interface.
+TEST(TypeLibrary, InTheDllAsAScriptHostReadsIt) {
+    const std::wstring path = LibraryPath();
+    HMODULE data = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, data);
+    HRSRC resource = FindResourceW(data, MAKEINTRESOURCEW(1), L"TYPELIB");
+    EXPECT_NE(nullptr, resource);
+    EXPECT_LT(0u, resource ? SizeofResource(data, resource) : 0);
+    FreeLibrary(data);
+
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(S_OK, LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library));
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(S_OK, library->GetLibAttr(&attr));
+    EXPECT_EQ(L"{6C0D3A53-9E1B-4F7A-B8D4-2A5E91C7F013}", GuidString(attr->guid));
+    EXPECT_EQ(1, attr->wMajorVerNum);
+    EXPECT_EQ(0, attr->wMinorVerNum);
+    EXPECT_EQ(SYS_WIN32, attr->syskind);
+    library->ReleaseTLibAttr(attr);
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(S_OK, library->GetDocumentation(-1, &name, &doc, nullptr, nullptr));
+    EXPECT_STREQ(L"BRISELLib", name);
+    EXPECT_STREQ(L"Brisel 1.0 Type Library", doc);
+    SysFreeString(name);
+    SysFreeString(doc);
+
+    std::vector<std::wstring> types;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        ITypeInfo* info = nullptr;
+        ASSERT_EQ(S_OK, library->GetTypeInfo(i, &info));
+        types.push_back(TypeRow(info));
+        info->Release();
+    }
+    std::sort(types.begin(), types.end());
+    const std::vector<std::wstring> expectedTypes = {
+        L"coclass Brisel {6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013} \"Brisel Class\"",
+        L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+    };
+    EXPECT_EQ(expectedTypes, types);
+
+    GUID clsid;
+    ASSERT_EQ(S_OK, CLSIDFromString(L"{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}", &clsid));
+    ITypeInfo* coclass = nullptr;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(clsid, &coclass));
+    EXPECT_EQ(std::vector<std::wstring>{L"IBrisel default"}, ImplementedRows(coclass));
+    coclass->Release();
+
+    GUID iid;
+    ASSERT_EQ(S_OK, CLSIDFromString(L"{6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013}", &iid));
+    ITypeInfo* dispatch = nullptr;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(iid, &dispatch));
+    EXPECT_EQ(
+        std::vector<std::wstring>(std::begin(kBriselDispatchRows), std::end(kBriselDispatchRows)),
+        MemberRows(dispatch));
+    // The table of operations behind it: IDispatch's, then get and put.
+    HREFTYPE ref = 0;
+    ITypeInfo* vtable = nullptr;
+    ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &ref));
+    ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(ref, &vtable));
+    EXPECT_EQ(
+        L"interface dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+        TypeRow(vtable));
+    const std::vector<std::wstring> slots = {
+        L"propget foregroundColor id=1 (BSTR*) -> HRESULT \"property foregroundColor\"",
+        L"propput foregroundColor id=1 (BSTR) -> HRESULT \"property foregroundColor\"",
+    };
+    EXPECT_EQ(slots, MemberRows(vtable));
+    TYPEATTR* vattr = nullptr;
+    ASSERT_EQ(S_OK, vtable->GetTypeAttr(&vattr));
+    EXPECT_EQ(9 * sizeof(void*), vattr->cbSizeVft);  // IUnknown 3, IDispatch 4, get, put
+    vtable->ReleaseTypeAttr(vattr);
+    vtable->Release();
+    dispatch->Release();
+    library->Release();
+}
+
+// A late-bound client of the DLL's effect, as a script host: the type
+// information, the name's id, then put and get through Invoke; the
+// early-bound interface reads the same colour.
+TEST_F(Player, LateBoundClientSetsTheColour) {
+    IWMPEffects2* effect = NewEffect();
+    ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+              DispatchTypeRow(effect));
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(S_OK, effect->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+    LPOLESTR name = const_cast<LPOLESTR>(L"foregroundColor");
+    DISPID id = 0;
+    ASSERT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    EXPECT_EQ(1, id);
+    EXPECT_EQ(S_OK, PutText(dispatch, id, L"#123456"));
+    std::wstring text;
+    EXPECT_EQ(S_OK, GetText(dispatch, id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &text));
+    EXPECT_EQ(L"#123456", text);
+
+    IBrisel* brisel = nullptr;
+    ASSERT_EQ(S_OK, effect->QueryInterface(IID_IBrisel, reinterpret_cast<void**>(&brisel)));
+    BSTR early = nullptr;
+    EXPECT_EQ(S_OK, brisel->get_foregroundColor(&early));
+    EXPECT_STREQ(L"#123456", early);
+    SysFreeString(early);
+    brisel->Release();
+    dispatch->Release();
+    EXPECT_EQ(0u, effect->Release());
     EXPECT_EQ(S_OK, canUnload());
 }
 

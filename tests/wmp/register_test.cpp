@@ -2,7 +2,8 @@
 // it: regsvr32 in the build's Wine prefix registers and unregisters
 // vis_brisel.dll; the keys are checked one by one, a top-level window
 // receives the player's plug-in change broadcast each time, and COM then
-// finds the class.
+// finds the class, whose type information comes from the DLL (the class key
+// names the type library; the library itself is not registered).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "briselids.h"
+#include "scripthost.h"
 #include "testregistry.h"
 #include "testwindow.h"
 #include "wmpplayer.h"
@@ -19,6 +21,8 @@ namespace {
 
 const wchar_t kClassKey[] = L"CLSID\\{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}";
 const wchar_t kServerKey[] = L"CLSID\\{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}\\InprocServer32";
+const wchar_t kTypeLibKey[] = L"TypeLib\\{6C0D3A53-9E1B-4F7A-B8D4-2A5E91C7F013}";
+const wchar_t kInterfaceKey[] = L"Interface\\{6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013}";
 const wchar_t kEffectsKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects";
 const wchar_t kEffectKey[] = L"SOFTWARE\\Microsoft\\MediaPlayer\\Objects\\Effects\\Brisel";
 const wchar_t kPropertiesKey[] =
@@ -128,6 +132,7 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
         std::wstring value;
     } expected[] = {
         {HKEY_CLASSES_ROOT, kClassKey, nullptr, L"Brisel Class"},
+        {HKEY_CLASSES_ROOT, kClassKey, L"TypeLib", L"{6C0D3A53-9E1B-4F7A-B8D4-2A5E91C7F013}"},
         {HKEY_CLASSES_ROOT, kServerKey, nullptr, path},
         {HKEY_CLASSES_ROOT, kServerKey, L"ThreadingModel", L"Apartment"},
         {HKEY_LOCAL_MACHINE, kPropertiesKey, L"classid", L"{6C0D3A52-9E1B-4F7A-B8D4-2A5E91C7F013}"},
@@ -146,6 +151,9 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
         }
         EXPECT_EQ(1u, SubkeyCount(HKEY_CLASSES_ROOT, kClassKey));    // InprocServer32 only
         EXPECT_EQ(1u, SubkeyCount(HKEY_LOCAL_MACHINE, kEffectKey));  // Properties only
+        // The type library itself is not registered.
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kTypeLibKey));
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kInterfaceKey));
         if (pass == 0) {
             // Registering again leaves one of each.
             const LONG now = g_changes;
@@ -163,6 +171,10 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
         LONG count = 0;
         EXPECT_EQ(S_OK, effect->GetPresetCount(&count));
         EXPECT_EQ(2, count);
+        // Its type information comes from the DLL, not from the registry.
+        EXPECT_EQ(
+            L"dispatch dual IBrisel {6C0D3A54-9E1B-4F7A-B8D4-2A5E91C7F013} \"IBrisel Interface\"",
+            DispatchTypeRow(effect));
         EXPECT_EQ(0u, effect->Release());
     }
     CoUninitialize();
@@ -172,6 +184,7 @@ TEST(Registration, Regsvr32RegistersReplacesAndUnregisters) {
     ASSERT_EQ(0u, RunRegsvr32(L"/s /u \"" + path + L"\""));
     EXPECT_TRUE(WaitForChanges(now + 1, 5000)) << "no broadcast after unregistration";
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey));
+    EXPECT_EQ(L"(missing)", Value(HKEY_CLASSES_ROOT, kClassKey, L"TypeLib"));
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kEffectKey));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kEffectsKey));
