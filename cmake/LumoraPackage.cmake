@@ -1,5 +1,7 @@
 # The release archive build/Lumora-<version>-win32.zip (CPack, ZIP): the
-# deliverables that exist in this tree, the README and the demo script.
+# deliverables that exist in this tree, the README and the demo script under
+# the name the engine starts when it is given none (autorun.txt beside the
+# program), so that the unpacked program shows the light show.
 # Stand-ins, developer programs and tests are not installed, so they stay out.
 set(LUMORA_DELIVERABLES vis_brisel raw_tarnex parvex brisel brisel_dw)
 foreach(t ${LUMORA_DELIVERABLES})
@@ -8,7 +10,7 @@ foreach(t ${LUMORA_DELIVERABLES})
     endif()
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.txt DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.txt DESTINATION . RENAME autorun.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Lumora)

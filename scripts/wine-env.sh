@@ -3,7 +3,10 @@
 build=${LUMORA_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}
 export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
-export LANG=en_US.UTF-8
+# Wine takes the file names' character set and the ANSI code page from the
+# locale: the caller's when one is set, else C.UTF-8, which every Debian has
+# (a locale that is missing makes Wine garble non-Latin names).
+export LANG=${LANG:-C.UTF-8}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "setup: making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1

@@ -76,7 +76,7 @@ bool LptOutput::LoadBase() {
     key.Setup(HKEY_LOCAL_MACHINE, GetKeyPath(), LPT_KEY_CLASS, KEY_READ);
     uint32_t data = 0;
     if (key.Create() && key.Query(LPT_ADDR_VALUE, &data, sizeof data))
-        base = data & 0xFFFF;
+        base = data & kMaxPortBase;
     else
         base = LPT_DEFAULT_BASE;
     return true;

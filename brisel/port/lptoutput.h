@@ -9,6 +9,10 @@
 
 // ---- port object ------------------------------------------------------------
 
+// The highest base address a port can have: the I/O address space ends at
+// 0xFFFF.
+const uint32_t kMaxPortBase = 0xFFFF;
+
 class LptOutput {
 public:
     LptOutput();

@@ -19,3 +19,4 @@
 #define IDC_SET_HEX_CAPTION 1044
 #define IDC_SET_DEC_CAPTION 1045
 #define IDC_SET_CURRENT 1046
+#define IDC_SET_REFUSED 1050 /* hidden until an address is refused */

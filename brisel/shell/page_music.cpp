@@ -9,16 +9,21 @@
 #include "globals.h"
 #include "localized.h"
 #include "mainobject.h"
+#include "oscspectrum.h"
 #include "page_settings.h"
 #include "pagehost.h"
 #include "settings.h"
-#include "oscspectrum.h"
 #include "trace.h"
 
 namespace {
 
 // Entries of the signal-line list visible at once.
 const int kVisibleLines = 10;
+// The dropped list's frame (both edges) and an entry's margins, in pixels;
+// the longest entry title measured.
+const int kListFrame = 4;
+const int kLineMargins = 6;
+const int kLineTitleChars = 512;
 // The help line that explains recording inputs opens its page when chosen.
 const uint32_t kAudioHelpLine = 6;
 
@@ -32,6 +37,27 @@ void SetGainSlider(HWND page, double gain) {
     SendDlgItemMessageW(page, IDC_MUSIC_GAIN, TBM_SETPOS, TRUE, GainToSlider(gain));
 }
 
+// The widest entry of the list with the room the dropped part takes
+// beside it (the scroll bar, the frame and the entry's margins), in pixels.
+int WidestLine(HWND list, uint32_t count) {
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        wchar_t text[kLineTitleChars] = {0};
+        if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) >= kLineTitleChars)
+            continue;
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+        if (size.cx > widest)
+            widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return widest + GetSystemMetrics(SM_CXVSCROLL) + kListFrame + kLineMargins;
+}
+
 // Fills the list with the title of every signal line; its dropped part
 // shows up to ten of them.
 void FillLines(HWND page, kbSignalSources& sources) {
@@ -43,15 +69,18 @@ void FillLines(HWND page, kbSignalSources& sources) {
         SendMessageW(list, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(line ? line->title.CStr() : L""));
     }
+    // The closed box is the field with its frame; the dropped part adds
+    // the entries shown and the list's frame. It is as wide as the widest
+    // entry.
     RECT box;
     GetWindowRect(list, &box);
     const int item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-    const int field =
-        static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
     const int shown =
         count == 0 ? 1 : (count < kVisibleLines ? static_cast<int>(count) : kVisibleLines);
-    SetWindowPos(list, nullptr, 0, 0, box.right - box.left, field + 2 + shown * item + 2,
+    SetWindowPos(list, nullptr, 0, 0, box.right - box.left,
+                 box.bottom - box.top + shown * item + kListFrame,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(list, CB_SETDROPPEDWIDTH, WidestLine(list, count), 0);
     const int selected = sources.CurrentLine() ? static_cast<int>(sources.CurrentIndex()) : -1;
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }

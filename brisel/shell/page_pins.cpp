@@ -81,8 +81,10 @@ HWND CreatePinsView(HWND page) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = PINS_VIEW_CLASS;
     RegisterClassW(&wc);
-    return CreateWindowExW(0, PINS_VIEW_CLASS, PINS_VIEW_TITLE, WS_CHILD | WS_VISIBLE, kPinsViewX,
-                           kPinsViewY, kPinsViewW, kPinsViewH, page, nullptr, g_hInstance, nullptr);
+    RECT at = {kPinsViewLeft, kPinsViewTop, kPinsViewLeft, kPinsViewTop};
+    MapDialogRect(page, &at);
+    return CreateWindowExW(0, PINS_VIEW_CLASS, PINS_VIEW_TITLE, WS_CHILD | WS_VISIBLE, at.left,
+                           at.top, kPinsViewW, kPinsViewH, page, nullptr, g_hInstance, nullptr);
 }
 
 void PinsTimerStep(kbBrisel* main, HWND page) {

@@ -11,10 +11,13 @@
 
 #include "ids_pins.h"
 
-// The pins view's class and title, place and size in the 12-output page.
+// The pins view's class and title, place and size in the 12-output page:
+// its place in dialog units, right of the page's group boxes whatever the
+// font, its size in pixels, the drawing's own.
 #define PINS_VIEW_CLASS L"JAFXPSTZ_LPT_PINS"
 #define PINS_VIEW_TITLE L"LptPinsView"
-const int kPinsViewX = 296, kPinsViewY = 6, kPinsViewW = 76, kPinsViewH = 207;
+const int kPinsViewLeft = 196, kPinsViewTop = 4;
+const int kPinsViewW = 76, kPinsViewH = 207;
 // The poll timer of both pages and its period.
 const UINT_PTR kPinsTimer = 213;
 const UINT kPinsTimerMs = 200;

@@ -57,13 +57,29 @@ void ShowRegistryText(HWND page, uint32_t base) {
     SetDlgItemTextW(page, IDC_SET_REGTEXT, text);
 }
 
+// "Current port:" shows the address the port uses.
+void ShowCurrent(HWND page, uint32_t base) {
+    SetText(page, IDC_SET_HEX_LABEL, L"0x%lXh", base);
+    SetText(page, IDC_SET_DEC_LABEL, L"%lu", base);
+}
+
+// An address above the I/O address space is refused: nothing is stored or
+// written, the boxes go back to the port's address and the page says why.
 void ApplyAddress(kbBrisel* main, HWND page) {
     const uint32_t base = ReadEdit(page, IDC_SET_HEX, 11, true);
     LptOutput& port = main->kernel.port;
+    if (base > kMaxPortBase) {
+        SetText(page, IDC_SET_HEX, L"%lX", port.GetBase());
+        ShowWindow(GetDlgItem(page, IDC_SET_REFUSED), SW_SHOW);
+        Trace(TRACE_LOG_ERROR, L"Port address %lXh refused", static_cast<unsigned long>(base));
+        return;
+    }
+    ShowWindow(GetDlgItem(page, IDC_SET_REFUSED), SW_HIDE);
     if (port.StoreBase(base) != 0)
         Trace(TRACE_STATUS_ERROR, L"Port address %lXh not stored in the registry",
               static_cast<unsigned long>(base));
     port.SetAddress(base);
+    ShowCurrent(page, base);
     ShowRegistryText(page, base);
     Trace(TRACE_LOG_ERROR, L"Apply settings port=%08lX", static_cast<unsigned long>(base));
 }
@@ -100,6 +116,7 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
         EnableWindow(GetDlgItem(window, IDC_SET_SETUP), main->plugin != 0);
         const uint32_t base = main->kernel.port.GetBase();
         SetText(window, IDC_SET_DEC, L"%lu", base);
+        ShowCurrent(window, base);
         ShowRegistryText(window, base);
         SetFocus(window);
         return 0;
@@ -111,13 +128,9 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
                 return 0;
             if (id == IDC_SET_HEX) {
                 const uint32_t value = ReadEdit(window, IDC_SET_HEX, 8, true);
-                SetText(window, IDC_SET_DEC_LABEL, L"%lu", value);
                 SetEditGuarded(window, IDC_SET_DEC, L"%lu", value);
-                SetText(window, IDC_SET_HEX_LABEL, L"0x%lXh", value);
             } else if (id == IDC_SET_DEC) {
                 const uint32_t value = ReadEdit(window, IDC_SET_DEC, 9, false);
-                SetText(window, IDC_SET_DEC_LABEL, L"%lu", value);
-                SetText(window, IDC_SET_HEX_LABEL, L"0x%lXh", value);
                 SetEditGuarded(window, IDC_SET_HEX, L"%lX", value);
             }
             return 0;

@@ -69,7 +69,7 @@ void PagesTest::SetUp() {
     main->hostCode = HOST_PROGRAM;
     g_Brisel = main;
     main->sources.LoadSettings();
-    g_UiLangId = kLangEnglish;
+    g_UiLangId = language;
     g_BriselAlive = kBriselAliveMarker;
 
     ASSERT_TRUE(SetRegDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase));
@@ -111,6 +111,7 @@ void PagesTest::SetUp() {
 }
 
 void PagesTest::TearDown() {
+    g_UiLangId = kLangEnglish;
     if (main) {
         main->kernel.Terminate(1);
         Pump(20);

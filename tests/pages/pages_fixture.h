@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "localized.h"
 #include "mainobject.h"
 
 namespace pagestest {
@@ -50,6 +51,9 @@ protected:
     std::wstring Text(HWND dialog, int id);
     void Click(HWND dialog, int id);
 
+    // The user-interface language the windows are made in (a derived
+    // fixture sets it before SetUp).
+    int32_t language = kLangEnglish;
     kbBrisel* main = nullptr;
     HWND window = nullptr;  // stands in for the main window
     HWND tabs = nullptr;    // the tabs dialog

@@ -11,6 +11,7 @@
 #include "page_pins.h"
 #include "page_settings.h"
 #include "pages_fixture.h"
+#include "simport.h"
 #include "tabs.h"
 #include "testregistry.h"
 
@@ -72,16 +73,57 @@ TEST_F(SettingsPage, TheAddressBoxesKeepInStep) {
     Click(Page(), IDC_SET_UNLOCK);
     Type(IDC_SET_HEX, L"3bc");
     EXPECT_EQ(L"956", Text(Page(), IDC_SET_DEC));
-    EXPECT_EQ(L"0x3BCh", Text(Page(), IDC_SET_HEX_LABEL));
-    EXPECT_EQ(L"956", Text(Page(), IDC_SET_DEC_LABEL));
     Type(IDC_SET_DEC, L"632");
     EXPECT_EQ(L"278", Text(Page(), IDC_SET_HEX));
-    EXPECT_EQ(L"0x278h", Text(Page(), IDC_SET_HEX_LABEL));
+    // "Current port:" shows the address in use, not the one typed.
+    EXPECT_EQ(L"0x378h", Text(Page(), IDC_SET_HEX_LABEL));
+    EXPECT_EQ(L"888", Text(Page(), IDC_SET_DEC_LABEL));
     // The boxes are read as 8 and 9 characters.
     Type(IDC_SET_HEX, L"1FFFFFFFF");
     EXPECT_EQ(L"536870911", Text(Page(), IDC_SET_DEC));
     Type(IDC_SET_DEC, L"4294967295");
     EXPECT_EQ(L"19999999", Text(Page(), IDC_SET_HEX));
+}
+
+// The I/O address space ends at FFFFh: an address above it is refused, the
+// boxes go back to the address in use and the page says why; nothing is
+// stored and no port is written. One after the other, from 378h.
+TEST_F(SettingsPage, AnAddressAboveTheIoSpaceIsRefused) {
+    struct Case {
+        const wchar_t* typed;
+        bool taken;
+        uint32_t base;  // in use afterwards
+        const wchar_t *hex, *dec, *current;
+    };
+    const Case cases[] = {
+        {L"FFFF", true, 0xFFFF, L"FFFF", L"65535", L"0xFFFFh"},
+        {L"10000", false, 0xFFFF, L"FFFF", L"65535", L"0xFFFFh"},
+        {L"3783BC", false, 0xFFFF, L"FFFF", L"65535", L"0xFFFFh"},
+        {L"3BC", true, 0x3BC, L"3BC", L"956", L"0x3BCh"},
+        {L"FFFFFFFF", false, 0x3BC, L"3BC", L"956", L"0x3BCh"},
+    };
+    Choose(TAB_SETTINGS);
+    Click(Page(), IDC_SET_UNLOCK);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), IDC_SET_REFUSED)));
+    for (const Case& c : cases) {
+        Type(IDC_SET_HEX, c.typed);
+        const uint32_t writes = SimPortWriteCount();
+        Click(Page(), IDC_SET_APPLY);
+        EXPECT_EQ(c.base, main->kernel.port.GetBase()) << c.typed;
+        EXPECT_EQ(c.base, StoredDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr")) << c.typed;
+        EXPECT_EQ(c.hex, Text(Page(), IDC_SET_HEX)) << c.typed;
+        EXPECT_EQ(c.dec, Text(Page(), IDC_SET_DEC)) << c.typed;
+        EXPECT_EQ(c.current, Text(Page(), IDC_SET_HEX_LABEL)) << c.typed;
+        EXPECT_EQ(c.dec, Text(Page(), IDC_SET_DEC_LABEL)) << c.typed;
+        EXPECT_EQ(!c.taken, IsWindowVisible(GetDlgItem(Page(), IDC_SET_REFUSED)) != FALSE)
+            << c.typed;
+        EXPECT_EQ(writes, SimPortWriteCount()) << c.typed;
+    }
+    EXPECT_FALSE(Text(Page(), IDC_SET_REFUSED).empty());
+    EXPECT_TRUE(Traced(L"Port address FFFFFFFFh refused"));
+    // Writes still go to the address in use.
+    main->kernel.port.Write(0x5A);
+    EXPECT_EQ(0x5A, SimPortRead(0x3BC));
 }
 
 TEST_F(SettingsPage, ApplyStoresTheAddress) {

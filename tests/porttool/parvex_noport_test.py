@@ -22,7 +22,7 @@ SOCKET = "parvex_noport_%d" % os.getpid()
 ENV = dict(os.environ, WINEPREFIX=PREFIX, WINEARCH="win32",
            WINEDEBUG=os.environ.get("WINEDEBUG", "-all"),
            WINEDLLOVERRIDES="mscoree=;mshtml=", LUMORA_SIMPORT="porttool_noport",
-           LANG=os.environ.get("LUMORA_LANG", "en_US.UTF-8"))
+           LANG=os.environ.get("LUMORA_LANG", "C.UTF-8"))
 ENV.pop("LUMORA_PORT_LOG", None)
 EXIT_FILE = os.path.join(BUILD, "parvex_noport.exit")
 PANE = Pane(SOCKET, ENV, 30)

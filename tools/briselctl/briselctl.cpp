@@ -9,7 +9,9 @@
 //       shutdown) and waits until the main window is gone
 //   briselctl [--desktop NAME] tab N
 //       clicks tab N (0 Play .. 4 Settings) of the engine's tab control as
-//       the mouse does (the tabs stand evenly along the strip's first row)
+//       the mouse does, in the middle of the tab (its place asked of the
+//       control through a buffer in the engine's process: the tabs' widths
+//       follow the language's captions)
 //
 // --desktop looks for the engine on the named desktop, a Wine virtual
 // desktop started with "explorer /desktop=NAME,..." (waiting up to 20 s for
@@ -55,8 +57,30 @@ BOOL CALLBACK FindTabControl(HWND window, LPARAM found) {
 }
 
 // Where tab N of the strip is clicked, in the tab control's pixels.
-int TabX(int tab) { return 24 + tab * 54; }
-const int kTabY = 10;
+// The middle of tab `tab` in the tab control's client coordinates; false
+// when the engine's process could not be asked.
+bool TabMiddle(HWND tabs, int tab, POINT* at) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tabs, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return false;
+    bool ok = false;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        RECT r = {0, 0, 0, 0};
+        SIZE_T got = 0;
+        if (SendMessageW(tabs, TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &r, sizeof r, &got) && got == sizeof r) {
+            at->x = (r.left + r.right) / 2;
+            at->y = (r.top + r.bottom) / 2;
+            ok = true;
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return ok;
+}
 
 }  // namespace
 
@@ -87,9 +111,13 @@ int wmain(int argc, wchar_t** argv) {
             printf("briselctl: no engine tabs\n");
             return 1;
         }
-        const int x = TabX(_wtoi(argv[2]));
-        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, kTabY));
-        PostMessageW(tabs, WM_LBUTTONUP, 0, MAKELPARAM(x, kTabY));
+        POINT at;
+        if (!TabMiddle(tabs, _wtoi(argv[2]), &at)) {
+            printf("briselctl: no tab %ls\n", argv[2]);
+            return 1;
+        }
+        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageW(tabs, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         return 0;
     }
     const DWORD ms = argc > 2 ? wcstoul(argv[2], nullptr, 10) : 20000;
