@@ -10,12 +10,13 @@
 #include "kernelstatus.h"
 #include "letlock.h"
 #include "lifecycle.h"
+#include "lumoraversion.h"
 #include "mainobject.h"
 
 namespace {
 
 const wchar_t kAuthorName[] = L"kelbor";
-const wchar_t kPluginName[] = L"Lumora-v0.2.9";
+const wchar_t kPluginName[] = L"Lumora-v" LUMORA_VERSION_TEXT;
 const wchar_t kPluginInfo[] = L"Lumora: Visualization with LPT port for AIMP";
 
 // The record of IUnknown's interface id, so that no COM library is needed.
