@@ -88,15 +88,14 @@ int __cdecl WinampModuleInit(WinampVisModule* module) {
 int __cdecl WinampModuleRender(WinampVisModule* module) {
     if (g_WinampSourceMarker != SourceOnMarker)
         return WINAMP_RENDER_DRAWN;
-    EngineLock.Lock();
-    if (!g_Brisel || !module) {
-        EngineLock.Unlock();
-        return WINAMP_RENDER_NOT_DRAWN;
+    {
+        LockHold hold(EngineLock);
+        if (!g_Brisel || !module)
+            return WINAMP_RENDER_NOT_DRAWN;
+        memcpy(g_WinampFrame.spectrumData, module->spectrumData, sizeof g_WinampFrame.spectrumData);
+        memcpy(g_WinampFrame.waveformData, module->waveformData, sizeof g_WinampFrame.waveformData);
+        g_WinampModule = &g_WinampFrame;
     }
-    memcpy(g_WinampFrame.spectrumData, module->spectrumData, sizeof g_WinampFrame.spectrumData);
-    memcpy(g_WinampFrame.waveformData, module->waveformData, sizeof g_WinampFrame.waveformData);
-    g_WinampModule = &g_WinampFrame;
-    EngineLock.Unlock();
     AnalyseMusic(0, 0, HOST_WINAMP, 1024, 1024);
     return WINAMP_RENDER_DRAWN;
 }
