@@ -226,8 +226,6 @@ bool MemoryBitmap::LoadResource(uint32_t id) {
 }
 
 uint32_t MemoryBitmap::CreateDib(int w, int h) {
-    Release();
-    pixels = nullptr;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
@@ -235,9 +233,32 @@ uint32_t MemoryBitmap::CreateDib(int w, int h) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
+    return MakeDib(bi);
+}
+
+uint32_t MemoryBitmap::CreatePaletteDib(int w, int h, const RGBQUAD (&colours)[256]) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } bi = {};
+    bi.header.biSize = sizeof(BITMAPINFOHEADER);
+    bi.header.biWidth = w;
+    bi.header.biHeight = h;
+    bi.header.biPlanes = 1;
+    bi.header.biBitCount = 8;
+    bi.header.biCompression = BI_RGB;
+    bi.header.biClrUsed = 256;
+    bi.header.biClrImportant = 256;
+    memcpy(bi.colours, colours, sizeof bi.colours);
+    return MakeDib(*reinterpret_cast<const BITMAPINFO*>(&bi));
+}
+
+uint32_t MemoryBitmap::MakeDib(const BITMAPINFO& bi) {
+    Release();
+    pixels = nullptr;
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = dib ? CreateCompatibleDC(nullptr) : nullptr;
+    HDC memory = dib && bits ? CreateCompatibleDC(nullptr) : nullptr;
     if (!dib || !memory) {
         if (dib)
             DeleteObject(dib);

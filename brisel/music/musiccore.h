@@ -56,9 +56,10 @@ struct MusicState {
     // Spectrum window (filled by the window's create handler).
     HWND window;
     uint32_t created;
+    // The picture (a MemoryBitmap that kbbass.cpp holds): its DC, bitmap
+    // and bits, or null.
     HDC memDC;
     HBITMAP bitmap;
-    HGDIOBJ replaced;
     uint8_t* volatile bits;  // kPictureBytes bytes, or null
     HCURSOR cursor;
     void* kernel;
