@@ -225,14 +225,27 @@ bool MemoryBitmap::LoadResource(uint32_t id) {
     return true;
 }
 
+namespace {
+
+// The header of an uncompressed DIB of one plane.
+BITMAPINFOHEADER DibHeader(int w, int h, WORD bitCount, DWORD colours) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = bitCount;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = colours;
+    header.biClrImportant = colours;
+    return header;
+}
+
+}  // namespace
+
 uint32_t MemoryBitmap::CreateDib(int w, int h) {
     BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
+    bi.bmiHeader = DibHeader(w, h, 24, 0);
     return MakeDib(bi);
 }
 
@@ -241,14 +254,7 @@ uint32_t MemoryBitmap::CreatePaletteDib(int w, int h, const RGBQUAD (&colours)[2
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
     } bi = {};
-    bi.header.biSize = sizeof(BITMAPINFOHEADER);
-    bi.header.biWidth = w;
-    bi.header.biHeight = h;
-    bi.header.biPlanes = 1;
-    bi.header.biBitCount = 8;
-    bi.header.biCompression = BI_RGB;
-    bi.header.biClrUsed = 256;
-    bi.header.biClrImportant = 256;
+    bi.header = DibHeader(w, h, 8, 256);
     memcpy(bi.colours, colours, sizeof bi.colours);
     return MakeDib(*reinterpret_cast<const BITMAPINFO*>(&bi));
 }
