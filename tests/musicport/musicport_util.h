@@ -14,6 +14,7 @@
 #include "musichost.h"
 #include "musicstage.h"
 #include "quiethost.h"
+#include "recordingstage.h"
 #include "testregistry.h"
 
 namespace musicport {
@@ -71,10 +72,9 @@ protected:
         ASSERT_TRUE(port.SetWidth(12));
     }
     void OpenRecording() {
-        ASSERT_EQ(LoadBass(), 0u);
-        Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
-        ASSERT_TRUE(stage.Open(&host));
-        line = AddTestRecordingLine(sources, 1);
+        ASSERT_NO_FATAL_FAILURE(basstest::OpenTestRecording(
+            stage, &host, sources, "manual=1;inputs=3;devices=1;fail=;source=silence;reset=1", 1,
+            &line));
         host.sources = &sources;
     }
     void TearDown() override { stage.Close(sources); }
@@ -82,10 +82,7 @@ protected:
     // Starts a recording of the given channels whose steps only RecordStep
     // runs (the timer thread is stopped again at once).
     void StartQuiet(uint32_t channels) {
-        ASSERT_EQ(sources.StartLine(0, channels), 0);
-        ASSERT_TRUE(line->IsRecording());
-        StopBassTimer(kBassTimerId);
-        Advance(2048);
+        basstest::StartQuietRecording(sources, line, channels, 2048);
     }
     // 20 ms of signal, then one step as the timer runs it.
     void RecordStep() { basstest::TimerStep(line, kStepFrames); }
