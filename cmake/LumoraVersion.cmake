@@ -1,5 +1,6 @@
-# The version block of every deliverable, from LUMORA_VERSION and
-# LUMORA_BUILD (set once in the top-level CMakeLists.txt).
+# The version block of every deliverable and the header lumoraversion.h,
+# from LUMORA_VERSION and LUMORA_BUILD (set once in the top-level
+# CMakeLists.txt).
 #
 #   lumora_version_resource(TARGET vis_brisel FILENAME vis_brisel.dll
 #                           DESCRIPTION "Lumora engine and player plug-in")
@@ -17,6 +18,11 @@ set(LUMORA_VERSION_PATCH ${CMAKE_MATCH_3})
 if(NOT LUMORA_BUILD MATCHES "^[0-9]+$" OR LUMORA_BUILD GREATER 65535)
     message(FATAL_ERROR "LUMORA_BUILD must be a number from 0 to 65535")
 endif()
+
+# lumoraversion.h: the version as text for the sources and resource scripts
+# that show it, on every target's include path.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/lumoraversion.h.in ${CMAKE_BINARY_DIR}/version/lumoraversion.h @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/version)
 
 function(lumora_version_resource)
     cmake_parse_arguments(VR "" "TARGET;FILENAME;DESCRIPTION" "" ${ARGN})

@@ -47,6 +47,8 @@ public:
 
     bool IsInitialised() const { return initialised == LOCK_MARKER; }
     bool IsHeld() const { return held == LOCK_MARKER; }
+    // True when the calling thread holds the lock.
+    bool HeldByCaller() const { return IsHeld() && owner == GetCurrentThreadId(); }
     uint32_t Level() const { return level; }
     // Id of the thread that holds the lock; 0 when free.
     DWORD Owner() const { return owner; }
@@ -66,14 +68,18 @@ private:
 extern CriticalLock EngineLock;
 
 // Holds a CriticalLock for a scope. LOCK_WAIT takes it (waiting as long as
-// needed); LOCK_TRY takes it only when it is free at once (Held tells). The
-// end of the scope releases a lock that was taken.
+// needed); LOCK_TRY takes it only when it is free at once (Held tells);
+// LOCK_UNLESS_CALLER waits for it unless the calling thread holds it already,
+// which then keeps its own hold (the lock is not re-entrant). The end of the
+// scope releases a lock that was taken here.
 class LockHold {
 public:
-    enum Mode { LOCK_WAIT, LOCK_TRY };
+    enum Mode { LOCK_WAIT, LOCK_TRY, LOCK_UNLESS_CALLER };
     explicit LockHold(CriticalLock& lock, Mode mode = LOCK_WAIT) : lock(lock), held(false) {
         if (mode == LOCK_TRY) {
             held = lock.TryLock() != 0;
+        } else if (mode == LOCK_UNLESS_CALLER && lock.HeldByCaller()) {
+            held = false;
         } else {
             lock.Lock();
             held = lock.IsInitialised();
@@ -90,6 +96,26 @@ public:
 private:
     CriticalLock& lock;
     bool held;
+};
+
+// Initialises a CriticalLock at an owner level for a scope when nobody has
+// yet; the end of the scope frees it at that level only then, so a lock
+// that an owner of a higher level set up stays.
+class LockLevelHold {
+public:
+    LockLevelHold(CriticalLock& lock, uint32_t ownerLevel)
+        : lock(lock), level(ownerLevel), initialisedHere(lock.Init(ownerLevel) == 1) {}
+    ~LockLevelHold() {
+        if (initialisedHere)
+            lock.Free(level);
+    }
+    LockLevelHold(const LockLevelHold&) = delete;
+    LockLevelHold& operator=(const LockLevelHold&) = delete;
+
+private:
+    CriticalLock& lock;
+    uint32_t level;
+    bool initialisedHere;
 };
 
 // A flag with an owner level: a change succeeds (1) only with a level at

@@ -6,19 +6,23 @@
 
 #include "kbsources.h"
 #include "kbwavein.h"
+#include "ledpreview.h"
 #include "letlock.h"
 #include "musichost.h"
 #include "playerdata.h"
 
-MusicState g_Music = {nullptr,        0,       nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr,        nullptr, 0,       0,       0,       0,       kPictureWidth,
-                      kPictureHeight, 0,       0,       500,     1};
+MusicState g_Music = {nullptr, 0, nullptr, nullptr, nullptr, nullptr,       nullptr,
+                      nullptr, 0, 0,       0,       0,       kPictureWidth, kPictureHeight,
+                      0,       0, 500,     1};
 MusicHost* volatile g_MusicHost = nullptr;
 
 const wchar_t kNeedForMusicText[] = L"Need for Music";
 const wchar_t kTabSelectedByScriptText[] = L"Tab Music is selected by script";
 
 namespace {
+
+// The spectrum window's picture; g_Music shows its DC and bits.
+MemoryBitmap g_MusicPicture;
 
 // The script text stays for this many output steps.
 const uint32_t kScriptTextSteps = 82;
@@ -155,37 +159,14 @@ bool CreateMusicPicture() {
     MusicState& st = g_Music;
     if (st.memDC)
         return true;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info = {};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = kPictureWidth;
-    info.header.biHeight = kPictureHeight;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
-    info.header.biCompression = BI_RGB;
-    info.header.biClrUsed = 256;
-    info.header.biClrImportant = 256;
-    SpectrumPalette(info.colours);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                      &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
+    RGBQUAD colours[256];
+    SpectrumPalette(colours);
+    if (!g_MusicPicture.CreatePaletteDib(kPictureWidth, kPictureHeight, colours))
         return false;
-    }
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
-        DeleteObject(bitmap);
-        return false;
-    }
-    st.replaced = SelectObject(dc, bitmap);
-    st.bitmap = bitmap;
-    st.memDC = dc;
-    memset(bits, 0, kPictureBytes);
-    st.bits = static_cast<uint8_t*>(bits);
+    memset(g_MusicPicture.pixels, 0, kPictureBytes);
+    st.memDC = g_MusicPicture.dc;
+    st.bitmap = g_MusicPicture.bitmap;
+    st.bits = static_cast<uint8_t*>(g_MusicPicture.pixels);
     return true;
 }
 
@@ -193,15 +174,9 @@ void FreeMusicPicture() {
     MusicState& st = g_Music;
     st.bits = nullptr;
     Sleep(0);
-    if (st.memDC) {
-        SelectObject(st.memDC, st.replaced);
-        DeleteDC(st.memDC);
-    }
-    if (st.bitmap)
-        DeleteObject(st.bitmap);
     st.memDC = nullptr;
     st.bitmap = nullptr;
-    st.replaced = nullptr;
+    g_MusicPicture.Release();
 }
 
 void CALLBACK AnalyseMusic(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR word1,

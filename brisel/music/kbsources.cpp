@@ -580,7 +580,7 @@ int kbSignalSources::Select(uint32_t index) {
         RegistryKey key;
         key.Setup(HKEY_CURRENT_USER, path, L"brisel", 0x20006);
         if (key.Create())
-            key.SetValue(L"SrcLine", line->title.CStr(), 2 * line->title.Length(), REG_SZ);
+            key.SetValue(kSourceLineValue, line->title.CStr(), 2 * line->title.Length(), REG_SZ);
     }
     currentIndex = index;
     return 0;

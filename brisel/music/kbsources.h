@@ -20,6 +20,8 @@ const uint32_t kSourcesStartedMarker = 0x785ACDA5;
 const uint32_t kMaxLineIndex = 255;
 // StartLine's index for the current line.
 const uint32_t kCurrentLine = 0xFFFFFFFF;
+// The settings value that holds the current line's title.
+const wchar_t kSourceLineValue[] = L"SrcLine";
 // Samples and bins a line buffers per channel.
 const uint32_t kLineSamples = 1024;
 // Number of help lines.

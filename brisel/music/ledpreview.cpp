@@ -225,19 +225,46 @@ bool MemoryBitmap::LoadResource(uint32_t id) {
     return true;
 }
 
+namespace {
+
+// The header of an uncompressed DIB of one plane.
+BITMAPINFOHEADER DibHeader(int w, int h, WORD bitCount, DWORD colours) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = bitCount;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = colours;
+    header.biClrImportant = colours;
+    return header;
+}
+
+}  // namespace
+
 uint32_t MemoryBitmap::CreateDib(int w, int h) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader = DibHeader(w, h, 24, 0);
+    return MakeDib(bi);
+}
+
+uint32_t MemoryBitmap::CreatePaletteDib(int w, int h, const RGBQUAD (&colours)[256]) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } bi = {};
+    bi.header = DibHeader(w, h, 8, 256);
+    memcpy(bi.colours, colours, sizeof bi.colours);
+    return MakeDib(*reinterpret_cast<const BITMAPINFO*>(&bi));
+}
+
+uint32_t MemoryBitmap::MakeDib(const BITMAPINFO& bi) {
     Release();
     pixels = nullptr;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = dib ? CreateCompatibleDC(nullptr) : nullptr;
+    HDC memory = dib && bits ? CreateCompatibleDC(nullptr) : nullptr;
     if (!dib || !memory) {
         if (dib)
             DeleteObject(dib);

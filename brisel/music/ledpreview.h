@@ -88,6 +88,9 @@ public:
     // A 24-bit bottom-up DIB section in a memory DC compatible with the
     // screen; 1 when made (the width and height fields stay 0).
     uint32_t CreateDib(int width, int height);
+    // As CreateDib, with 8 bits a pixel in the 256 colours given (bottom-up
+    // for a positive height, top row first for a negative one).
+    uint32_t CreatePaletteDib(int width, int height, const RGBQUAD (&colours)[256]);
 
     HDC dc;
     HBITMAP bitmap;
@@ -100,6 +103,9 @@ public:
     void* pixels;
 
 private:
+    // Release, then the DIB section bits describes selected into a memory DC.
+    uint32_t MakeDib(const BITMAPINFO& bits);
+
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 };

@@ -56,9 +56,10 @@ struct MusicState {
     // Spectrum window (filled by the window's create handler).
     HWND window;
     uint32_t created;
+    // The picture (a MemoryBitmap that kbbass.cpp holds): its DC, bitmap
+    // and bits, or null.
     HDC memDC;
     HBITMAP bitmap;
-    HGDIOBJ replaced;
     uint8_t* volatile bits;  // kPictureBytes bytes, or null
     HCURSOR cursor;
     void* kernel;
@@ -118,16 +119,16 @@ void MusicAutoGain(MusicState& st, uint32_t peak, GainRequests* out);
 // Oscilloscope trace of count samples into the picture.
 void MusicDrawScope(MusicState& st, const int16_t* samples, uint32_t count);
 
-// Columns (mode 1): draws the left spectrum, returns the levels.
+// Columns (kModeColumns): draws the left spectrum, returns the levels.
 void MusicDrawColumns(MusicState& st, const float* left, const float* right, bool mono,
                       double* levelLeft, double* levelRight);
 
-// Bands (mode 0): draws 28 log-spaced bands of the left spectrum, returns the
+// Bands (kModeBands): draws 28 log-spaced bands of the left spectrum, returns the
 // levels (the right level is 0 with mono).
 void MusicDrawBands(MusicState& st, const float* left, const float* right, bool mono,
                     double* levelLeft, double* levelRight);
 
-// Spectrogram (mode 2) or its oscilloscope form (scopeForm): one column of
+// Spectrogram (kModeSpectrogram) or its oscilloscope form (scopeForm): one column of
 // the left spectrum; returns one bit per LED.
 uint32_t MusicSpectrogram(MusicState& st, const float* left, uint32_t leds, bool scopeForm);
 

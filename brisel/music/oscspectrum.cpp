@@ -17,26 +17,9 @@ namespace {
 
 HINSTANCE g_classModule = nullptr;
 
-// Holds EngineLock for a scope. The lock is not re-entrant: a thread that
-// holds it already (the main object's destruction destroys this window under
-// it) keeps its hold and does not take it again.
-class EngineHold {
-public:
-    EngineHold() : taken(!HeldHere()) {
-        if (taken)
-            EngineLock.Lock();
-    }
-    ~EngineHold() {
-        if (taken)
-            EngineLock.Unlock();
-    }
-    static bool HeldHere() {
-        return EngineLock.IsHeld() && EngineLock.Owner() == GetCurrentThreadId();
-    }
-
-private:
-    bool taken;
-};
+// The holds of EngineLock here are LOCK_UNLESS_CALLER: the main object's
+// destruction destroys this window under the lock, and the lock is not
+// re-entrant.
 
 // Registers the class; a class left behind by an earlier load of the library
 // (whose procedure is gone) is replaced.
@@ -110,7 +93,7 @@ void ClickMode(uint32_t add) {
     if (!host)
         return;
     const uint32_t mode = (host->LiveMode() + add) % 4;
-    EngineHold hold;
+    LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
     host->KeepMode(mode);
     MusicClearPicture(g_Music);
 }
@@ -135,7 +118,7 @@ void GainStep(WPARAM cap, LPARAM step) {
 }
 
 void SetVisMode(WPARAM how, LPARAM value) {
-    EngineHold hold;
+    LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
     int32_t mode = how == 0 ? static_cast<int32_t>(value)
                             : static_cast<int32_t>(g_Music.mode) + static_cast<int32_t>(value);
     g_Music.mode = static_cast<uint32_t>(mode % 4);
@@ -153,7 +136,7 @@ uint32_t CreateSpectrumWindow(HINSTANCE module, kbBrisel* main) {
     if (st.window)
         return 0;
     {
-        EngineHold hold;
+        LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
         st.half = 1;
     }
     st.mainObject = main;
@@ -186,7 +169,7 @@ void ShowSpectrumWindow(int x, int y, int width, int height) {
     const bool half = width < kSpectrumHalfBelow;
     const int placedHeight = half ? height / 2 : height;
     {
-        EngineHold hold;
+        LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
         st.placeX = x;
         st.placeY = y;
         st.placeW = width;
@@ -219,7 +202,7 @@ void ShowSpectrumWindow(int x, int y, int width, int height) {
 void HideSpectrumWindow() {
     MusicState& st = g_Music;
     {
-        EngineHold hold;
+        LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
         st.half = 1;
     }
     st.clearRequest = 1;
@@ -258,7 +241,7 @@ LRESULT CALLBACK SpectrumWindowProc(HWND window, UINT message, WPARAM wParam, LP
     MusicState& st = g_Music;
     switch (message) {
     case WM_CREATE: {
-        EngineHold hold;
+        LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
         MusicHost* host = g_MusicHost;
         st.mode = host ? host->SavedMode() : 0;
         CreateMusicPicture();
@@ -267,7 +250,7 @@ LRESULT CALLBACK SpectrumWindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
     case WM_DESTROY: {
         {
-            EngineHold hold;
+            LockHold hold(EngineLock, LockHold::LOCK_UNLESS_CALLER);
             FreeMusicPicture();
         }
         st.window = nullptr;
@@ -279,13 +262,13 @@ LRESULT CALLBACK SpectrumWindowProc(HWND window, UINT message, WPARAM wParam, LP
         // An analysis step holds the lock while it draws and copies the
         // picture itself: leave the window to it. Without the lock (tests,
         // or a thread that holds it already) there is nobody to wait for.
-        if (EngineLock.IsInitialised() && !EngineHold::HeldHere()) {
-            if (!EngineLock.TryLock()) {
+        if (EngineLock.IsInitialised() && !EngineLock.HeldByCaller()) {
+            LockHold hold(EngineLock, LockHold::LOCK_TRY);
+            if (!hold.Held()) {
                 ValidateRect(window, nullptr);
                 return 0;
             }
             PaintPicture(window);
-            EngineLock.Unlock();
             return 0;
         }
         PaintPicture(window);

@@ -1,5 +1,5 @@
 // The AIMP2 visual plug-in adapter: AIMP_QueryVisual hands out a
-// CMyAIMPVis, which runs the whole engine as host 2, paints a small picture
+// CMyAIMPVis, which runs the whole engine as HOST_AIMP, paints a small picture
 // into the player's display area and feeds every render's data to the
 // music analysis. Clicking the display shows or hides the main window.
 //
@@ -52,7 +52,7 @@ public:
     const wchar_t* WINAPI PluginName() override;
     const wchar_t* WINAPI PluginInfo() override;
     DWORD WINAPI PluginFlags() override;
-    // 1 when the main object was created for host 2, 0 when one exists.
+    // 1 when the main object was created for HOST_AIMP, 0 when one exists.
     BOOL WINAPI Initialize() override;
     // DestroyMainObject's result: 0 destroyed, 1 there was none.
     BOOL WINAPI Deinitialize() override;

@@ -10,12 +10,13 @@
 #include "kernelstatus.h"
 #include "letlock.h"
 #include "lifecycle.h"
+#include "lumoraversion.h"
 #include "mainobject.h"
 
 namespace {
 
 const wchar_t kAuthorName[] = L"kelbor";
-const wchar_t kPluginName[] = L"Lumora-v0.2.9";
+const wchar_t kPluginName[] = L"Lumora-v" LUMORA_VERSION_TEXT;
 const wchar_t kPluginInfo[] = L"Lumora: Visualization with LPT port for AIMP";
 
 // The record of IUnknown's interface id, so that no COM library is needed.
@@ -47,10 +48,9 @@ public:
         QueriedObject* made = new (std::nothrow) QueriedObject();
         if (!made)
             return nullptr;
-        EngineLock.Lock();
+        LockHold hold(EngineLock);
         made->next = first;
         first = made;
-        EngineLock.Unlock();
         return &made->object;
     }
 
@@ -90,10 +90,13 @@ BOOL WINAPI CMyAIMPVis::Initialize() { return CreateMainObject(HOST_AIMP, 0) == 
 BOOL WINAPI CMyAIMPVis::Deinitialize() { return static_cast<BOOL>(DestroyMainObject()); }
 
 void WINAPI CMyAIMPVis::DisplayClick(int x, int y) {
-    EngineLock.Lock();
-    HWND window = g_Brisel ? g_Brisel->MainWindow() : nullptr;
-    const bool hidden = g_Brisel && g_Brisel->kernel.hidden;
-    EngineLock.Unlock();
+    HWND window = nullptr;
+    bool hidden = false;
+    {
+        LockHold hold(EngineLock);
+        window = g_Brisel ? g_Brisel->MainWindow() : nullptr;
+        hidden = g_Brisel && g_Brisel->kernel.hidden;
+    }
     if (!window)
         return;
     if (hidden) {
@@ -105,29 +108,29 @@ void WINAPI CMyAIMPVis::DisplayClick(int x, int y) {
 }
 
 void WINAPI CMyAIMPVis::DisplayRender(HDC dc, AimpVisualData* data) {
-    EngineLock.Lock();
-    if (data) {
-        memcpy(&g_AimpFrame, data, sizeof g_AimpFrame);
-        g_AimpData = &g_AimpFrame;
-    } else {
-        g_AimpData = nullptr;
+    {
+        LockHold hold(EngineLock);
+        if (data) {
+            memcpy(&g_AimpFrame, data, sizeof g_AimpFrame);
+            g_AimpData = &g_AimpFrame;
+        } else {
+            g_AimpData = nullptr;
+        }
+        AimpEngineView engine = {};
+        if (EngineUsable()) {
+            engine.picture = g_Brisel->ledDrawer.picture.dc;
+            engine.windowHidden = g_Brisel->kernel.hidden != 0;
+        }
+        PaintAimpDisplay(dc, width, height, data ? &g_AimpFrame : nullptr, engine);
     }
-    AimpEngineView engine = {};
-    if (EngineUsable()) {
-        engine.picture = g_Brisel->ledDrawer.picture.dc;
-        engine.windowHidden = g_Brisel->kernel.hidden != 0;
-    }
-    PaintAimpDisplay(dc, width, height, data ? &g_AimpFrame : nullptr, engine);
-    EngineLock.Unlock();
     if (g_AimpSourceMarker == SourceOnMarker && g_BriselAlive == kBriselAliveMarker)
         AnalyseMusic(0, 0, HOST_AIMP, 512, 512);
 }
 
 void WINAPI CMyAIMPVis::DisplayResize(int newWidth, int newHeight) {
-    EngineLock.Lock();
+    LockHold hold(EngineLock);
     width = newWidth;
     height = newHeight;
-    EngineLock.Unlock();
 }
 
 extern "C" IAIMP2VisualPlugin* WINAPI AIMP_QueryVisual(IAIMP2VisualPlugin** out) {

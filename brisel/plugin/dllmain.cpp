@@ -1,9 +1,13 @@
-// The entry point of vis_brisel.dll: what every host needs from the moment
-// the library is loaded (instance, trace sink, the global lock), and the
-// release of the port layer when it is unloaded.
+// The entry point of vis_brisel.dll. At load: what every host needs from
+// the start (instance, trace sink, the global lock at LOCK_LEVEL_LIBRARY) and
+// the media player effect's COM module. At unload: the COM module's end, the
+// port layer's release (on a FreeLibrary only; at the process's end the
+// system frees the port libraries itself), the lock, and the last trace
+// lines written out. The shell's global objects are built before it and
+// destroyed after it by the runtime (globals.cpp).
 //
-// It runs under the system's loader lock: it only initialises and releases,
-// starts no thread and waits for nothing.
+// It runs under the system's loader lock: it starts no thread and waits for
+// no other thread.
 #include <windows.h>
 
 #include "comserver.h"

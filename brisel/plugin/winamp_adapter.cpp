@@ -8,11 +8,12 @@
 #include "kbbass.h"
 #include "letlock.h"
 #include "lifecycle.h"
+#include "lumoraversion.h"
 #include "mainobject.h"
 
 namespace {
 
-char g_HeaderText[] = "Lumora-v0.2.9 - Plugin for Winamp";
+char g_HeaderText[] = "Lumora-v" LUMORA_VERSION_TEXT " - Plugin for Winamp";
 char g_EngineName[] = "Lumora";
 char g_Line12Name[] = "Background Bass 12 Leds Line";
 char g_Line8Name[] = "Background Bass 8 Leds Line";
@@ -54,7 +55,8 @@ volatile LONG g_AboutFree = 1;
 
 const wchar_t kWinampAboutCaption[] = L"About Lumora";
 const wchar_t kWinampAboutText[] =
-    L"    Lumora plugin for Winamp v0.2.9 (Build 14)    \n"
+    L"    Lumora plugin for Winamp v" LUMORA_VERSION_TEXT " (Build " LUMORA_BUILD_TEXT
+    ")    \n"
     L"\n"
     L"    Copyright (c) kelbor    \n"
     L"    Lights, LEDs and relays on the parallel port or a serial device,    \n"
@@ -86,15 +88,14 @@ int __cdecl WinampModuleInit(WinampVisModule* module) {
 int __cdecl WinampModuleRender(WinampVisModule* module) {
     if (g_WinampSourceMarker != SourceOnMarker)
         return WINAMP_RENDER_DRAWN;
-    EngineLock.Lock();
-    if (!g_Brisel || !module) {
-        EngineLock.Unlock();
-        return WINAMP_RENDER_NOT_DRAWN;
+    {
+        LockHold hold(EngineLock);
+        if (!g_Brisel || !module)
+            return WINAMP_RENDER_NOT_DRAWN;
+        memcpy(g_WinampFrame.spectrumData, module->spectrumData, sizeof g_WinampFrame.spectrumData);
+        memcpy(g_WinampFrame.waveformData, module->waveformData, sizeof g_WinampFrame.waveformData);
+        g_WinampModule = &g_WinampFrame;
     }
-    memcpy(g_WinampFrame.spectrumData, module->spectrumData, sizeof g_WinampFrame.spectrumData);
-    memcpy(g_WinampFrame.waveformData, module->waveformData, sizeof g_WinampFrame.waveformData);
-    g_WinampModule = &g_WinampFrame;
-    EngineLock.Unlock();
     AnalyseMusic(0, 0, HOST_WINAMP, 1024, 1024);
     return WINAMP_RENDER_DRAWN;
 }

@@ -1,7 +1,7 @@
 // The Winamp visualisation adapter: the header the player asks for, its
 // four module records and their callbacks.
 //
-// Module 0 ("Lumora") runs the whole engine as host 1 and feeds the
+// Module 0 ("Lumora") runs the whole engine as HOST_WINAMP and feeds the
 // player's spectrum and waveform to the music analysis. Modules 1 to 3
 // ("Background Bass ...") create no engine: they share one port object of
 // their own and turn the bass level of the player's spectrum into a bar of
@@ -57,7 +57,7 @@ WinampVisModule* __cdecl GetWinampModule(int index);
 // ---- module 0: the engine -------------------------------------------------
 
 // 1 for a null record; takes a non-zero instance as g_hInstance; creates
-// the main object as host 1 with the record's parent window. 0 created, 1
+// the main object as HOST_WINAMP with the record's parent window. 0 created, 1
 // an engine exists in the process already.
 int __cdecl WinampModuleInit(WinampVisModule* module);
 // Nothing while the Winamp line is not the running source (0). Otherwise,

@@ -182,11 +182,11 @@ void SetRawLanguageCell(const volatile int32_t* cell) { g_IoLayer.uiLanguage = c
 void SetRawErrorCallback(RawErrorCallbackFn callback) { g_IoLayer.errorCallback = callback; }
 
 uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath) {
-    // The output mode from "plugin": 0 the port, 1 the raw plug-in with
+    // The output mode from kOutputModeValue: 0 the port, 1 the raw plug-in with
     // waiting; any other value keeps the mode as it is.
     RegistryKey key;
     key.Setup(HKEY_CURRENT_USER, keyPath, nullptr, KEY_READ);
-    uint32_t plugin = key.Open() ? key.GetDword(L"plugin", 0) : 0;
+    uint32_t plugin = key.Open() ? key.GetDword(kOutputModeValue, 0) : 0;
     key.Close();
     if (plugin == 0 || plugin == 1) {
         g_IoTable.outputMode = plugin;

@@ -47,9 +47,14 @@ enum : uint32_t {
 
 // ---- port access layer ----------------------------------------------------
 
+// The settings value that chooses the output path: 0 the port, 1 the raw
+// output plug-in.
+const wchar_t kOutputModeValue[] = L"plugin";
+
 // Chooses and opens the output path. keyPath is the host's settings key under
-// HKEY_CURRENT_USER (null: the root itself), from which "plugin" is read.
-// Returns INITIO_*; 0 leaves the reason (IOERR_*) in the thread's last error.
+// HKEY_CURRENT_USER (null: the root itself), from which kOutputModeValue is
+// read. Returns INITIO_*; 0 leaves the reason (IOERR_*) in the thread's last
+// error.
 uint32_t InitIO(uint32_t reserved, const wchar_t* keyPath);
 
 // Closes WinRing0, frees inpout32 and the remap library and returns the

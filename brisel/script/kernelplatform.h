@@ -104,7 +104,7 @@ public:
     // Port base address for this run (0: back to the stored address).
     virtual void SetBase(uint32_t base) = 0;
     virtual bool SetWidth(uint32_t width) = 0;
-    // Tells a raw output plug-in to stop (mode 1 at the end of a run).
+    // Tells a raw output plug-in to stop (RAW_STOP_PACKET at the end of a run).
     virtual void RawStop(uint32_t mode) = 0;
 };
 

@@ -57,12 +57,12 @@ enum TickMode : uint32_t {
 // Results of LptKernel::Start.
 enum StartResult : uint32_t {
     START_OK = 0,            // the run started, or one runs already (nothing done)
-    START_NO_FILE = 1,       // the file cannot be opened (status 1)
+    START_NO_FILE = 1,       // the file cannot be opened (KERNEL_NO_FILE)
     START_NO_THREAD = 1,     // the kernel thread could not be created
-    START_TOO_SMALL = 2,     // the file is empty (status 2)
+    START_TOO_SMALL = 2,     // the file is empty (KERNEL_FILE_TOO_SMALL)
     START_THREAD_LIVES = 2,  // an earlier kernel thread could not be ended
-    START_TOO_LARGE = 3,     // the file has more than kScriptMaxBytes bytes (status 3)
-    START_NO_PROGRAM = 4     // no line, or the compiler refused the script (status 5)
+    START_TOO_LARGE = 3,     // the file has more than kScriptMaxBytes bytes (KERNEL_FILE_TOO_LARGE)
+    START_NO_PROGRAM = 4     // no line, or the compiler refused the script (KERNEL_COMPILER_ERROR)
 };
 
 // The port adapter of the product: the kernel's own LptOutput and the raw

@@ -176,7 +176,7 @@ void LptKernel::Fault(uint32_t point) {
     Tick(TICK_OUTPUT);
 }
 
-// Pushes a three-word frame; a refused push ends the run with status 12.
+// Pushes a three-word frame; a refused push ends the run with KERNEL_STACK_CORRUPTION.
 bool LptKernel::PushFrame(LetStack& frames, uint32_t a, uint32_t b, uint32_t marker) {
     if (frames.Push3(a, b, marker))
         return true;

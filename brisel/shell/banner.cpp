@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <wchar.h>
 
+#include "gdihold.h"
 #include "globals.h"
 #include "ids_strings.h"
 #include "localized.h"
@@ -66,17 +67,14 @@ RECT BannerRect(const RECT& client) {
     return r;
 }
 
-void PaintBanner(HWND window, kbBrisel* main) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !main || main->errorText.Length() == 0) {
-        EndPaint(window, &ps);
-        return;
-    }
-    HBRUSH brush = CreateSolidBrush(BannerColour(main->errorLevel));
-    HPEN pen = CreatePen(PS_SOLID, 0, kBannerFrame);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+namespace {
+
+// The banner's frame and text into the window's paint DC.
+void DrawBanner(HWND window, HDC dc, const kbBrisel& main) {
+    GdiObjectHold brush(CreateSolidBrush(BannerColour(main.errorLevel)));
+    GdiObjectHold pen(CreatePen(PS_SOLID, 0, kBannerFrame));
+    SelectHold useBrush(dc, brush.Get());
+    SelectHold usePen(dc, pen.Get());
     RECT client;
     GetClientRect(window, &client);
     const RECT r = BannerRect(client);
@@ -84,13 +82,17 @@ void PaintBanner(HWND window, kbBrisel* main) {
     RECT text = {r.left + kBannerTextInsetX, r.top + kBannerTextInsetY, r.right - kBannerTextInsetX,
                  client.bottom};
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextW(dc, main->errorText.CStr(), -1, &text, 0);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    SelectHold useFont(dc, GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextW(dc, main.errorText.CStr(), -1, &text, 0);
+}
+
+}  // namespace
+
+void PaintBanner(HWND window, kbBrisel* main) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc && main && main->errorText.Length() != 0)
+        DrawBanner(window, dc, *main);
     EndPaint(window, &ps);
 }
 

@@ -44,7 +44,7 @@ extern "C" {
 int __stdcall kbBriselEntry(int code, const EntryParams* params);
 }
 
-// Runs the engine on the calling thread as host 0: creates the main object,
+// Runs the engine on the calling thread as HOST_PROGRAM: creates the main object,
 // runs the user interface and its message loop until the main window is
 // gone, destroys the object. 1 when a main object exists already, else the
 // exit code of the user interface. previous is always 0.

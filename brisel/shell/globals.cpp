@@ -51,8 +51,9 @@ static ObjectMark s_mark1(1);
 // 2. The path of the last script started.
 [[maybe_unused]] static LetStringW& s_lastScriptPath = LastScriptPath();
 static ObjectMark s_mark2(2);
-// 3. EngineLock: constant-initialised (nothing initialised until level 100
-//    or 50 does it); freed at level 200 by its own destructor.
+// 3. EngineLock: constant-initialised (nothing initialised until
+//    LOCK_LEVEL_LIBRARY or LOCK_LEVEL_OBJECT does it); freed at
+//    LOCK_LEVEL_OWNER by its own destructor.
 [[maybe_unused]] static CriticalLock& s_engineLock = EngineLock;
 static ObjectMark s_mark3(3);
 // 4. The message ring.

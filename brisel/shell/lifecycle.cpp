@@ -19,28 +19,6 @@ namespace {
 // a second call meanwhile leaves it alone.
 kbBrisel* g_destroying = nullptr;
 
-// EngineLock held for one scope.
-class EngineLockHold {
-public:
-    EngineLockHold() { EngineLock.Lock(); }
-    ~EngineLockHold() { EngineLock.Unlock(); }
-};
-
-// EngineLock initialised at level 50 for one call when nobody else has: it
-// is freed at the end only then, never when the library entry or the
-// stand-alone run set it up.
-class ObjectLevelLock {
-public:
-    ObjectLevelLock() : initialisedHere(EngineLock.Init(LOCK_LEVEL_OBJECT) == 1) {}
-    ~ObjectLevelLock() {
-        if (initialisedHere)
-            EngineLock.Free(LOCK_LEVEL_OBJECT);
-    }
-
-private:
-    bool initialisedHere;
-};
-
 kbBrisel* NewHostObject(uint32_t hostCode) {
     switch (hostCode) {
     case HOST_PROGRAM:
@@ -70,10 +48,13 @@ uint32_t CreateMainObject(uint32_t hostCode, uint32_t hostParam) {
         Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", GetWindowsMajor(),
               GetWindowsMinor(), GetWindowsBuild());
     }
-    ObjectLevelLock level;
+    // EngineLock at LOCK_LEVEL_OBJECT for this call when nobody else has set
+    // it up (never freed here when the library entry or the stand-alone run
+    // did).
+    LockLevelHold level(EngineLock, LOCK_LEVEL_OBJECT);
     kbBrisel* main = nullptr;
     {
-        EngineLockHold hold;
+        LockHold hold(EngineLock);
         if (g_Brisel || g_BriselAlive == kBriselAliveMarker)
             return 1;
         main = NewHostObject(hostCode);
@@ -96,7 +77,7 @@ uint32_t CreateMainObject(uint32_t hostCode, uint32_t hostParam) {
 uint32_t StartSecondThread(kbBrisel* main, uint32_t hostCode) {
     if (!main || hostCode == HOST_PROGRAM)
         return 0;
-    EngineLockHold hold;
+    LockHold hold(EngineLock);
     unsigned threadId = 0;
     HANDLE thread = CurrentHostPlatform().StartThread(SecondThread4Dll, &threadId);
     if (!thread)
@@ -117,10 +98,10 @@ unsigned __stdcall SecondThread4Dll(void*) {
 }
 
 uint32_t DestroyMainObject() {
-    ObjectLevelLock level;
+    LockLevelHold level(EngineLock, LOCK_LEVEL_OBJECT);
     kbBrisel* main = nullptr;
     {
-        EngineLockHold hold;
+        LockHold hold(EngineLock);
         if (g_BriselAlive != kBriselAliveMarker || !g_Brisel || g_destroying == g_Brisel)
             return 1;
         main = g_Brisel;
@@ -130,7 +111,7 @@ uint32_t DestroyMainObject() {
     // render calls can go on skipping frames.
     Shutdown(main);
     {
-        EngineLockHold hold;
+        LockHold hold(EngineLock);
         g_BriselAlive = 0;
         delete main;
         if (g_Brisel == main)
@@ -147,7 +128,7 @@ uint32_t Shutdown(kbBrisel* main) {
     main->runningMarker = 0;
     HWND window = nullptr;
     {
-        EngineLockHold hold;
+        LockHold hold(EngineLock);
         if (g_Brisel)
             window = g_Brisel->MainWindow();
     }
@@ -180,7 +161,7 @@ uint32_t Shutdown(kbBrisel* main) {
         }
         CloseHandle(thread);
     }
-    EngineLockHold hold;
+    LockHold hold(EngineLock);
     g_BriselAlive = 0;
     main->uiThread = nullptr;
     main->uiThreadId = 0;

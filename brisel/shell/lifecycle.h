@@ -2,7 +2,7 @@
 // host and destroyed again, where a player host gets its own user-interface
 // thread, and where each host decides what "close" means.
 //
-// Creation and destruction take EngineLock (level 50; they free it only
+// Creation and destruction take EngineLock (LOCK_LEVEL_OBJECT; they free it only
 // when they initialised it themselves) and keep g_Brisel and g_BriselAlive
 // in step, because the players' render calls and the recording timer
 // thread may run the analysis at any time. Only one main object exists per
@@ -27,8 +27,9 @@ enum : int {
     CLOSE_SHUTDOWN = 255    // Exit of the stand-alone program, and the shutdown
 };
 
-// Host 1: closing and Exit hand the request to Winamp (command 40192 to the
-// player's window, hostParam); 255 as kbBrisel.
+// HOST_WINAMP: closing and Exit hand the request to Winamp
+// (WINAMP_CLOSE_COMMAND to the player's window, hostParam); CLOSE_SHUTDOWN
+// as kbBrisel.
 class IBriselWinampDll : public kbBrisel {
 public:
     int CloseRequest(int code) override;

@@ -187,7 +187,7 @@ public:
     uint32_t uiThreadId;
     uint32_t hostCode;          // HOST_*
     const wchar_t* keyPath;     // constant text, never freed
-    uint32_t hostParam;         // the Winamp window for host 1
+    uint32_t hostParam;         // the Winamp window for HOST_WINAMP
     LetStringW errorText;       // error banner text; empty: no banner
     uint32_t errorLevel;        // banner colour level 0..2
     volatile uint32_t visMode;  // current visual mode (starts as Vis; a script may change it)

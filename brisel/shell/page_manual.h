@@ -1,4 +1,4 @@
-// The Manual page (tab 2): the outputs driven from the PC keyboard or by
+// The Manual page (TAB_MANUAL): the outputs driven from the PC keyboard or by
 // clicking the keyboard picture. Each of 32 keys owns one output bit, the
 // arrows count, rotate or act as four more bit keys, the function keys load
 // fixed patterns. The page keeps its own output word (the manual word) and

@@ -1,4 +1,4 @@
-// The Play page (tab 0): the run controls of the script kernel and its
+// The Play page (TAB_PLAY): the run controls of the script kernel and its
 // three status lines. Created each time the Play tab is entered and
 // destroyed when it is left. The function keys of the Play tab are caught
 // by the message loop; the page only shows them as a help text.

@@ -1,4 +1,4 @@
-// The Settings page (tab 4): the output device (the LPT port or the raw
+// The Settings page (TAB_SETTINGS): the output device (the LPT port or the raw
 // output plug-in), the plug-in's own setup, and the LPT port's base address,
 // stored machine-wide by the port object; the address part stays greyed
 // until the user checks "I know what I'm doing". Also SetLedCount, the one
@@ -30,7 +30,7 @@ void PortRegistryText(uint32_t base, wchar_t* out, uint32_t chars);
 
 // Makes count (clamped to 1..32) the LED count in use: the Music strip
 // shows it, the LED layout is rebuilt and the preview repainted; unless
-// noSave it also becomes the saved count (save id 7). Called on any other
+// noSave it also becomes the saved count (SAVE_LEDS). Called on any other
 // thread than the user-interface thread (the window's owner), it posts
 // WM_KERNEL_LEDS to the main window instead and returns at once.
 void SetLedCount(kbBrisel* main, uint32_t count, bool noSave);

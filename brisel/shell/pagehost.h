@@ -21,7 +21,7 @@ void DestroyPage(HWND& page);
 void ShowOnPreview(uint32_t bits);
 // kbSignalSources::SaveSetting (id).
 void SaveSetting(kbBrisel* main, uint32_t id);
-// Sets field to tab and saves it (id 8).
+// Sets field to tab and saves it (SAVE_FIELD).
 void SetField(kbBrisel* main, uint32_t tab);
 // The main object when it is alive, else null.
 kbBrisel* LiveMain();

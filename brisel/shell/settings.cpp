@@ -6,6 +6,7 @@
 #include "kbwavein.h"
 #include "localized.h"
 #include "mainobject.h"
+#include "portaccess.h"
 #include "registrykey.h"
 #include "trace.h"
 
@@ -37,8 +38,97 @@ kbBrisel* OwnerOf(kbSignalSources* sources) {
     return main && &main->sources == sources ? main : nullptr;
 }
 
-uint32_t AtMost(uint32_t value, uint32_t limit, uint32_t replacement) {
-    return value > limit ? replacement : value;
+// How a setting is stored and bounded at load.
+enum class SettingKind : uint8_t {
+    kFlag,     // REG_BINARY byte, written as 0 or 1, read as stored
+    kNumber,   // REG_DWORD; above the limit it loads as the default
+    kCapped,   // REG_DWORD; above the limit it loads as the limit
+    kLanguage  // REG_DWORD; only an index below LANG_INDEX_COUNT is taken
+};
+
+const uint32_t kNoLimit = 0xFFFFFFFF;
+// The default of Field: the Play page in the program, Music in a player.
+const uint32_t kDefaultByHost = 0xFFFFFFFF;
+
+// One stored setting: its save id, its registry value, how it is stored,
+// the main object's member, its default and its largest loaded value.
+struct SettingRow {
+    uint32_t saveId;
+    const wchar_t* name;
+    SettingKind kind;
+    uint32_t kbBrisel::*member;
+    uint32_t defaultValue;
+    uint32_t limit;
+};
+
+const SettingRow kSettings[] = {
+    {SAVE_PLUGIN, kOutputModeValue, SettingKind::kNumber, &kbBrisel::plugin, 0, kNoLimit},
+    {SAVE_AUTO, L"Auto", SettingKind::kFlag, &kbBrisel::autoGain, 1, kNoLimit},
+    {SAVE_JOIN, L"Join", SettingKind::kFlag, &kbBrisel::join, 1, kNoLimit},
+    {SAVE_MONO, L"Mono", SettingKind::kFlag, &kbBrisel::mono, 1, kNoLimit},
+    {SAVE_ARROWS_LIKE_1234, L"ArrowsLike1234", SettingKind::kFlag, &kbBrisel::arrowsLike1234, 0,
+     kNoLimit},
+    {SAVE_ARROWS_PUSH_OFF, L"ArrowsPushOff", SettingKind::kFlag, &kbBrisel::arrowsPushOff, 0,
+     kNoLimit},
+    {SAVE_PREVIEW, L"Preview", SettingKind::kFlag, &kbBrisel::preview, 1, kNoLimit},
+    {SAVE_COLOR_IDX, L"ColorIdx", SettingKind::kNumber, &kbBrisel::colorIdx, 0, kMaxColorIdx},
+    {SAVE_FORM, L"Form", SettingKind::kNumber, &kbBrisel::form, 1, kMaxForm},
+    // 0 loads as the default too; the count in use starts as the saved one.
+    {SAVE_LEDS, L"Leds", SettingKind::kCapped, &kbBrisel::savedLedCount, kDefaultLeds, kMaxLeds},
+    {SAVE_FIELD, L"Field", SettingKind::kNumber, &kbBrisel::field, kDefaultByHost, kMaxField},
+    // The visual mode starts as the stored one.
+    {SAVE_VIS, L"Vis", SettingKind::kNumber, &kbBrisel::vis, 1, kMaxVis},
+    {SAVE_FILTER, L"Filter", SettingKind::kNumber, &kbBrisel::filter, 1, kNoLimit},
+    {SAVE_LANG, L"Lang", SettingKind::kLanguage, &kbBrisel::langIndex, LANG_INDEX_UNSET, kNoLimit},
+    {SAVE_EASY_FILTER_POS, L"EasyFilterPos", SettingKind::kCapped, &kbBrisel::easyFilterPos, 100,
+     kMaxEasyFilterPos},
+};
+
+// The values beside the settings: the install id and the run counter (the
+// current line's title is kbsources.h's kSourceLineValue).
+const wchar_t kInstallIdName[] = L"UTM";
+const wchar_t kRunCounterName[] = L"UTC";
+
+const SettingRow* RowOf(uint32_t saveId) {
+    for (const SettingRow& row : kSettings)
+        if (row.saveId == saveId)
+            return &row;
+    return nullptr;
+}
+
+uint32_t DefaultOf(const SettingRow& row, uint32_t host) {
+    if (row.defaultValue != kDefaultByHost)
+        return row.defaultValue;
+    return host == HOST_PROGRAM ? TAB_PLAY : TAB_MUSIC;
+}
+
+// Reads one setting into the main object's member.
+void LoadSetting(RegistryKey& key, kbBrisel& main, const SettingRow& row) {
+    const uint32_t fallback = DefaultOf(row, main.hostCode);
+    uint32_t& member = main.*row.member;
+    switch (row.kind) {
+    case SettingKind::kFlag:
+        member = key.GetByte(row.name, static_cast<uint8_t>(fallback));
+        break;
+    case SettingKind::kNumber: {
+        const uint32_t value = key.GetDword(row.name, fallback);
+        member = value > row.limit ? fallback : value;
+        break;
+    }
+    case SettingKind::kCapped: {
+        const uint32_t value = key.GetDword(row.name, fallback);
+        member = value > row.limit ? row.limit : value;
+        break;
+    }
+    case SettingKind::kLanguage: {
+        const uint32_t lang = key.GetDword(row.name, fallback);
+        if (lang < LANG_INDEX_COUNT) {
+            g_UiLangId = g_LanguageTable[lang];
+            member = lang;
+        }
+        break;
+    }
+    }
 }
 
 // A REG_SZ value bounded by its byte count and terminated here; false (and
@@ -56,74 +146,30 @@ bool WriteText(RegistryKey& key, const wchar_t* name, const wchar_t* text, uint3
     return key.SetValue(name, text, 2 * chars, REG_SZ);
 }
 
-bool WriteByte(RegistryKey& key, const wchar_t* name, uint32_t value) {
-    return key.SetByte(name, value ? 1 : 0);
-}
-
-// Id 3's second half: the line at the current index becomes the current
-// item and its title goes to SrcLine. False when there is no line or its
-// title is empty (nothing is written).
+// SAVE_MONO's second half: the line at the current index becomes the
+// current item and its title goes to SrcLine. False when there is no line
+// or its title is empty (nothing is written).
 bool WriteSourceLine(RegistryKey& key, kbSignalSources& sources) {
     kbSignalLine* line = sources.GetItem(sources.currentIndex);
     if (!line || line->title.Length() == 0)
         return false;
     sources.currentLine = line;
-    WriteText(key, L"SrcLine", line->title.CStr(), line->title.Length());
+    WriteText(key, kSourceLineValue, line->title.CStr(), line->title.Length());
     return true;
 }
 
-// Writes the value of one id; false only when id 3 could not store the line.
+// Writes the value of one id; false only when SAVE_MONO could not store the
+// line.
 bool WriteSetting(RegistryKey& key, kbBrisel& main, uint32_t id) {
-    switch (id) {
-    case SAVE_PLUGIN:
-        key.SetDword(L"plugin", main.plugin);
-        break;
-    case SAVE_AUTO:
-        WriteByte(key, L"Auto", main.autoGain);
-        break;
-    case SAVE_JOIN:
-        WriteByte(key, L"Join", main.join);
-        break;
-    case SAVE_MONO:
-        WriteByte(key, L"Mono", main.mono);
-        return WriteSourceLine(key, main.sources);
-    case SAVE_ARROWS_LIKE_1234:
-        WriteByte(key, L"ArrowsLike1234", main.arrowsLike1234);
-        break;
-    case SAVE_ARROWS_PUSH_OFF:
-        WriteByte(key, L"ArrowsPushOff", main.arrowsPushOff);
-        break;
-    case SAVE_PREVIEW:
-        WriteByte(key, L"Preview", main.preview);
-        break;
-    case SAVE_COLOR_IDX:
-        key.SetDword(L"ColorIdx", main.colorIdx);
-        break;
-    case SAVE_FORM:
-        key.SetDword(L"Form", main.form);
-        break;
-    case SAVE_LEDS:
-        key.SetDword(L"Leds", main.savedLedCount);
-        break;
-    case SAVE_FIELD:
-        key.SetDword(L"Field", main.field);
-        break;
-    case SAVE_VIS:
-        key.SetDword(L"Vis", main.vis);
-        break;
-    case SAVE_FILTER:
-        key.SetDword(L"Filter", main.filter);
-        break;
-    case SAVE_LANG:
-        key.SetDword(L"Lang", main.langIndex);
-        break;
-    case SAVE_EASY_FILTER_POS:
-        key.SetDword(L"EasyFilterPos", main.easyFilterPos);
-        break;
-    default:
-        break;
-    }
-    return true;
+    const SettingRow* row = RowOf(id);
+    if (!row)
+        return true;
+    const uint32_t value = main.*row->member;
+    if (row->kind == SettingKind::kFlag)
+        key.SetByte(row->name, value ? 1 : 0);
+    else
+        key.SetDword(row->name, value);
+    return id == SAVE_MONO ? WriteSourceLine(key, main.sources) : true;
 }
 
 }  // namespace
@@ -160,53 +206,33 @@ void kbSignalSources::LoadSettings() {
     key.Setup(HKEY_CURRENT_USER, main->keyPath, SETTINGS_KEY_CLASS, kSettingsLoadAccess);
     const bool open = main->keyPath && key.Create();
 
-    main->plugin = key.GetDword(L"plugin", 0);
-    main->autoGain = key.GetByte(L"Auto", 1);
-    main->join = key.GetByte(L"Join", 1);
-    main->mono = key.GetByte(L"Mono", 1);
-    main->arrowsLike1234 = key.GetByte(L"ArrowsLike1234", 0);
-    main->arrowsPushOff = key.GetByte(L"ArrowsPushOff", 0);
-    main->preview = key.GetByte(L"Preview", 1);
-    main->colorIdx = AtMost(key.GetDword(L"ColorIdx", 0), kMaxColorIdx, 0);
-    main->form = AtMost(key.GetDword(L"Form", 1), kMaxForm, 1);
-    uint32_t leds = AtMost(key.GetDword(L"Leds", kDefaultLeds), kMaxLeds, kMaxLeds);
-    if (leds == 0)
-        leds = kDefaultLeds;
-    main->ledCount = leds;
-    main->savedLedCount = leds;
-    const uint32_t fieldDefault = host == HOST_PROGRAM ? TAB_PLAY : TAB_MUSIC;
-    main->field = AtMost(key.GetDword(L"Field", fieldDefault), kMaxField, fieldDefault);
-    main->vis = AtMost(key.GetDword(L"Vis", 1), kMaxVis, 1);
+    for (const SettingRow& row : kSettings)
+        LoadSetting(key, *main, row);
+    if (main->savedLedCount == 0)
+        main->savedLedCount = kDefaultLeds;
+    main->ledCount = main->savedLedCount;
     main->visMode = main->vis;
-    main->filter = key.GetDword(L"Filter", 1);
-    const uint32_t lang = key.GetDword(L"Lang", LANG_INDEX_UNSET);
-    if (lang < LANG_INDEX_COUNT) {
-        g_UiLangId = g_LanguageTable[lang];
-        main->langIndex = lang;
-    }
 
     SYSTEMTIME now;
     GetLocalTime(&now);
     wchar_t id[kIdChars + 1];
     MakeTimeId(now, id);
     main->runId = id;
-    if (!ReadText(key, L"UTM", L"", main->installId)) {
+    if (!ReadText(key, kInstallIdName, L"", main->installId)) {
         if (open)
-            WriteText(key, L"UTM", id, kIdChars);
+            WriteText(key, kInstallIdName, id, kIdChars);
         main->installId = id;
     }
-    const uint32_t runs = key.GetDword(L"UTC", 0) + 1;
+    const uint32_t runs = key.GetDword(kRunCounterName, 0) + 1;
     if (open)
-        key.SetDword(L"UTC", runs);
+        key.SetDword(kRunCounterName, runs);
     main->runCounter = runs;
 
     main->debugMode = 1;
-    main->easyFilterPos =
-        AtMost(key.GetDword(L"EasyFilterPos", 100), kMaxEasyFilterPos, kMaxEasyFilterPos);
 
     BuildLines(host);
     LetStringW srcLine;
-    ReadText(key, L"SrcLine", DefaultSourceLine(host), srcLine);
+    ReadText(key, kSourceLineValue, DefaultSourceLine(host), srcLine);
     ChooseStartLine(srcLine.CStr(), host);
     LoadBass();
 }

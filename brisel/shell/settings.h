@@ -33,7 +33,7 @@ enum : uint32_t {
     SAVE_EASY_FILTER_POS = 13,
     SAVE_LANG = 51,     // written at once
     SAVE_PLUGIN = 101,  // written at once
-    SAVE_ALL = 65535,   // every setting, ids 200 down to 1
+    SAVE_ALL = 65535,   // every setting, ids kSaveAllFirstId down to 1
     kSaveAtShutdownBelow = 50,
     kSaveAllFirstId = 200
 };

@@ -23,13 +23,13 @@ enum : uint32_t {
     SHUTDOWN_UNLOAD = 16,
     SHUTDOWN_DESTROY = 17
 };
-// Every this many passes through step 15 the trouble line is shown and the
+// Every this many passes through SHUTDOWN_POLL_RAW the trouble line is shown and the
 // stop request repeated.
 const uint32_t kStopRetryEvery = 8;
 
-// The next step; 10 at load and at the start of every user interface.
+// The next step; SHUTDOWN_SAVE at load and at the start of every user interface.
 extern uint32_t g_ShutdownStep;
-// Passes through step 15 in this shutdown.
+// Passes through SHUTDOWN_POLL_RAW in this shutdown.
 extern uint32_t g_StopRetries;
 
 // Puts the step machine back to its start (the user interface's start-up).

@@ -37,14 +37,37 @@ namespace {
 // The output width of the LPT port.
 const uint32_t kStartWidth = 12;
 
-void ReleaseInstance() {
-    HANDLE semaphore = g_InstanceSemaphore;
-    if (!semaphore)
-        return;
-    ReleaseSemaphore(semaphore, 1, nullptr);
-    CloseHandle(semaphore);
-    g_InstanceSemaphore = nullptr;
-}
+// The stand-alone program's single-instance semaphore, published in
+// g_InstanceSemaphore while it is held. Release (or the end of the scope)
+// gives it back and closes it.
+class InstanceHold {
+public:
+    InstanceHold() = default;
+    ~InstanceHold() { Release(); }
+    // UI_EXIT_DONE once held; UI_EXIT_NO_SEMAPHORE when it cannot be made,
+    // UI_EXIT_BUSY when another program keeps it for kInstanceWaitMs.
+    uint32_t Take() {
+        HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, INSTANCE_SEMAPHORE_NAME);
+        if (!semaphore)
+            return UI_EXIT_NO_SEMAPHORE;
+        if (WaitForSingleObject(semaphore, kInstanceWaitMs) == WAIT_TIMEOUT) {
+            CloseHandle(semaphore);
+            return UI_EXIT_BUSY;
+        }
+        g_InstanceSemaphore = semaphore;
+        return UI_EXIT_DONE;
+    }
+    void Release() {
+        HANDLE semaphore = g_InstanceSemaphore;
+        if (!semaphore)
+            return;
+        ReleaseSemaphore(semaphore, 1, nullptr);
+        CloseHandle(semaphore);
+        g_InstanceSemaphore = nullptr;
+    }
+    InstanceHold(const InstanceHold&) = delete;
+    InstanceHold& operator=(const InstanceHold&) = delete;
+};
 
 // The raw plug-in block learns where the main window will be (the LED
 // preview's parent field), and forgets it before the main object goes.
@@ -266,21 +289,16 @@ uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t
     g_hInstance = module;
 
     const bool standAlone = main->hostCode == HOST_PROGRAM;
+    InstanceHold instance;
     if (standAlone) {
-        HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, INSTANCE_SEMAPHORE_NAME);
-        if (!semaphore)
-            return UI_EXIT_NO_SEMAPHORE;
-        if (WaitForSingleObject(semaphore, kInstanceWaitMs) == WAIT_TIMEOUT) {
-            CloseHandle(semaphore);
-            return UI_EXIT_BUSY;
-        }
-        g_InstanceSemaphore = semaphore;
+        const uint32_t taken = instance.Take();
+        if (taken != UI_EXIT_DONE)
+            return taken;
         CloseEarlierPrograms();
     }
     PublishWindowCell(main);
 
     if (ParseCommandLine(main, commandLine ? commandLine : L"")) {
-        ReleaseInstance();
         ClearWindowCell();
         return UI_EXIT_DONE;
     }
@@ -289,13 +307,12 @@ uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t
     lstrcpynW(g_ClassName, standAlone ? MAIN_CLASS_PROGRAM : MAIN_CLASS_PLUGIN, kTitleChars);
     RegisterWindowClasses(module);
     if (!CreateMainWindow(main, module, showCode)) {
-        ReleaseInstance();
         ClearWindowCell();
         return UI_EXIT_DONE;
     }
     LayoutMainWindow(main);
     HACCEL accelerators = LoadAcceleratorsW(module, MAKEINTRESOURCEW(IDA_MAIN));
-    ReleaseInstance();
+    instance.Release();
     main->runningMarker = kBriselAliveMarker;
 
     if (!g_ShowAtStart) {

@@ -4,15 +4,19 @@
 
 #include <stdio.h>
 
+#include "lumoraversion.h"
+
 const wchar_t kProjectSite[] = L"https://lumora.kelbor.net/";
 const wchar_t kMakerSite[] = L"https://www.kelbor.net/";
 const wchar_t kFeedbackAddress[] = L"feedback@kelbor.net";
 
 namespace {
 
-const wchar_t kMailEnglish[] = L"?subject=Lumora-0.2.9%20feedback&body=Nice%20day,%0D%0A%0D%0A";
+const wchar_t kMailEnglish[] =
+    L"?subject=Lumora-" LUMORA_VERSION_TEXT "%20feedback&body=Nice%20day,%0D%0A%0D%0A";
 const wchar_t kMailRussian[] =
-    L"?subject=Lumora-0.2.9%20\x043E\x0431\x0440\x0430\x0442\x043D\x0430\x044F%20"
+    L"?subject=Lumora-" LUMORA_VERSION_TEXT
+    "%20\x043E\x0431\x0440\x0430\x0442\x043D\x0430\x044F%20"
     L"\x0441\x0432\x044F\x0437\x044C&body=\x0414\x043E\x0431\x0440\x044B\x0439%20"
     L"\x0434\x0435\x043D\x044C,%0D%0A%0D%0A";
 

@@ -15,6 +15,7 @@
 #include "kbwavein.h"
 #include "letlock.h"
 #include "musicstage.h"
+#include "recordingstage.h"
 #include "testhost.h"
 #include "wavfile.h"
 
@@ -35,10 +36,9 @@ DWORD WINAPI HoldLock(void* held) {
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(LoadBass(), 0u);
-        Configure("manual=1;inputs=4;devices=2;fail=;source=silence;reset=1");
-        ASSERT_TRUE(stage.Open(&host));
-        line = AddTestRecordingLine(sources, 2);
+        ASSERT_NO_FATAL_FAILURE(basstest::OpenTestRecording(
+            stage, &host, sources, "manual=1;inputs=4;devices=2;fail=;source=silence;reset=1", 2,
+            &line));
         host.sources = &sources;
     }
     void TearDown() override { stage.Close(sources); }
@@ -46,11 +46,8 @@ protected:
     // Starts the line with the real timer silenced, so that only Step runs
     // analysis steps.
     void StartQuiet(uint32_t channels) {
-        ASSERT_EQ(sources.StartLine(0, channels), 0);
-        ASSERT_TRUE(line->IsRecording());
-        StopBassTimer(kBassTimerId);
         // Enough signal for the oscilloscope's 1024 samples from the first step.
-        Advance(1024);
+        ASSERT_NO_FATAL_FAILURE(basstest::StartQuietRecording(sources, line, channels, 1024));
         host.rawStops.clear();
         host.waits = 0;
     }

@@ -18,6 +18,7 @@
 #include "musicport_util.h"
 #include "musicstage.h"
 #include "porttest_util.h"
+#include "rawclose.h"
 #include "rawhost.h"
 
 namespace {
@@ -38,8 +39,9 @@ bool StartsWith(const std::string& s, const char* prefix) {
     return s.compare(0, strlen(prefix), prefix) == 0;
 }
 
-class MusicRaw : public ::testing::Test {
+class MusicRaw : public musicport::RecordingFixture {
 protected:
+    MusicRaw() : RecordingFixture(kUserKey) {}
     static void SetUpTestSuite() {
         s_log = new std::wstring(porttest::OwnFolder() + L"musicport_raw_log.txt");
         SetEnvironmentVariableW(L"RAWSTUB_LOG", s_log->c_str());
@@ -52,12 +54,7 @@ protected:
         ASSERT_EQ(INITIO_RAW, InitIO(0, kUserKey));
     }
     static void TearDownTestSuite() {
-        CallRawStop(RAW_STOP_CLOSE);
-        for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
-            Sleep(10);
-        g_RawHostInfo.unloadFlag = 1;
-        UnloadRawPlugin();
-        g_RawHostInfo.unloadFlag = 0;
+        CloseAndUnloadRawPlugin();
         porttest::Unstage(L"raw_tarnex.dll");
         UnloadBass();
         porttest::Unstage(L"bass.dll");
@@ -68,36 +65,25 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(port.SetBaseAndKey(0, kLptKey));
-        ASSERT_TRUE(port.SetWidth(12));
-        ASSERT_EQ(LoadBass(), 0u);
-        Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
-        ASSERT_TRUE(stage.Open(&host));
-        line = AddTestRecordingLine(sources, 1);
-        host.sources = &sources;
+        ASSERT_NO_FATAL_FAILURE(OpenPort(kLptKey));
+        ASSERT_NO_FATAL_FAILURE(OpenRecording());
         DeleteFileW(s_log->c_str());
     }
-    void TearDown() override { stage.Close(sources); }
 
     // The plug-in's calls since the test began, without their times.
     std::vector<std::string> Calls() { return porttest::WithoutTimes(porttest::ReadLines(*s_log)); }
 
+    // The recording started as RecordingFixture does, with the plug-in's
+    // calls of the start left out of the log.
     void StartQuiet(uint32_t channels) {
-        ASSERT_EQ(sources.StartLine(0, channels), 0);
-        StopBassTimer(kBassTimerId);
-        Advance(2048);
+        RecordingFixture::StartQuiet(channels);
         DeleteFileW(s_log->c_str());
     }
-    void Step() { basstest::TimerStep(line, kStepFrames); }
+    void Step() { RecordStep(); }
     DWORD_PTR User() { return basstest::TimerUser(line); }
 
     static std::wstring* s_log;
     static HANDLE s_event;
-    LptOutput port;
-    PortHost host{&port, kUserKey};
-    MusicStage stage;
-    kbSignalSources sources;
-    kbSourceWaveIn* line = nullptr;
 };
 
 std::wstring* MusicRaw::s_log = nullptr;

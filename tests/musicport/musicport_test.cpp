@@ -59,8 +59,9 @@ std::vector<LoggedWord> ReadLoggedWords(const std::string& path, uint32_t* lines
     return LoggedWords(writes, kBase, LPT_CONTROL_XOR);
 }
 
-class MusicPort : public ::testing::Test {
+class MusicPort : public musicport::RecordingFixture {
 protected:
+    MusicPort() : RecordingFixture(kUserKey) {}
     static void SetUpTestSuite() {
         ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kUserKey, L"plugin", 0));
         ASSERT_TRUE(SetRegDword(HKEY_LOCAL_MACHINE, kLptKey, L"addr", kBase));
@@ -69,31 +70,17 @@ protected:
     static void TearDownTestSuite() { ReleaseIO(); }
 
     void SetUp() override {
-        ASSERT_TRUE(port.SetBaseAndKey(0, kLptKey));
-        ASSERT_TRUE(port.SetWidth(12));
+        ASSERT_NO_FATAL_FAILURE(OpenPort(kLptKey));
         ASSERT_EQ(kBase, port.GetBase());
         SimPortSet(kBase, 0x5A);
         SimPortSet(kControl, kUntouched);
-        ASSERT_EQ(LoadBass(), 0u);
-        Configure("manual=1;inputs=3;devices=1;fail=;source=silence;reset=1");
-        ASSERT_TRUE(stage.Open(&host));
-        line = AddTestRecordingLine(sources, 1);
-        host.sources = &sources;
+        ASSERT_NO_FATAL_FAILURE(OpenRecording());
     }
-    void TearDown() override { stage.Close(sources); }
 
-    // Starts a recording of the given channels whose steps only Step runs
-    // (the timer thread is stopped again at once).
-    void StartQuiet(uint32_t channels) {
-        ASSERT_EQ(sources.StartLine(0, channels), 0);
-        ASSERT_TRUE(line->IsRecording());
-        StopBassTimer(kBassTimerId);
-        Advance(2048);
-    }
-    // 20 ms of signal, then one step as the timer runs it; returns the word
-    // the port's registers show afterwards.
+    // One recording step; returns the word the port's registers show
+    // afterwards.
     uint32_t Step() {
-        basstest::TimerStep(line, kStepFrames);
+        RecordStep();
         return PortWord(port.GetWidth());
     }
     std::vector<uint32_t> Steps(int n) {
@@ -102,12 +89,6 @@ protected:
             words.push_back(Step());
         return words;
     }
-
-    LptOutput port;
-    PortHost host{&port, kUserKey};
-    MusicStage stage;
-    kbSignalSources sources;
-    kbSourceWaveIn* line = nullptr;
 };
 
 int Popcount(uint32_t w) { return __builtin_popcount(w); }

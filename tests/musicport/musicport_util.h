@@ -1,7 +1,9 @@
 // Shared parts of the music-to-port tests: a main object stand-in whose
-// music output goes to a real port object, the bass.dll stand-in's controls,
-// and registry values.
+// music output goes to a real port object, the recording fixture both run
+// their steps on, the bass.dll stand-in's controls, and registry values.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
@@ -10,7 +12,9 @@
 #include "kbwavein.h"
 #include "lptoutput.h"
 #include "musichost.h"
+#include "musicstage.h"
 #include "quiethost.h"
+#include "recordingstage.h"
 #include "testregistry.h"
 
 namespace musicport {
@@ -53,6 +57,42 @@ const DWORD kStepFrames = 882;
 
 using basstest::Advance;
 using basstest::Configure;
+
+// A recording whose words reach a port object of 12 outputs: the bass.dll
+// stand-in with three inputs on one device, playing silence; the analysis
+// staged with the main object stand-in of the settings key; the recording
+// line of input 1. A test's SetUp calls OpenPort, makes the port ready and
+// calls OpenRecording; the end of the test closes the recording.
+class RecordingFixture : public ::testing::Test {
+protected:
+    explicit RecordingFixture(const wchar_t* settingsKey) : host(&port, settingsKey) {}
+
+    void OpenPort(const wchar_t* lptKey) {
+        ASSERT_TRUE(port.SetBaseAndKey(0, lptKey));
+        ASSERT_TRUE(port.SetWidth(12));
+    }
+    void OpenRecording() {
+        ASSERT_NO_FATAL_FAILURE(basstest::OpenTestRecording(
+            stage, &host, sources, "manual=1;inputs=3;devices=1;fail=;source=silence;reset=1", 1,
+            &line));
+        host.sources = &sources;
+    }
+    void TearDown() override { stage.Close(sources); }
+
+    // Starts a recording of the given channels whose steps only RecordStep
+    // runs (the timer thread is stopped again at once).
+    void StartQuiet(uint32_t channels) {
+        basstest::StartQuietRecording(sources, line, channels, 2048);
+    }
+    // 20 ms of signal, then one step as the timer runs it.
+    void RecordStep() { basstest::TimerStep(line, kStepFrames); }
+
+    LptOutput port;
+    PortHost host;
+    MusicStage stage;
+    kbSignalSources sources;
+    kbSourceWaveIn* line = nullptr;
+};
 
 // Runs of words that match (a beat that stays in the FFT window for some
 // steps is one run).

@@ -10,6 +10,7 @@
 #include "iolayer.h"
 #include "lptoutput.h"
 #include "porttest_util.h"
+#include "rawclose.h"
 #include "rawhost.h"
 #include "tmessager.h"
 #include "trace.h"
@@ -58,12 +59,7 @@ protected:
         SetEnvironmentVariableW(L"RAWSTUB_START", nullptr);
         SetEnvironmentVariableW(L"RAWSTUB_WAIT", nullptr);
         SetEnvironmentVariableW(L"RAWSTUB_LINGER", nullptr);
-        CallRawStop(RAW_STOP_CLOSE);
-        for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
-            Sleep(10);
-        g_RawHostInfo.unloadFlag = 1;
-        UnloadRawPlugin();
-        g_RawHostInfo.unloadFlag = 0;
+        CloseAndUnloadRawPlugin();
         EXPECT_EQ(nullptr, GetModuleHandleW(L"raw_tarnex.dll"));
         InstallTraceSink(nullptr);
         porttest::Unstage(L"raw_tarnex.dll");
@@ -245,12 +241,9 @@ TEST_F(RawHost, SetupCallsThePluginOrTheFallback) {
 
 TEST_F(RawHost, UnloadHandsTheBlockOverOnceMore) {
     ASSERT_EQ(INITIO_RAW, InitIO(0, kUserKey));
-    EXPECT_EQ(0u, CallRawStop(RAW_STOP_CLOSE));
-    for (int i = 0; i < 200 && CallRawStop(RAW_STOP_POLL_ENDED) == 0; ++i)
-        Sleep(10);
-    g_RawHostInfo.unloadFlag = 1;
-    EXPECT_EQ(0u, UnloadRawPlugin());
-    g_RawHostInfo.unloadFlag = 0;
+    const RawCloseResult closed = CloseAndUnloadRawPlugin();
+    EXPECT_EQ(0u, closed.close);
+    EXPECT_EQ(0u, closed.unload);
     EXPECT_EQ(nullptr, GetModuleHandleW(L"raw_tarnex.dll"));
     EXPECT_TRUE(AllFallbacks());
     std::vector<std::string> calls = Calls();

@@ -1,4 +1,5 @@
-// Lock: levels, try-lock across threads, owner-checked release.
+// Lock: levels, try-lock across threads, owner-checked release, the scoped
+// holds.
 #include "letlock.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,64 @@ TEST(CriticalLockTest, OnlyTheHolderReleases) {
     EXPECT_FALSE(lock.IsHeld());
     lock.Free(200);
     EXPECT_FALSE(lock.IsInitialised());
+}
+
+// The scoped holds: each mode takes what it says and gives back only what
+// it took.
+TEST(LockHoldTest, ModesTakeAndGiveBack) {
+    CriticalLock lock(false);
+    lock.Init(100);
+    {
+        LockHold hold(lock);
+        EXPECT_TRUE(hold.Held());
+        EXPECT_TRUE(lock.HeldByCaller());
+        EXPECT_EQ(0u, RunOnOtherThread(lock, 0));
+        // The caller's own hold stands; a nested hold neither takes nor
+        // releases it.
+        {
+            LockHold nested(lock, LockHold::LOCK_UNLESS_CALLER);
+            EXPECT_FALSE(nested.Held());
+        }
+        EXPECT_TRUE(lock.HeldByCaller());
+    }
+    EXPECT_FALSE(lock.IsHeld());
+    {
+        LockHold hold(lock, LockHold::LOCK_UNLESS_CALLER);
+        EXPECT_TRUE(hold.Held());
+        EXPECT_TRUE(lock.HeldByCaller());
+    }
+    EXPECT_FALSE(lock.IsHeld());
+    {
+        Holder holder(lock);
+        EXPECT_FALSE(lock.HeldByCaller());
+        LockHold tried(lock, LockHold::LOCK_TRY);
+        EXPECT_FALSE(tried.Held());
+    }
+    {
+        LockHold tried(lock, LockHold::LOCK_TRY);
+        EXPECT_TRUE(tried.Held());
+    }
+    EXPECT_EQ(1u, RunOnOtherThread(lock, 0));
+    lock.Free(100);
+    LockHold none(lock);  // not initialised: nothing held
+    EXPECT_FALSE(none.Held());
+}
+
+TEST(LockLevelHoldTest, FreesOnlyWhatItSetUp) {
+    CriticalLock lock(false);
+    {
+        LockLevelHold level(lock, LOCK_LEVEL_OBJECT);
+        EXPECT_TRUE(lock.IsInitialised());
+        EXPECT_EQ(static_cast<uint32_t>(LOCK_LEVEL_OBJECT), lock.Level());
+    }
+    EXPECT_FALSE(lock.IsInitialised());
+    lock.Init(LOCK_LEVEL_LIBRARY);
+    {
+        LockLevelHold level(lock, LOCK_LEVEL_OBJECT);
+        EXPECT_EQ(static_cast<uint32_t>(LOCK_LEVEL_LIBRARY), lock.Level());
+    }
+    EXPECT_TRUE(lock.IsInitialised());
+    lock.Free(LOCK_LEVEL_LIBRARY);
 }
 
 TEST(LevelFlagTest, ChangesNeedALevelAtLeastTheRecordedOne) {

@@ -135,6 +135,35 @@ TEST(MemoryBitmapTest, ResourcesAndSurfaces) {
     EXPECT_EQ(nullptr, dib.bitmap);
 }
 
+// 8 bits a pixel in the palette given: a byte written is drawn in its
+// colour; the row order follows the height's sign.
+TEST(MemoryBitmapTest, PaletteSurfaces) {
+    RGBQUAD colours[256] = {};
+    colours[7].rgbRed = 200;
+    colours[7].rgbGreen = 10;
+    colours[7].rgbBlue = 30;
+    const struct {
+        int height;
+        int shownRow;  // the row that byte 0 of the pixels lies in
+    } cases[] = {{4, 3}, {-4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        MemoryBitmap dib;
+        ASSERT_EQ(1u, dib.CreatePaletteDib(8, c.height, colours));
+        ASSERT_NE(nullptr, dib.dc);
+        ASSERT_NE(nullptr, dib.pixels);
+        EXPECT_EQ(0, dib.width);
+        EXPECT_EQ(8, dib.info.bmWidth);
+        EXPECT_EQ(8, dib.info.bmBitsPixel);
+        static_cast<uint8_t*>(dib.pixels)[0] = 7;
+        GdiFlush();
+        EXPECT_EQ(RGB(200, 10, 30), GetPixel(dib.dc, 0, c.shownRow));
+        EXPECT_EQ(RGB(0, 0, 0), GetPixel(dib.dc, 1, c.shownRow));
+        dib.Release();
+        EXPECT_EQ(nullptr, dib.bitmap);
+    }
+}
+
 // The parent of the preview: records the commands the preview sends.
 std::vector<std::pair<WPARAM, LPARAM>> g_commands;
 
