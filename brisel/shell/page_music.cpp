@@ -132,7 +132,7 @@ INT_PTR CALLBACK MusicPageProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         Check(window, IDC_MUSIC_MONO, main->mono);
         Check(window, IDC_MUSIC_FILTER, main->filter);
         SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETRANGE32, kMinLedCount,
-                            kMaxLedCount);
+                            kMaxLeds);
         SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETPOS32, 0, main->ledCount);
         SendDlgItemMessageW(window, IDC_MUSIC_GAIN, TBM_SETRANGE, TRUE,
                             MAKELPARAM(0, kGainSliderMax));
