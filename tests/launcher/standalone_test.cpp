@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "enginewindow.h"
 #include "launched.h"
 #include "portlog.h"
 #include "testfiles.h"
@@ -55,7 +56,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
 
         Launched engine(folder + L"brisel.exe", L"words.txt", folder);
         ASSERT_TRUE(engine.started);
-        HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+        HWND window = engine.WaitForWindowOfClass(MAIN_CLASS_PROGRAM);
         ASSERT_NE(nullptr, window);
         wchar_t title[200] = L"";
         GetWindowTextW(window, title, 200);
@@ -71,7 +72,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         }
         EXPECT_TRUE(seen) << "the script's words on the port";
 
-        PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+        PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
         EXPECT_EQ(0u, engine.Exit(30000));
         EXPECT_FALSE(IsWindow(window));
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
