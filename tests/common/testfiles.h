@@ -22,6 +22,10 @@ std::wstring TempPath(const std::wstring& stem, const std::wstring& ending);
 // when the file cannot be opened or not all bytes were written.
 bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n);
 
+// The whole file as UTF-16 code units (a byte-order mark stays the first
+// unit); empty when it cannot be read. Another program may write it still.
+std::wstring ReadUtf16File(const std::wstring& path);
+
 // True when a file or folder is at path.
 bool FileExists(const std::wstring& path);
 
