@@ -11,9 +11,9 @@
 #include "letlock.h"
 #include "lifecycle.h"
 #include "mainobject.h"
+#include "oscspectrum.h"
 #include "playerdata.h"
 #include "propertydialog.h"
-#include "oscspectrum.h"
 
 volatile uint32_t g_WmpRenderCount = 0;
 volatile BOOL g_WmpRenderRequired = FALSE;
@@ -371,10 +371,10 @@ bool CBrisel::UsesLiveScope() const {
         return true;
     if (currentPreset != PRESET_LIVESCOPE)
         return false;
-    // The owner shows the analysis picture while the spectrum window shows
-    // it at full size; before the window exists there is no picture to show.
-    const bool half = EngineAlive() && g_Music.half != 0;
-    return half || !g_Music.bits;
+    // The owner draws Leds (the analysis picture) unless the spectrum window
+    // shows at half height; before it was ever placed the flag is clear, and
+    // the Leds drawing, without a picture to show, is black.
+    return EngineAlive() && g_Music.half != 0;
 }
 
 HRESULT CBrisel::Render(TimedLevel* levels, HDC dc, RECT* rect) {

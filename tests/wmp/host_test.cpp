@@ -61,28 +61,9 @@ HWND PreviewWindow() {
     return engine ? FindWindowExW(engine, nullptr, L"Brisel_Preview_LEDs", nullptr) : nullptr;
 }
 
-struct ClassSearch {
-    const wchar_t* name;
-    HWND found;
-};
-
-BOOL CALLBACK MatchClass(HWND w, LPARAM p) {
-    ClassSearch* s = reinterpret_cast<ClassSearch*>(p);
-    wchar_t name[64] = L"";
-    GetClassNameW(w, name, 64);
-    if (lstrcmpW(name, s->name) != 0)
-        return TRUE;
-    s->found = w;
-    return FALSE;
-}
-
 // The engine window's descendant of the class, or null.
 HWND EngineDescendant(const wchar_t* className) {
-    ClassSearch search = {className, nullptr};
-    HWND engine = EngineWindow();
-    if (engine)
-        EnumChildWindows(engine, MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return EngineDescendant(EngineWindow(), className);
 }
 
 std::wstring LibraryPath() {
@@ -220,8 +201,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(2, count);
 
     // Create: the engine starts with its LED preview, on the Play tab (the
-    // spectrum window is not made, so the owner's LiveScope preset shows
-    // the LiveScope picture).
+    // spectrum window is not made: there is no analysis picture yet).
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 0));
     ASSERT_EQ(S_OK, effect->Create(window));
     ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
@@ -249,8 +229,27 @@ TEST_F(Player, WholeLifeWithTheEngine) {
         EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
     }
 
-    // LiveScope: the blue picture, moving while playing, still when paused.
+    // LiveScope before the spectrum window was ever placed (its half-height
+    // flag clear): the owner draws Leds, whose source, the analysis
+    // picture, does not exist yet, so all is black.
     EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
+    for (int32_t state : {0, 1}) {
+        levels.state = state;
+        Canvas canvas(400, 300);
+        RECT rect = {0, 0, 400, 300};
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        EXPECT_EQ(0, canvas.Count(rect, [](uint32_t c) { return c != 0; }))
+            << "not the Leds drawing: " << std::hex << canvas.At(0, 0) << " "
+            << canvas.At(200, 150);
+    }
+
+    // The Music tab places the spectrum window, the Play tab hides it at
+    // half height: now the owner's LiveScope preset shows the blue picture,
+    // moving while playing, still when paused.
+    ASSERT_TRUE(ShowEngineTab(EngineWindow(), 1));
+    ASSERT_TRUE(WaitUntil([] { return EngineDescendant(L"OSCSpectrum") != nullptr; }, 20000));
+    ASSERT_TRUE(ShowEngineTab(EngineWindow(), 0));
+    Pump(300);
     Canvas scope(380, 285);
     RECT whole = {0, 0, 380, 285};
     levels.state = 0;
@@ -320,7 +319,6 @@ TEST_F(Player, SecondInstanceSharesTheEngineAndCreateTwiceCountsOnce) {
     EXPECT_EQ(0u, second->Release());
     EXPECT_EQ(S_OK, canUnload());
 }
-
 
 // A loud waveform: a full-scale square wave of 64 samples a half period (a
 // low tone, where the LED bars sit); silence is 128 everywhere.
