@@ -56,16 +56,6 @@ std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
-// A visible dialog of another thread owned by owner (a message box), or
-// null.
-HWND OwnedDialog(HWND owner) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32770", nullptr))
-        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
-            return w;
-    return nullptr;
-}
-
 // A UTF-16 file of exactly bytes bytes: the mark, lines of text, and a
 // last byte of its own when bytes is odd.
 std::vector<unsigned char> Utf16FileOf(size_t bytes) {
@@ -315,7 +305,7 @@ TEST_F(DebuggerProgram, AFileOverTheLimitIsRefusedWithAMessage) {
 
     EXPECT_EQ(1, SendPaths(engine.Window(), over));
     HWND box = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (box = OwnedDialog(frame)) != nullptr; }, 10000))
+    ASSERT_TRUE(PumpUntil([&] { return (box = VisibleOwnedDialog(frame)) != nullptr; }, 10000))
         << "the refusal shows nothing";
     EXPECT_EQ(overName + L" is too large for the editor.", WindowText(GetDlgItem(box, 0xFFFF)));
     EXPECT_EQ(L"Lumora Debug", WindowText(box));
@@ -339,7 +329,7 @@ TEST_F(DebuggerProgram, AFileOverTheLimitIsRefusedWithAMessage) {
 
     // The file of the limit opens (the typed text is dropped on the way).
     EXPECT_EQ(1, SendPaths(engine.Window(), limit));
-    ASSERT_TRUE(PumpUntil([&] { return (box = OwnedDialog(frame)) != nullptr; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return (box = VisibleOwnedDialog(frame)) != nullptr; }, 10000));
     EXPECT_EQ(L"Save changes to Untitled?", WindowText(GetDlgItem(box, 0xFFFF)));
     PostMessageW(box, WM_COMMAND, IDNO, 0);
     ASSERT_TRUE(WaitTitle(limitName + L" - Lumora Debug"));

@@ -549,10 +549,11 @@ TEST_F(DebuggerLinkTest, StartsTheDebuggerBesideTheProgram) {
     ASSERT_TRUE(PumpUntil([&] { return K().debuggerView != nullptr; }, 15000));
     EXPECT_EQ(nullptr, K().debuggerProcess.hProcess);
     HWND debuggerFrame = K().debuggerFrame;
-    // Shown again instead of a second start.
+    // Shown again instead of a second start (asked of the debugger's thread
+    // without waiting for it).
     SendMessageW(engine, K().debugMsg37, 0, 0);
     EXPECT_EQ(nullptr, K().debuggerProcess.hProcess);
-    EXPECT_TRUE(IsWindowVisible(debuggerFrame));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(debuggerFrame) != 0; }, 10000));
     // The engine's user interface ends: the debugger detaches and ends.
     DebuggerQuit(main);
     ASSERT_TRUE(PumpUntil([&] { return K().debuggerView == nullptr; }, 10000));

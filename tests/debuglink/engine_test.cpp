@@ -72,11 +72,12 @@ public:
     HWND Frame() const { return frame; }
     HWND View() const { return view; }
 
-    // Posts the attach of brisel_dw to the engine and waits for its paths
-    // record.
+    // Posts the attach of brisel_dw to the engine and waits for the current
+    // line the engine posts last when it attaches.
     bool Attach(HWND engine) {
+        const unsigned lines = Commands(DBGCMD_LINE);
         PostMessageW(engine, RegisterWindowMessageW(kDebugMsg40Name), (WPARAM)frame, (LPARAM)view);
-        return PumpUntil([&] { return Records(COPY_PATHS) > 0; }, kWaitMs);
+        return PumpUntil([&] { return Commands(DBGCMD_LINE) > lines; }, kWaitMs);
     }
     // The thread stops handling messages; true once it has.
     bool Hang() {
@@ -92,26 +93,22 @@ public:
         return PumpUntil([&] { return !IsWindow(frame) && !IsWindow(view); }, kWaitMs);
     }
     // BRISEL_DEBUG_MSG39 commands with this code the view has received.
-    unsigned Commands(WPARAM code) {
-        EnterCriticalSection(&lock);
-        unsigned n = 0;
-        for (WPARAM c : commands)
-            n += c == code;
-        LeaveCriticalSection(&lock);
-        return n;
-    }
-    unsigned Records(ULONG_PTR kind) {
-        EnterCriticalSection(&lock);
-        unsigned n = 0;
-        for (ULONG_PTR k : records)
-            n += k == kind;
-        LeaveCriticalSection(&lock);
-        return n;
-    }
+    unsigned Commands(WPARAM code) { return Count(commands, code); }
+    // Records of this kind the view has received.
+    unsigned Records(ULONG_PTR kind) { return Count(records, kind); }
 
 private:
     static const UINT kHang = WM_APP + 1;
     static const UINT kVanish = WM_APP + 2;
+
+    unsigned Count(const std::vector<UINT_PTR>& seen, UINT_PTR value) {
+        EnterCriticalSection(&lock);
+        unsigned n = 0;
+        for (UINT_PTR v : seen)
+            n += v == value;
+        LeaveCriticalSection(&lock);
+        return n;
+    }
 
     static LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         TestDebugger* self = reinterpret_cast<TestDebugger*>(GetWindowLongPtrW(w, GWLP_USERDATA));
@@ -167,8 +164,8 @@ private:
     DWORD threadId = 0;
     UINT msg39 = 0;
     HWND frame = nullptr, view = nullptr;
-    std::vector<WPARAM> commands;
-    std::vector<ULONG_PTR> records;
+    std::vector<UINT_PTR> commands;  // codes of BRISEL_DEBUG_MSG39
+    std::vector<UINT_PTR> records;   // kinds of WM_COPYDATA
 };
 
 // ---- the engine -------------------------------------------------------------
@@ -310,6 +307,8 @@ TEST_F(EngineWithDebugger, ShowDebuggerDoesNotWaitForAHungDebugger) {
 // 65528 restart the script from it, 65530 bytes are refused; an empty text
 // is taken; a path record of an odd size or padded with zeros to 65529
 // bytes loads its script, an empty one is taken, 65530 bytes are refused.
+// A script of another path makes the engine drop its debugger (it closes
+// it and starts one of its own): the test's debugger attaches again.
 TEST_F(EngineWithDebugger, RecordSizesAtTheEndsOfTheRange) {
     StartEngine(Utf16Script(OneWord(5)), 5);
     TestDebugger debugger;
@@ -347,26 +346,32 @@ TEST_F(EngineWithDebugger, RecordSizesAtTheEndsOfTheRange) {
         ULONG_PTR kind;
         std::vector<unsigned char> data;
         LRESULT result;
-        unsigned word;  // written once the record is taken; 0 none
+        unsigned word;   // written once the record is taken; 0 none
+        bool otherPath;  // the engine drops the debugger
     } cases[] = {
-        {"text of 65529 bytes", COPY_SCRIPT_TEXT, text(21, 65529), 1, 21},
-        {"text of 65530 bytes", COPY_SCRIPT_TEXT, text(22, 65530), 0, 0},
-        {"text of 65528 bytes", COPY_SCRIPT_TEXT, text(23, 65528), 1, 23},
-        {"empty text", COPY_SCRIPT_TEXT, {}, 1, 0},
-        {"path of odd size", COPY_PATH_W, path(24, 0, true), 1, 24},
-        {"path padded to 65529 bytes", COPY_PATH_W, path(25, 65529, false), 1, 25},
-        {"path of 65530 bytes", COPY_PATH_W, path(26, 65530, false), 0, 0},
-        {"empty 8-bit path", COPY_PATH_A, {}, 1, 0},
-        {"empty UTF-16 path, late reply", COPY_PATH_W_LATE, {}, 1, 0},
+        {"text of 65529 bytes", COPY_SCRIPT_TEXT, text(21, 65529), 1, 21, false},
+        {"text of 65530 bytes", COPY_SCRIPT_TEXT, text(22, 65530), 0, 0, false},
+        {"text of 65528 bytes", COPY_SCRIPT_TEXT, text(23, 65528), 1, 23, false},
+        {"empty text", COPY_SCRIPT_TEXT, {}, 1, 0, false},
+        {"path of odd size", COPY_PATH_W, path(24, 0, true), 1, 24, true},
+        {"path padded to 65529 bytes", COPY_PATH_W, path(25, 65529, false), 1, 25, true},
+        {"path of 65530 bytes", COPY_PATH_W, path(26, 65530, false), 0, 0, false},
+        {"empty UTF-16 path, late reply", COPY_PATH_W_LATE, {}, 1, 0, true},
+        {"empty 8-bit path", COPY_PATH_A, {}, 1, 0, false},  // the same empty path
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = Writes();
+        const unsigned quits = debugger.Commands(DBGCMD_QUIT);
         EXPECT_EQ(c.result,
                   SendRecord(debugger.View(), c.kind, c.data.empty() ? nullptr : c.data.data(),
                              (DWORD)c.data.size()));
         if (c.word)
             EXPECT_TRUE(WaitWord(c.word, before)) << "the script does not restart from it";
+        if (c.otherPath) {
+            ASSERT_TRUE(PumpUntil([&] { return debugger.Commands(DBGCMD_QUIT) > quits; }, kWaitMs));
+            ASSERT_TRUE(debugger.Attach(window));
+        }
     }
     EXPECT_FALSE(WrittenSince(22, 0)) << "a refused text ran";
     EXPECT_FALSE(WrittenSince(26, 0)) << "a refused path ran";
