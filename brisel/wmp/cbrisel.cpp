@@ -372,8 +372,9 @@ bool CBrisel::UsesLiveScope() const {
     if (currentPreset != PRESET_LIVESCOPE)
         return false;
     // The owner draws Leds (the analysis picture) unless the spectrum window
-    // shows at half height; before it was ever placed the flag is clear, and
-    // the Leds drawing, without a picture to show, is black.
+    // is at half height, as it is from the engine's start until it is placed
+    // at full size. Without a main object the flag counts as clear, also
+    // when there is no picture: the Leds drawing is then black.
     return EngineAlive() && g_Music.half != 0;
 }
 

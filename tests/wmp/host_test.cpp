@@ -23,6 +23,7 @@
 #include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
+#include "winampvis.h"
 #include "wmpplayer.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(2, count);
 
     // Create: the engine starts with its LED preview, on the Play tab (the
-    // spectrum window is not made: there is no analysis picture yet).
+    // spectrum window is not made: there is no analysis picture).
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 0));
     ASSERT_EQ(S_OK, effect->Create(window));
     ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
@@ -229,27 +230,10 @@ TEST_F(Player, WholeLifeWithTheEngine) {
         EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
     }
 
-    // LiveScope before the spectrum window was ever placed (its half-height
-    // flag clear): the owner draws Leds, whose source, the analysis
-    // picture, does not exist yet, so all is black.
+    // LiveScope: the blue picture, moving while playing, still when paused
+    // (the spectrum window's half-height flag is set from the engine's
+    // start until the window is placed at full size).
     EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
-    for (int32_t state : {0, 1}) {
-        levels.state = state;
-        Canvas canvas(400, 300);
-        RECT rect = {0, 0, 400, 300};
-        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
-        EXPECT_EQ(0, canvas.Count(rect, [](uint32_t c) { return c != 0; }))
-            << "not the Leds drawing: " << std::hex << canvas.At(0, 0) << " "
-            << canvas.At(200, 150);
-    }
-
-    // The Music tab places the spectrum window, the Play tab hides it at
-    // half height: now the owner's LiveScope preset shows the blue picture,
-    // moving while playing, still when paused.
-    ASSERT_TRUE(ShowEngineTab(EngineWindow(), 1));
-    ASSERT_TRUE(WaitUntil([] { return EngineDescendant(L"OSCSpectrum") != nullptr; }, 20000));
-    ASSERT_TRUE(ShowEngineTab(EngineWindow(), 0));
-    Pump(300);
     Canvas scope(380, 285);
     RECT whole = {0, 0, 380, 285};
     levels.state = 0;
@@ -265,6 +249,26 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
     EXPECT_TRUE(paused == scope.Copy()) << "a paused track stands still";
     EXPECT_EQ(S_OK, effect->RenderWindowed(&levels, TRUE));
+
+    // The engine goes while this instance still owns it (another plug-in of
+    // the library in the player, the Winamp module, quits): without a main
+    // object the owner draws Leds, and with no analysis picture that is
+    // black, whatever the preset.
+    typedef WinampVisHeader*(__cdecl * HeaderFn)();
+    HeaderFn header = reinterpret_cast<HeaderFn>(GetProcAddress(library, "winampVisGetHeader"));
+    ASSERT_NE(nullptr, header);
+    WinampVisModule* winamp = header()->getModule(0);
+    ASSERT_NE(nullptr, winamp);
+    winamp->Quit(winamp);
+    ASSERT_EQ(nullptr, EngineWindow());
+    for (LONG preset : {1, 0}) {
+        EXPECT_EQ(S_OK, effect->SetCurrentPreset(preset));
+        Canvas canvas(400, 300);
+        RECT rect = {0, 0, 400, 300};
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        EXPECT_EQ(0, canvas.Count(rect, [](uint32_t c) { return c != 0; }))
+            << "preset " << preset << ": not the Leds drawing, " << std::hex << canvas.At(0, 0);
+    }
 
     // The property page: OK keeps the text, Cancel drops it.
     DialogDriver ok = {L"first words", IDOK};
