@@ -1,6 +1,7 @@
 // The Play page: run controls and status lines.
 #include "page_play.h"
 
+#include "debuglink.h"
 #include "globals.h"
 #include "ids_strings.h"
 #include "localized.h"
@@ -10,20 +11,12 @@
 
 namespace {
 
-// The debugger's command: send the edited text or ask for a restart.
-const WPARAM kDebuggerSaveRestart = 14;
-
 // The kernel's reported states.
 enum : uint32_t { STATE_PLAYING = 1, STATE_PAUSED = 2, STATE_STOPPED = 3 };
 
 void Restart(kbBrisel* main) {
     Trace(TRACE_LOG, L"PLAY.F6.Click begin");
-    LptKernel& kernel = main->kernel;
-    HWND view = kernel.debuggerView;
-    if (view && IsWindow(view))
-        PostMessageW(view, kernel.debugMsg39, kDebuggerSaveRestart, 0);
-    else
-        kernel.Restart();
+    DebuggerSaveRestart(main);
     Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
 }
 

@@ -31,18 +31,7 @@ std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>&
     return folder;
 }
 
-std::wstring ReadWide(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
-    DWORD got = 0;
-    if (!text.empty())
-        ReadFile(file, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr);
-    CloseHandle(file);
-    return text;
-}
+std::wstring ReadWide(const std::wstring& path) { return ReadUtf16File(path); }
 
 std::wstring WaitForFile(const std::wstring& path) {
     for (int i = 0; i < 200; ++i) {

@@ -2,7 +2,8 @@
 // engine stand-alone with a script named on its command line, the main
 // window carries the library's version, the script's words reach the
 // simulated port, and the engine's own Exit command ends the launcher with
-// exit code 0. The library is found under either of its two names.
+// exit code 0. The library is found under either of its two names. The
+// launcher entry's first trace line names the system's Windows version.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "launched.h"
 #include "portlog.h"
 #include "testfiles.h"
+#include "versionline.h"
 
 namespace {
 
@@ -77,4 +79,26 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
         SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
     }
+}
+
+// The entry traces the Windows version before anything else of the run has
+// asked for it: the line must carry the system's numbers, not a record read
+// before it was filled. A one-shot option ends the run at once; the log
+// lies beside the library.
+TEST(Standalone, TheEntrysVersionLineIsTheSystems) {
+    const std::wstring folder =
+        MakeTestFolder(L"standalone_version", {{L"brisel.exe", L"brisel.exe"},
+                                               {L"vis_brisel.dll", L"vis_brisel.dll"},
+                                               {L"WinRing0.dll", L"WinRing0.dll"},
+                                               {L"inpout32.dll", L"inpout32.dll"},
+                                               {L"bass.dll", L"bass.dll"}});
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_version");
+    Launched engine(folder + L"brisel.exe", L"-off", folder);
+    ASSERT_TRUE(engine.started);
+    EXPECT_EQ(0u, engine.Exit(30000));
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
+    const std::vector<std::wstring> lines = VersionLines(ReadUtf16File(folder + L"brisel-log.txt"));
+    ASSERT_EQ(1u, lines.size()) << "one version line per run";
+    EXPECT_EQ(SystemVersionLine(), lines[0]);
+    EXPECT_NE(L"Windows version=0.0 build 0", SystemVersionLine());
 }
