@@ -14,11 +14,13 @@ runs=${1:-5}
 [ $# -gt 0 ] && shift
 load=${LUMORA_STRESS_LOAD:-$(nproc)}
 
-"$top/scripts/setup.sh" || exit 1
-"$top/scripts/build.sh" || exit 1
-
 logs="$build/stress"
 mkdir -p "$logs"
+"$top/scripts/setup.sh" >"$logs/build.log" 2>&1 &&
+    "$top/scripts/build.sh" >>"$logs/build.log" 2>&1 || {
+    tail -n 30 "$logs/build.log"
+    exit 1
+}
 
 busy=()
 stop_load() {
