@@ -102,3 +102,27 @@ TEST(Standalone, TheEntrysVersionLineIsTheSystems) {
     EXPECT_EQ(SystemVersionLine(), lines[0]);
     EXPECT_NE(L"Windows version=0.0 build 0", SystemVersionLine());
 }
+
+// Started without an argument on the suite's bare X display (no window
+// manager, no Wine desktop), the engine opens its main window and its
+// output and runs until its own Exit command; it does not end at once.
+TEST(Standalone, WithoutAnArgumentTheEngineRunsUntilItsExitCommand) {
+    const std::wstring folder =
+        MakeTestFolder(L"standalone_noarg", {{L"brisel.exe", L"brisel.exe"},
+                                             {L"vis_brisel.dll", L"vis_brisel.dll"},
+                                             {L"WinRing0.dll", L"WinRing0.dll"},
+                                             {L"inpout32.dll", L"inpout32.dll"},
+                                             {L"bass.dll", L"bass.dll"}});
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_standalone_noarg");
+    Launched engine(folder + L"brisel.exe", L"", folder);
+    ASSERT_TRUE(engine.started);
+    HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0xFFFFFFFFu, engine.Exit(0)) << "the engine still runs with its window";
+    PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+    EXPECT_EQ(0u, engine.Exit(30000));
+    const std::wstring log = ReadWide(folder + L"brisel-log.txt");
+    EXPECT_NE(std::wstring::npos, log.find(L"Init I/O")) << "the output was opened";
+    EXPECT_NE(std::wstring::npos, log.find(L"Destroy kbBrisel")) << "and closed at the end";
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
+}
