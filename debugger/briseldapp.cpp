@@ -109,6 +109,7 @@ Cbrisel_dApp::Cbrisel_dApp() : findRunningEngine(true), document(&view) {}
 Cbrisel_dApp::~Cbrisel_dApp() {
     engineWindow = viewWindow = frameWindow = nullptr;
     editFlags = 0;
+    engineScriptRefused = false;
     currentLine = 0;
 }
 
@@ -194,6 +195,7 @@ bool Cbrisel_dApp::InitInstance() {
     document.untitledText = LoadResourceString(instance, IDS_UNTITLED);
     document.askToSaveFormat = LoadResourceString(instance, IDS_ASK_TO_SAVE);
     document.saveFailedFormat = LoadResourceString(instance, IDS_SAVE_FAILED);
+    document.tooLargeFormat = LoadResourceString(instance, IDS_FILE_TOO_LARGE);
     document.saveFilter = LoadResourceString(instance, IDS_SAVE_FILTER);
     document.defaultExtension = L"txt";
     document.titleChanged = [this] { UpdateTitle(); };
@@ -241,8 +243,12 @@ bool Cbrisel_dApp::OpenDocumentFile(const wchar_t* path) {
         return true;
     if (!document.SaveModified())
         return false;
-    if (!document.OnOpenDocument(path))
+    if (!document.OnOpenDocument(path)) {
+        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+            engineScriptRefused = true;
         return false;
+    }
+    engineScriptRefused = false;
     document.SetPathName(path);
     // The text is the file's now.
     editFlags = 0;
@@ -252,6 +258,7 @@ bool Cbrisel_dApp::OpenDocumentFile(const wchar_t* path) {
 }
 
 void Cbrisel_dApp::TextReplacedByEngine() {
+    engineScriptRefused = false;
     document.SetModifiedFlag(true);
     editFlags |= EDIT_UNSAVED;
     UpdateTitle();

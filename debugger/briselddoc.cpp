@@ -1,5 +1,7 @@
 #include "briselddoc.h"
 
+#include <wchar.h>
+
 #include "briseldview.h"
 #include "debugrecords.h"
 #include "dwglobals.h"
@@ -20,9 +22,16 @@ bool Cbrisel_dDoc::OnOpenDocument(const wchar_t* path) {
     unsigned char start[32];
     DWORD got = 0;
     BOOL read = ReadFile(file, start, sizeof(start), &got, nullptr);
+    LARGE_INTEGER size = {};
+    BOOL sized = GetFileSizeEx(file, &size);
     CloseHandle(file);
-    if (!read || !FileStartAccepted(start, got))
+    if (!read || !sized || !FileStartAccepted(start, got))
         return false;
+    if ((unsigned long long)size.QuadPart > kEditFileMaxBytes) {
+        const wchar_t* name = wcsrchr(path, L'\\');
+        Box(tooLargeFormat, name ? name + 1 : path, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes, kEditFileMaxBytes))
         return false;
@@ -55,8 +64,10 @@ bool Cbrisel_dDoc::SaveAsAndReport(const std::wstring& path) {
     if (path.empty() || !DoSave(path))
         return false;
     const std::wstring& saved = PathName();
-    SendDebugRecord(engineWindow, viewWindow, COPY_PATH_W, saved.data(),
-                    (uint32_t)(saved.size() * sizeof(wchar_t)));
+    // The engine takes the saved file as its script.
+    if (SendDebugRecord(engineWindow, viewWindow, COPY_PATH_W, saved.data(),
+                        (uint32_t)(saved.size() * sizeof(wchar_t))))
+        engineScriptRefused = false;
     return true;
 }
 

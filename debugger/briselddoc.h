@@ -13,7 +13,8 @@ public:
 
     bool OnNewDocument() override;
     // The byte-order-mark rule, then the ordinary opening. A refused file
-    // leaves the current text as it is, without a message.
+    // leaves the current text as it is: one without the mark without a
+    // message, one over kEditFileMaxBytes with the too-large box.
     bool OnOpenDocument(const wchar_t* path) override;
     bool Serialize(bool storing, std::vector<unsigned char>& bytes) override;
     // Clears EDIT_UNSAVED and saves; success posts DBGCMD_SAVED to the

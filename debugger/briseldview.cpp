@@ -132,7 +132,10 @@ void Cbrisel_dView::OnDebugStep() { PostToEngine(DBGCMD_CONTROL, DBGCTL_STEP); }
 void Cbrisel_dView::OnDebugTrace() { PostToEngine(DBGCMD_CONTROL, DBGCTL_TRACE); }
 
 void Cbrisel_dView::SendTextAndRestart() {
-    if (!(editFlags & EDIT_UNSAVED)) {
+    if (engineScriptRefused) {
+        // The text is not the engine's script: it restarts its own file.
+        PostToEngine(DBGCMD_CONTROL, DBGCTL_RESTART);
+    } else if (!(editFlags & EDIT_UNSAVED)) {
         editFlags = 0;
         PostToEngine(DBGCMD_CONTROL, DBGCTL_RESTART);
     } else {

@@ -31,8 +31,9 @@ public:
     void OnDebugContinue();
     void OnDebugStep();
     void OnDebugTrace();
-    // F6: restart from the file when the text is the file's, else send the
-    // text to the engine (which restarts from it).
+    // F6: restart from the file when the text is the file's, or when the
+    // engine's script was refused here (the text is not the engine's), else
+    // send the text to the engine (which restarts from it).
     void SendTextAndRestart();
 
     // A posted BRISEL_DEBUG_MSG39 from the engine; true when handled.

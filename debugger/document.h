@@ -49,6 +49,7 @@ public:
     std::wstring appTitle;          // caption of the boxes
     std::wstring askToSaveFormat;   // "... %s ..." before dropping a modified text
     std::wstring saveFailedFormat;  // "... %s ..." after a failed save
+    std::wstring tooLargeFormat;    // "... %s ..." for a file over the editor's limit
     std::wstring saveFilter;        // Save As filter, '|' between the parts
     std::wstring defaultExtension;  // without the dot
     std::function<void()> titleChanged;

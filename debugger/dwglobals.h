@@ -16,6 +16,12 @@ extern HWND viewWindow;      // the script view
 extern HWND frameWindow;     // the main frame
 extern uint32_t editFlags;   // EDIT_UNSAVED | EDIT_UNSENT
 extern int32_t currentLine;  // the engine's current script line from 1; 0 none
+// The engine's script file exists but the editor refused it (too large, not
+// UTF-16): the edit's text is not the engine's script, so F6 asks the
+// engine to restart its own file instead of sending the text. Cleared when
+// the edit holds the engine's script again (a file opened, the engine's
+// in-memory text, a "Save As" the engine takes).
+extern bool engineScriptRefused;
 // BRISEL_DEBUG_MSG37 .. 40, registered when the view is created.
 extern UINT debugMsg37, debugMsg38, debugMsg39, debugMsg40;
 // Margin geometry of the view (window coordinates), from its frame

@@ -54,6 +54,7 @@ ComPort::ComPort() {
     endRequested = 0;
     memset(writeBuffer, 0, sizeof(writeBuffer));
     writeLength = 0;
+    writeDone = 0;
     writeState = WRITE_IDLE;
     writeKind = WRITE_VALUE;
     lastWriteStart = 0;
@@ -292,6 +293,12 @@ uint32_t ComPort::SetValue(uint32_t value) {
         CountRefusal();
         return COM_SET_PENDING;
     }
+    // A close request the com thread has not taken yet: its stop packet goes
+    // out before any value handed over after it.
+    if (pendingClose != 0) {
+        CountRefusal();
+        return COM_SET_BUSY;
+    }
     InterlockedExchange(&requestValue, (LONG)value);
     InterlockedExchange(&requestCode, 1);
     ResetEvent(readyEvent);
@@ -324,8 +331,21 @@ uint32_t ComPort::WaitValue() {
         r = WAIT_OBJECT_0 + 2;  // not waited yet
     }
     if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 2) {
+        // "Ready" while a close request waits for the com thread is the
+        // thread's answer to the write before it: wait on for the close.
         HANDLE handles[2] = {readyEvent, hostEvent};
-        r = WaitForMultipleObjects(count, handles, FALSE, limit);
+        const DWORD start = GetTickCount();
+        for (;;) {
+            const DWORD spent = GetTickCount() - start;
+            r = WaitForMultipleObjects(count, handles, FALSE, spent < limit ? limit - spent : 0);
+            if (r != WAIT_OBJECT_0 || pendingClose == 0)
+                break;
+            if (GetTickCount() - start >= limit) {
+                r = WAIT_TIMEOUT;
+                break;
+            }
+            Sleep(1);
+        }
     }
     if (r == WAIT_OBJECT_0)
         return COM_WAIT_READY;
@@ -366,7 +386,7 @@ uint32_t ComPort::RunThread() {
     stopState = STOP_PACKET_NOT_DUE;
     currentClose = 0;
     closeState = CLOSE_NONE;
-    SetEvent(readyEvent);
+    SignalReady();
     SetEvent(settledEvent);
 
     for (;;) {
@@ -388,8 +408,8 @@ uint32_t ComPort::RunThread() {
                 if (SendValue((uint32_t)requestValue)) {
                     stopState = STOP_PACKET_DUE;
                     sentNow = true;
-                } else {
-                    SetEvent(readyEvent);  // a skipped duplicate is done at once
+                } else if (currentClose == 0) {
+                    SignalReady();  // a skipped duplicate is done at once
                 }
             }
             if (currentClose == 0) {
@@ -418,7 +438,7 @@ uint32_t ComPort::RunThread() {
             if (stopState != STOP_PACKET_DUE)
                 stopState = STOP_PACKET_NOT_DUE;
             if (currentClose == 0) {
-                SetEvent(readyEvent);
+                SignalReady();
                 continue;
             }
             if (closeState == CLOSE_AFTER_WRITE)
@@ -476,8 +496,20 @@ bool ComPort::CloseSteps() {
     InterlockedExchange(&completedWrites, 0);
     if (pendingClose)
         SetEvent(requestEvent);
-    SetEvent(readyEvent);
+    SignalReady();
     return false;
+}
+
+// "Ready for the next value", unless a close request has come that the loop
+// has not taken yet: its stop packet goes first. Exports set the request
+// before they reset the event, and it is read here after the event is set,
+// so a request that comes in between takes the answer back.
+void ComPort::SignalReady() {
+    if (pendingClose != 0)
+        return;
+    SetEvent(readyEvent);
+    if (pendingClose != 0)
+        ResetEvent(readyEvent);
 }
 
 bool ComPort::SendValue(uint32_t value) {
@@ -517,6 +549,9 @@ void ComPort::WriteFailed(DWORD error) {
 bool ComPort::FinishPendingWrite() {
     DWORD n = 0;
     if (GetOverlappedResult(port, &ovWrite, &n, FALSE)) {
+        writeDone += n;
+        if (n > 0 && writeDone < writeLength)
+            return IssueWrite() != 0;  // a partial write: the rest goes out first
         WriteCompleted(writeKind);
         return true;
     }
@@ -561,22 +596,36 @@ uint32_t ComPort::WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKi
     completionOwed = true;
     writeState = WRITE_BUSY;
     writeKind = kind;
-    ResetEvent(ovWrite.hEvent);
-    ovWrite.Offset = ovWrite.OffsetHigh = 0;
-    DWORD written = 0;
-    if (WriteFile(port, writeBuffer, writeLength, &written, &ovWrite)) {
-        WriteCompleted(kind);
-        SetEvent(ovWrite.hEvent);
+    writeDone = 0;
+    return IssueWrite();
+}
+
+// Writes writeBuffer from writeDone on, one write at a time: a write that
+// takes only part of the bytes is followed by one for the rest before the
+// write counts as done, so no other packet's bytes can come in between.
+// 1: done (completed or failed; the write event is set), 0: pending.
+uint32_t ComPort::IssueWrite() {
+    for (;;) {
+        ResetEvent(ovWrite.hEvent);
+        ovWrite.Offset = ovWrite.OffsetHigh = 0;
+        DWORD written = 0;
+        if (WriteFile(port, writeBuffer + writeDone, writeLength - writeDone, &written, &ovWrite)) {
+            writeDone += written;
+            if (written > 0 && writeDone < writeLength)
+                continue;
+            WriteCompleted(writeKind);
+            SetEvent(ovWrite.hEvent);
+            return 1;
+        }
+        DWORD error = GetLastError();
+        if (error == ERROR_IO_PENDING) {
+            writeState = WRITE_PENDING;
+            return 0;
+        }
+        WriteFailed(error);
+        SetEvent(ovWrite.hEvent);  // the port stays ready for the next value
         return 1;
     }
-    DWORD error = GetLastError();
-    if (error == ERROR_IO_PENDING) {
-        writeState = WRITE_PENDING;
-        return 0;
-    }
-    WriteFailed(error);
-    SetEvent(ovWrite.hEvent);  // the port stays ready for the next value
-    return 1;
 }
 
 // Keeps the receive side clean; nothing received is used.

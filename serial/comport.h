@@ -130,6 +130,8 @@ private:
     void CloseOverlappedEvents();
     bool SendValue(uint32_t value);
     uint32_t WriteComPortThreaded(const uint8_t* bytes, uint32_t n, WriteKind kind);
+    uint32_t IssueWrite();
+    void SignalReady();
     void WriteCompleted(WriteKind kind);
     void WriteFailed(DWORD error);
     bool FinishPendingWrite();
@@ -170,6 +172,7 @@ private:
     // write
     uint8_t writeBuffer[COM_WRITE_BUFFER];
     uint32_t writeLength;
+    uint32_t writeDone;  // bytes of writeBuffer the port has taken
     uint32_t writeState;
     WriteKind writeKind;   // what the write in progress carries
     DWORD lastWriteStart;  // timeGetTime at the start of the last write

@@ -8,6 +8,7 @@
 #include "mainobject.h"
 #include "page_play.h"
 #include "scriptprogram.h"
+#include "trace.h"
 
 namespace {
 
@@ -37,15 +38,24 @@ void ForgetDebuggerWindows(LptKernel& k) {
     k.debuggerView = nullptr;
 }
 
+// The attached view while its window still exists; null when none is
+// attached or when it vanished without detaching (its debugger was killed
+// or crashed), so that nothing is sent to a window that is gone.
+HWND LiveView(const LptKernel& k) {
+    return k.debuggerView && IsWindow(k.debuggerView) ? k.debuggerView : nullptr;
+}
+
 bool ProcessRunning(const PROCESS_INFORMATION& p) {
     return p.hProcess && WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-// BRISEL_DEBUG_MSG37: show the attached debugger, or start one.
+// BRISEL_DEBUG_MSG37: show the attached debugger, or start one. The frame
+// belongs to the debugger's thread: it is asked to show without waiting for
+// that thread, which may not be handling messages (a hung debugger).
 void StartOrShow(kbBrisel* main, HWND window, LPARAM forceNew) {
     LptKernel& k = main->kernel;
     if (forceNew == 0 && k.debuggerFrame && k.debuggerView && IsWindow(k.debuggerFrame)) {
-        ShowWindow(k.debuggerFrame, SW_SHOWNORMAL);
+        ShowWindowAsync(k.debuggerFrame, SW_SHOWNORMAL);
         SetForegroundWindow(k.debuggerFrame);
         return;
     }
@@ -77,6 +87,7 @@ void StartOrShow(kbBrisel* main, HWND window, LPARAM forceNew) {
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessW(program.CStr(), command.Buffer(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &si, &pi)) {
+        Trace(TRACE_STATUS_ERROR, L"Can't start debugger %s", program.CStr());
         ZeroMemory(&k.debuggerProcess, sizeof(k.debuggerProcess));
         return;
     }
@@ -118,7 +129,7 @@ void Attach(kbBrisel* main, HWND window, bool utf16Kind, HWND frame, HWND view) 
 void Command(kbBrisel* main, WPARAM code, LPARAM argument) {
     LptKernel& k = main->kernel;
     if (code == DBGCMD_QUERY_LINE && argument == DBGARG_ONE)
-        PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_LINE, k.currentLine);
+        PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_LINE, k.currentLine);
     if (code == DBGCMD_RESTART && argument == DBGARG_RESTART && OnPlayTab(main))
         k.Restart();
     if (code == DBGCMD_CONTROL && OnPlayTab(main)) {
@@ -237,13 +248,14 @@ LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data)
     case RECORD_REFUSE:
         return 0;
     case RECORD_SCRIPT_TEXT: {
-        // The text and two zero bytes; the restart comes after the
-        // debugger's call has returned, and only on the Play tab.
-        uint32_t size = data->cbData;
+        // The text's whole code units and two zero bytes; the restart comes
+        // after the debugger's call has returned, and only on the Play tab.
+        uint32_t size = check.units * sizeof(wchar_t);
         uint8_t* copy = static_cast<uint8_t*>(malloc(size + 2));
         if (!copy)
             return 0;
-        memcpy(copy, data->lpData, size);
+        if (size)
+            memcpy(copy, data->lpData, size);
         copy[size] = copy[size + 1] = 0;
         bool kept = k.SetMemoryScript(copy, size + 2);
         free(copy);
@@ -289,9 +301,7 @@ void DebuggerSaveRestart(kbBrisel* main) {
     if (!main)
         return;
     LptKernel& k = main->kernel;
-    if (k.debuggerView)
-        PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_SAVE_RESTART, 0);
-    else
+    if (!PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_SAVE_RESTART, 0))
         k.Restart();
 }
 
@@ -299,5 +309,5 @@ void DebuggerQuit(kbBrisel* main) {
     if (!main)
         return;
     LptKernel& k = main->kernel;
-    PostDebugMessage(k.debuggerView, k.debugMsg39, DBGCMD_QUIT, 0);
+    PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_QUIT, 0);
 }

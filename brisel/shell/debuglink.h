@@ -27,12 +27,17 @@ bool IsDebuggerMessage(UINT message);
 // The main window's handler of the four registered messages: start or show
 // the debugger (37), attach (38, 40), commands (39). Always 0; the caller
 // then passes the message on to the default window procedure. The menu
-// command "Show Debugger..." calls it with BRISEL_DEBUG_MSG37, 0, 0.
+// command "Show Debugger..." calls it with BRISEL_DEBUG_MSG37, 0, 0. Nothing
+// here waits for the debugger longer than kRecordSendTimeoutMs: its windows
+// get posted messages, timed sends and asynchronous shows only. A debugger
+// program that cannot be started is a status line with the system's reason.
 LRESULT DebuggerLink(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The main window's WM_COPYDATA branch: sender is the message's wParam.
 // 1 for an accepted record, 0 for every refused one (not from the attached
-// view, no view attached, no or malformed data, 65530 bytes or more).
+// view, no view attached, a size without data, 65530 bytes or more, a kind
+// the engine does not take). An empty text runs as a script of no lines; an
+// empty path is taken as the script's path.
 // Path records of the early kind are answered with ReplyMessage(1) before
 // the script is loaded.
 LRESULT DebuggerCopyData(HWND window, WPARAM sender, const COPYDATASTRUCT* data);
@@ -62,11 +67,12 @@ AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bo
 // search of the system's program path).
 LetStringW DebuggerProgramPath(const wchar_t* hostPath, uint32_t scriptKind);
 
-// F6 and the Play page's Restart: with a debugger view attached, ask it
-// (DBGCMD_SAVE_RESTART) to send its edited text or ask for a restart;
-// otherwise restart the kernel directly.
+// F6 and the Play page's Restart: with a debugger view attached whose
+// window still exists, ask it (DBGCMD_SAVE_RESTART) to send its edited text
+// or ask for a restart; otherwise (none attached, or it vanished without
+// detaching) restart the kernel directly.
 void DebuggerSaveRestart(kbBrisel* main);
 
 // The end of the engine's user interface: DBGCMD_QUIT (0) to the view, if
-// one is attached.
+// one is attached and still exists.
 void DebuggerQuit(kbBrisel* main);

@@ -145,30 +145,28 @@ enum RecordAction {
 struct RecordCheck {
     RecordAction action;
     bool ansi;       // the path is 8-bit text (else UTF-16)
-    uint32_t units;  // path: characters (bytes or code units) before the first zero
+    uint32_t units;  // text: its whole code units; path: characters (bytes or code
+                     // units) before the first zero
 };
 
 // The engine's checks on a record of kind with size bytes at data. A record
 // is taken only from the attached view (fromAttachedView: a view is attached
-// and the sender is that window), with data, below kEngineRecordLimit bytes,
-// UTF-16 records of an even size, and paths that are not empty once cut at
-// their first zero character.
+// and the sender is that window), below kEngineRecordLimit bytes, and with
+// data unless it is empty. Of a UTF-16 record an odd last byte is not part
+// of the text. An empty text is a script of no lines; a path is cut at its
+// first zero character and may be empty (a script that cannot be opened).
 inline RecordCheck CheckEngineRecord(ULONG_PTR kind, const void* data, uint32_t size,
                                      bool fromAttachedView) {
     RecordCheck refuse = {RECORD_REFUSE, false, 0};
-    if (!fromAttachedView || !data || size == 0 || size >= kEngineRecordLimit)
+    if (!fromAttachedView || (size > 0 && !data) || size >= kEngineRecordLimit)
         return refuse;
     bool ansi = kind == COPY_PATH_A || kind == COPY_PATH_A_LATE;
     bool wide = kind == COPY_PATH_W || kind == COPY_PATH_W_EARLY || kind == COPY_PATH_W_LATE;
     if (kind == COPY_SCRIPT_TEXT) {
-        if (size % 2 != 0)
-            return refuse;
         RecordCheck r = {RECORD_SCRIPT_TEXT, false, size / 2};
         return r;
     }
     if (!ansi && !wide)
-        return refuse;
-    if (wide && size % 2 != 0)
         return refuse;
     uint32_t units = 0;
     if (ansi) {
@@ -180,8 +178,6 @@ inline RecordCheck CheckEngineRecord(ULONG_PTR kind, const void* data, uint32_t 
         while (units < size / 2 && p[units] != 0)
             ++units;
     }
-    if (units == 0)
-        return refuse;
     bool late = kind == COPY_PATH_A_LATE || kind == COPY_PATH_W_LATE;
     RecordCheck r = {late ? RECORD_PATH_LATE : RECORD_PATH_EARLY, ansi, units};
     return r;

@@ -6,7 +6,6 @@
 #include "letlock.h"
 #include "letthread.h"
 #include "lifecycle.h"
-#include "lptoutput.h"
 #include "tmessager.h"
 #include "trace.h"
 #include "tracelog.h"
@@ -30,8 +29,7 @@ int Entry(int code, const EntryParams* params) {
     if (code != ENTRY_CODE)
         return 0;
     InstallTraceSink(TraceCallback);
-    Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", GetWindowsMajor(), GetWindowsMinor(),
-          GetWindowsBuild());
+    TraceWindowsVersion();
     SetThreadName(0xFFFFFFFFu, "Brisel");
     if (!params || params->marker != LAUNCHER_MARKER)
         return 0;

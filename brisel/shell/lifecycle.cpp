@@ -42,11 +42,19 @@ void GiveUpTimeSlice() {
 
 }  // namespace
 
+void TraceWindowsVersion() {
+    // The major number fills the version record that the other two read, so
+    // it is read first (the arguments of one call have no order).
+    const uint32_t major = GetWindowsMajor();
+    const uint32_t minor = GetWindowsMinor();
+    const uint32_t build = GetWindowsBuild();
+    Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", major, minor, build);
+}
+
 uint32_t CreateMainObject(uint32_t hostCode, uint32_t hostParam) {
     if (hostCode != HOST_PROGRAM) {
         InstallTraceSink(TraceCallback);
-        Trace(TRACE_LOG_ERROR, L"Windows version=%d.%d build %d", GetWindowsMajor(),
-              GetWindowsMinor(), GetWindowsBuild());
+        TraceWindowsVersion();
     }
     // EngineLock at LOCK_LEVEL_OBJECT for this call when nobody else has set
     // it up (never freed here when the library entry or the stand-alone run

@@ -53,6 +53,10 @@ public:
     uint32_t wmpFrame;        // 0 after construction
 };
 
+// Traces (0x23) "Windows version=%d.%d build %d" with the system's major and
+// minor version and build number, the version record filled first.
+void TraceWindowsVersion();
+
 // Creates the main object of the host's class (0 kbBrisel, 1 Winamp, 2 and
 // 4 AIMP2, 3 Windows Media Player), publishes it, loads its settings and
 // localized texts and, for a player host, starts its user-interface thread.

@@ -14,8 +14,9 @@ bool BriselKernelShell::PostMain(UINT msg, WPARAM w, LPARAM l) {
 }
 
 bool BriselKernelShell::PostDebugger(UINT msg, WPARAM w, LPARAM l) {
+    // A view that vanished without detaching gets nothing.
     HWND view = main->kernel.debuggerView;
-    return view && PostMessageW(view, msg, w, l);
+    return view && IsWindow(view) && PostMessageW(view, msg, w, l);
 }
 
 bool BriselKernelShell::HasMainWindow() { return main->kernel.mainWindow != nullptr; }

@@ -1,6 +1,7 @@
 // The Play page: run controls and status lines.
 #include "page_play.h"
 
+#include "debuglink.h"
 #include "globals.h"
 #include "ids_strings.h"
 #include "localized.h"
@@ -10,17 +11,9 @@
 
 namespace {
 
-// The debugger's command: send the edited text or ask for a restart.
-const WPARAM kDebuggerSaveRestart = 14;
-
 void Restart(kbBrisel* main) {
     Trace(TRACE_LOG, L"PLAY.F6.Click begin");
-    LptKernel& kernel = main->kernel;
-    HWND view = kernel.debuggerView;
-    if (view && IsWindow(view))
-        PostMessageW(view, kernel.debugMsg39, kDebuggerSaveRestart, 0);
-    else
-        kernel.Restart();
+    DebuggerSaveRestart(main);
     Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
 }
 
@@ -36,7 +29,8 @@ INT_PTR CALLBACK PlayPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         SetFocus(window);
         const uint32_t state = kernel.GetState();
         CheckDlgButton(window, IDC_PLAY_PLAY, state == REPORTED_PLAY ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(window, IDC_PLAY_PAUSE, state == REPORTED_PAUSE ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_PLAY_PAUSE,
+                       state == REPORTED_PAUSE ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(window, IDC_PLAY_STOP, state == REPORTED_STOP ? BST_CHECKED : BST_UNCHECKED);
         return 0;
     }

@@ -18,6 +18,7 @@
 #include "mainobject.h"
 #include "mainwindow.h"
 #include "page_manual.h"
+#include "page_pins.h"
 #include "shutdown.h"
 #include "tabs.h"
 #include "tmessager.h"
@@ -189,6 +190,9 @@ void EndUserInterface(kbBrisel* main) {
         Sleep(0);
     UnregisterClassW(g_ClassName, g_hInstance);
     UnregisterClassW(TRAY_CLASS, g_hInstance);
+    // Registered by the Pins page each time it is made; a player may unload
+    // the library, and no class may point at its code then.
+    UnregisterClassW(PINS_VIEW_CLASS, g_hInstance);
     if (g_SmallIcon) {
         DestroyIcon(g_SmallIcon);
         g_SmallIcon = nullptr;

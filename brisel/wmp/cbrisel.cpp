@@ -319,10 +319,11 @@ bool CBrisel::UsesLiveScope() const {
         return true;
     if (currentPreset != PRESET_LIVESCOPE)
         return false;
-    // The owner shows the analysis picture while the spectrum window shows
-    // it at full size; before the window exists there is no picture to show.
-    const bool half = EngineAlive() && g_Music.half != 0;
-    return half || !g_Music.bits;
+    // The owner draws Leds (the analysis picture) unless the spectrum window
+    // is at half height, as it is from the engine's start until it is placed
+    // at full size. Without a main object the flag counts as clear, also
+    // when there is no picture: the Leds drawing is then black.
+    return EngineAlive() && g_Music.half != 0;
 }
 
 HRESULT CBrisel::Render(TimedLevel* levels, HDC dc, RECT* rect) {

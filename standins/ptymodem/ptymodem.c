@@ -18,6 +18,15 @@
  * Every change of the DTR and RTS lines is appended as one line to the file
  * named by PTYMODEM_LOG (when set):  "<request> fd=<n> dtr=<0|1> rts=<0|1>".
  *
+ * A real port takes bytes at its line rate; a pseudo-terminal takes them at
+ * once. With PTYMODEM_WRITE_CHUNK=n (n > 0) a write to such a descriptor
+ * passes at most n bytes and then waits PTYMODEM_WRITE_US microseconds
+ * (default 2000), so that the caller's writes end partly and stay pending as
+ * on a slow line. Each write that reaches such a descriptor is appended to
+ * PTYMODEM_WRITE_LOG (when set) as "write fd=<n> <hex bytes written>", in the
+ * order the Wine process made them: beside the bytes read on the master
+ * side, it tells a reordering of the writer from one of the terminal layer.
+ *
  * Built without the C library's headers (only the 64-bit ones are on the
  * build machine): the few declarations it needs are written out here.
  */
@@ -32,6 +41,7 @@ extern int write(int fd, const void* buf, size_t32 n);
 extern int close(int fd);
 extern int usleep(unsigned usec);
 extern long strtol(const char* text, char** end, int base);
+extern int isatty(int fd);
 
 #define RTLD_NEXT_HANDLE ((void*)-1l)
 #define O_WRONLY 01
@@ -57,6 +67,20 @@ extern long strtol(const char* text, char** end, int base);
 
 typedef int (*ioctl_fn)(int, unsigned long, void*);
 typedef int (*drain_fn)(int);
+typedef int (*write_fn)(int, const void*, size_t32);
+
+static write_fn real_write;
+
+/* The C library's write, past this library's own. */
+static int plain_write(int fd, const void* buf, size_t32 n) {
+    if (!real_write)
+        real_write = (write_fn)dlsym(RTLD_NEXT_HANDLE, "write");
+    if (!real_write) {
+        *__errno_location() = 38; /* ENOSYS */
+        return -1;
+    }
+    return real_write(fd, buf, n);
+}
 
 static int line_state[MAX_FDS]; /* output lines DTR|RTS, once emulated */
 static unsigned char known[MAX_FDS];
@@ -108,7 +132,7 @@ static void log_lines(const char* what, int fd) {
     line[n++] = '\n';
     f = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (f >= 0) {
-        write(f, line, (size_t32)n);
+        plain_write(f, line, (size_t32)n);
         close(f);
     }
 }
@@ -191,5 +215,51 @@ int tcdrain(int fd) {
     r = real_tcdrain(fd);
     if (fd >= 0 && fd < MAX_FDS && known[fd] && ms > 0 && ms < 10000)
         usleep((unsigned)ms * 1000u);
+    return r;
+}
+
+static long env_number(const char* name, long fallback) {
+    const char* text = getenv(name);
+    return text && *text ? strtol(text, 0, 10) : fallback;
+}
+
+/* Appends "write fd=<n> <hex bytes>" to PTYMODEM_WRITE_LOG. */
+static void log_write(int fd, const unsigned char* bytes, int n) {
+    static const char hex[] = "0123456789abcdef";
+    const char* path = getenv("PTYMODEM_WRITE_LOG");
+    char line[512];
+    int at = 0, i, f;
+    if (!path || !*path || n <= 0)
+        return;
+    at = text_append(line, at, "write fd=");
+    at = number_append(line, at, fd);
+    for (i = 0; i < n && at < (int)sizeof line - 5; i++) {
+        line[at++] = ' ';
+        line[at++] = hex[bytes[i] >> 4];
+        line[at++] = hex[bytes[i] & 15];
+    }
+    line[at++] = '\n';
+    f = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (f >= 0) {
+        plain_write(f, line, (size_t32)at);
+        close(f);
+    }
+}
+
+int write(int fd, const void* buf, size_t32 n) {
+    long chunk, us;
+    int r;
+    /* Only terminals whose modem lines were emulated: the serial port. */
+    if (fd < 0 || fd >= MAX_FDS || !known[fd] || !isatty(fd))
+        return plain_write(fd, buf, n);
+    chunk = env_number("PTYMODEM_WRITE_CHUNK", 0);
+    if (chunk > 0 && (long)n > chunk)
+        n = (size_t32)chunk;
+    r = plain_write(fd, buf, n);
+    if (r > 0)
+        log_write(fd, (const unsigned char*)buf, r);
+    us = env_number("PTYMODEM_WRITE_US", 2000);
+    if (chunk > 0 && us > 0 && us < 1000000)
+        usleep((unsigned)us);
     return r;
 }

@@ -26,6 +26,10 @@ bool WriteWholeFile(const std::wstring& path, const void* bytes, size_t n);
 // empty when it does not exist.
 std::string ReadWholeFile(const std::wstring& path);
 
+// The whole file as UTF-16 code units (a byte-order mark stays the first
+// unit); empty when it cannot be read. Another program may write it still.
+std::wstring ReadUtf16File(const std::wstring& path);
+
 // True when a file or folder is at path.
 bool FileExists(const std::wstring& path);
 

@@ -15,6 +15,14 @@ HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc) {
     return MakeTestWindow(className, proc, L"", 0, 0, 0, HWND_MESSAGE);
 }
 
+HWND VisibleOwnedDialog(HWND owner) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
+            return w;
+    return nullptr;
+}
+
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window, message, w, l);
 }

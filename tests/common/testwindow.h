@@ -21,6 +21,10 @@ HWND MakeMessageWindow(const wchar_t* className, WNDPROC proc);
 // The window procedure of a window that only needs to exist.
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
+// A visible dialog (a message box, a file dialog) owned by owner, of any
+// thread or process; null when there is none.
+HWND VisibleOwnedDialog(HWND owner);
+
 // Handles this thread's messages until done() or ms have passed; done().
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
 // Handles this thread's messages for ms.

@@ -141,15 +141,6 @@ std::set<DWORD> OtherDebuggers(DWORD process) {
     return others;
 }
 
-// The dialog a program shows, owned by its window.
-HWND FindOwnedDialog(HWND owner) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32770", nullptr))
-        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
-            return w;
-    return nullptr;
-}
-
 size_t DataWrites(const std::wstring& log) {
     size_t n = 0;
     for (const PortLogWrite& w : ReadPortLog(log))
@@ -272,7 +263,7 @@ TEST(EndToEnd, DebuggerFollowsAndControlsTheEngine) {
     SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &r);
     PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     HWND dialog = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (dialog = FindOwnedDialog(frame)) != nullptr; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = VisibleOwnedDialog(frame)) != nullptr; }, 10000));
     PumpFor(300);
     HWND name = GetDlgItem(dialog, 1148);  // the file name box
     if (!name)

@@ -56,6 +56,20 @@ std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
+// A UTF-16 file of exactly bytes bytes: the mark, lines of text, and a
+// last byte of its own when bytes is odd.
+std::vector<unsigned char> Utf16FileOf(size_t bytes) {
+    std::wstring text;
+    while (2 + (text.size() + 8) * 2 <= bytes)
+        text += L"; line\r\n";
+    while (2 + (text.size() + 1) * 2 <= bytes)
+        text += L";";
+    std::vector<unsigned char> b = Utf16File(text);
+    if (b.size() < bytes)
+        b.push_back('x');
+    return b;
+}
+
 class DebuggerProgram : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -271,6 +285,64 @@ TEST_F(DebuggerProgram, SessionWithTheEngine) {
     const EngineMessage* detach = engine.Find(engine.msg39, DBGCMD_DETACH);
     ASSERT_NE(nullptr, detach);
     EXPECT_EQ((LPARAM)view, detach->l);
+}
+
+// A file over the editor's limit of 133,120 bytes is refused with the
+// program's own message and the empty document stays; F6 on what is typed
+// there asks the engine to restart its own file and hands it no text. A
+// file of the limit itself opens and is the engine's script again: F6 on
+// an edit of it sends the text.
+TEST_F(DebuggerProgram, AFileOverTheLimitIsRefusedWithAMessage) {
+    const std::wstring over = File(L"dwover", Utf16FileOf(133121));
+    const std::wstring limit = File(L"dwlimit", Utf16FileOf(133120));
+    ASSERT_EQ(133121u, ReadFileBytes(over).size());
+    ASSERT_EQ(133120u, ReadFileBytes(limit).size());
+    const std::wstring overName = over.substr(over.find_last_of(L'\\') + 1);
+    const std::wstring limitName = limit.substr(limit.find_last_of(L'\\') + 1);
+    ASSERT_TRUE(Start(engine.Window()));
+    ASSERT_TRUE(WaitAttach());
+    ASSERT_TRUE(WaitTitle(L"Untitled - Lumora Debug"));
+
+    EXPECT_EQ(1, SendPaths(engine.Window(), over));
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = VisibleOwnedDialog(frame)) != nullptr; }, 10000))
+        << "the refusal shows nothing";
+    EXPECT_EQ(overName + L" is too large for the editor.", WindowText(GetDlgItem(box, 0xFFFF)));
+    EXPECT_EQ(L"Lumora Debug", WindowText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000));
+    EXPECT_EQ(L"Untitled - Lumora Debug", WindowText(frame));
+    EXPECT_EQ(L"", EditText(view));
+
+    // Typed into the empty document, then F6: the engine's file restarts.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)L"out 9\r\n", SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+    ASSERT_TRUE(WaitTitle(L"Untitled* - Lumora Debug"));
+    engine.Clear();
+    Key(VK_F6);
+    ASSERT_TRUE(
+        PumpUntil([&] { return engine.Find(engine.msg39, DBGCMD_CONTROL) != nullptr; }, 5000));
+    EXPECT_EQ(DBGCTL_RESTART, engine.Find(engine.msg39, DBGCMD_CONTROL)->l);
+    PumpFor(300);
+    EXPECT_EQ(nullptr, engine.FindRecord(COPY_SCRIPT_TEXT)) << "the typed text became the script";
+
+    // The file of the limit opens (the typed text is dropped on the way).
+    EXPECT_EQ(1, SendPaths(engine.Window(), limit));
+    ASSERT_TRUE(PumpUntil([&] { return (box = VisibleOwnedDialog(frame)) != nullptr; }, 10000));
+    EXPECT_EQ(L"Save changes to Untitled?", WindowText(GetDlgItem(box, 0xFFFF)));
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(WaitTitle(limitName + L" - Lumora Debug"));
+    EXPECT_EQ((133120u - 2) / 2 + 1, EditText(view).size());
+    // The edit is full: its first line (after the mark) is replaced.
+    SendMessageTimeoutW(view, EM_SETSEL, 1, 9, SMTO_ABORTIFHUNG, 2000, &ignored);
+    SendMessageTimeoutW(view, EM_REPLACESEL, TRUE, (LPARAM)L"out 9\r\n", SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+    ASSERT_TRUE(WaitTitle(limitName + L"* - Lumora Debug"));
+    engine.Clear();
+    Key(VK_F6);
+    ASSERT_TRUE(PumpUntil([&] { return engine.FindRecord(COPY_SCRIPT_TEXT) != nullptr; }, 5000));
+    EXPECT_EQ(nullptr, engine.Find(engine.msg39, DBGCMD_CONTROL));
 }
 
 }  // namespace

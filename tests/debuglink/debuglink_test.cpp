@@ -401,20 +401,27 @@ TEST_F(DebuggerLinkTest, EditedTextRestartsTheScriptFromMemory) {
 TEST_F(DebuggerLinkTest, ScriptTextSizeLimit) {
     ASSERT_EQ(0u, K().Start(LongScript(5)));
     Attach(frame, view);
-    // A long comment line makes up the text: 65528 bytes are taken, 65530
-    // (and an odd 65529) refused.
+    // A long comment line makes up the text: below 65530 bytes it is taken
+    // (an odd last byte dropped, two zero bytes added), 65530 refused; an
+    // empty text is kept as the two zero bytes.
     const struct {
         DWORD size;
         LRESULT result;
-    } cases[] = {{65528, 1}, {65529, 0}, {65530, 0}};
+        uint32_t kept;  // memoryScriptLength; 0 none
+    } cases[] = {{65528, 1, 65530}, {65529, 1, 65530}, {65530, 0, 0}, {1, 1, 2}, {0, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         K().ClearMemoryScript();
-        std::vector<unsigned char> bytes(c.size, 0);
-        for (DWORD i = 0; i + 1 < c.size; i += 2)
+        std::vector<unsigned char> bytes(c.size + 1, 0);
+        for (DWORD i = 0; i < c.size; i += 2)
             bytes[i] = ';';
-        EXPECT_EQ(c.result, Record(view, COPY_SCRIPT_TEXT, bytes.data(), c.size));
-        EXPECT_EQ(c.result == 1, K().memoryScript != nullptr);
+        EXPECT_EQ(c.result,
+                  Record(view, COPY_SCRIPT_TEXT, c.size ? bytes.data() : nullptr, c.size));
+        ASSERT_EQ(c.kept, K().memoryScriptLength);
+        if (c.kept) {
+            ASSERT_NE(nullptr, K().memoryScript);
+            EXPECT_TRUE(K().memoryScript[c.kept - 2] == 0 && K().memoryScript[c.kept - 1] == 0);
+        }
     }
 }
 
@@ -484,6 +491,20 @@ TEST_F(DebuggerLinkTest, QueryLineAndSaveRestart) {
     EXPECT_EQ(0, ViewCommand(DBGCMD_QUIT)->l);
 }
 
+// A debugger that vanished without detaching (killed, crashed) leaves its
+// handles behind: the engine posts nothing to the gone view, and F6 and the
+// Play page's Restart restart the kernel themselves.
+TEST_F(DebuggerLinkTest, AVanishedViewGetsNothingAndRestartIsTheEngines) {
+    ASSERT_EQ(0u, K().Start(LongScript(5)));
+    ASSERT_TRUE(WaitWord(5));
+    Attach(frame, view);
+    DestroyWindow(frame);
+    ASSERT_EQ(view, K().debuggerView);  // still known
+    port.Clear();
+    DebuggerSaveRestart(main);
+    EXPECT_TRUE(WaitWord(5)) << "no restart";
+}
+
 // ---- starting the debugger program ----
 
 std::vector<std::wstring> ReadLog(const std::wstring& path) {
@@ -528,10 +549,11 @@ TEST_F(DebuggerLinkTest, StartsTheDebuggerBesideTheProgram) {
     ASSERT_TRUE(PumpUntil([&] { return K().debuggerView != nullptr; }, 15000));
     EXPECT_EQ(nullptr, K().debuggerProcess.hProcess);
     HWND debuggerFrame = K().debuggerFrame;
-    // Shown again instead of a second start.
+    // Shown again instead of a second start (asked of the debugger's thread
+    // without waiting for it).
     SendMessageW(engine, K().debugMsg37, 0, 0);
     EXPECT_EQ(nullptr, K().debuggerProcess.hProcess);
-    EXPECT_TRUE(IsWindowVisible(debuggerFrame));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(debuggerFrame) != 0; }, 10000));
     // The engine's user interface ends: the debugger detaches and ends.
     DebuggerQuit(main);
     ASSERT_TRUE(PumpUntil([&] { return K().debuggerView == nullptr; }, 10000));

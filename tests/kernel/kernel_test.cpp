@@ -71,6 +71,78 @@ private:
     std::vector<uint32_t> words;
 };
 
+// The real clock, except that it holds the kernel thread at one of the
+// calls a run makes as it starts (before its registers are reset, while they
+// are, or after, just before the run looks at the requested state) until the
+// control side has made a terminate request: a request that comes in at
+// that very moment of a new run, however the threads are scheduled.
+class HoldingClock : public KernelClock {
+public:
+    enum Point { HOLD_NONE, HOLD_SEED, HOLD_RESET, HOLD_PERIOD };
+
+    HoldingClock() : reached(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~HoldingClock() { CloseHandle(reached); }
+
+    // Holds the next run's thread at point until kernel's requested state
+    // is terminate (at most kHoldMs). Called on the control thread; any other
+    // thread that makes the call is the kernel's (its id is stored only
+    // after the thread has started).
+    void HoldAt(Point point, LptKernel* k) {
+        kernel = k;
+        control = GetCurrentThreadId();
+        ResetEvent(reached);
+        at = point;
+    }
+    // Waits until the kernel thread is held; false after ms.
+    bool WaitHeld(DWORD ms = 10000) { return WaitForSingleObject(reached, ms) == WAIT_OBJECT_0; }
+    // Whether the hold ended because the request came (not by its bound).
+    bool SawRequest() const { return sawRequest; }
+
+    uint32_t RandomSeed() override {
+        Hold(HOLD_SEED);
+        return real->RandomSeed();
+    }
+    LocalFileTime Now() override {
+        Hold(HOLD_RESET);
+        return real->Now();
+    }
+    void BeginPeriod() override {
+        Hold(HOLD_PERIOD);
+        real->BeginPeriod();
+    }
+    MonoTime Ticks() override { return real->Ticks(); }
+    DWORD WaitUntil(HANDLE e, MonoTime target) override { return real->WaitUntil(e, target); }
+    void LocalTime(SYSTEMTIME* out) override { real->LocalTime(out); }
+    DWORD Wait(HANDLE e, uint32_t ms) override { return real->Wait(e, ms); }
+    DWORD Wait2(HANDLE a, HANDLE b, uint32_t ms) override { return real->Wait2(a, b, ms); }
+    void Sleep(uint32_t ms) override { real->Sleep(ms); }
+    void EndPeriod() override { real->EndPeriod(); }
+    bool JoinThread(HANDLE t, uint32_t ms) override { return real->JoinThread(t, ms); }
+
+private:
+    static const DWORD kHoldMs = 20000;
+
+    void Hold(Point point) {
+        if (at != point || !kernel || GetCurrentThreadId() == control)
+            return;
+        at = HOLD_NONE;
+        SetEvent(reached);
+        const DWORD start = GetTickCount();
+        while (kernel->requestedState != STATE_TERMINATE && GetTickCount() - start < kHoldMs)
+            ::Sleep(1);
+        // The control side goes on after its request: let it get ahead.
+        ::Sleep(20);
+        sawRequest = kernel->requestedState == STATE_TERMINATE;
+    }
+
+    SystemClock* real = SystemClock::Instance();
+    LptKernel* volatile kernel = nullptr;
+    volatile DWORD control = 0;
+    volatile Point at = HOLD_NONE;
+    volatile bool sawRequest = false;
+    HANDLE reached;
+};
+
 class KernelThread : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -502,11 +574,14 @@ TEST_F(KernelThread, ContinueAfterTerminateWithoutWaitStartsAfresh) {
     Pump(50);
     kernel->Terminate(0);
     kernel->Continue();
-    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2; })) << Trail();
-    EXPECT_EQ(
+    // The new run's first output comes before its last start report: the
+    // trail is compared once that report has arrived.
+    const std::string trail =
         "R40000001:80000003 R80000000:0 S1 R80000000:0 R80000006:80000003 S3 C32780 "
-        "R40000001:80000003 R80000000:0 S1 R80000000:0 ",
-        Trail());
+        "R40000001:80000003 R80000000:0 S1 R80000000:0 ";
+    ASSERT_TRUE(PumpUntil([&] { return port.Count() == 2 && ReportsOf(KERNEL_EXECUTED) == 4; }))
+        << Trail();
+    EXPECT_EQ(trail, Trail());
     EXPECT_EQ(1u, kernel->running);
     EXPECT_EQ(0u, kernel->forcedEnd);
     // Stop now ends the new run and waits for it.
@@ -518,17 +593,21 @@ TEST_F(KernelThread, ContinueAfterTerminateWithoutWaitStartsAfresh) {
 }
 
 // Terminate without waiting right after Start, then Pause: the first run
-// ends at its start whatever Pause asks, and Pause starts a new run that
-// breaks before its first output.
+// ends at its start or in its first delay whatever Pause asks, and Pause
+// starts a new run that breaks before its first output. (The first output
+// of a run is never delayed: only the delay statement holds the run before
+// it, so that a first run that gets ahead of Terminate writes nothing.)
 TEST_F(KernelThread, PauseAfterStartAndTerminateWithoutWaitBreaksANewRun) {
+    const wchar_t* script = Script("delay 10000\non\noff\n");
     for (int round = 0; round < 5; ++round) {
         messages.clear();
-        ASSERT_EQ(0u, kernel->Start(Script("sleep 10000\non\noff\n")));
+        ASSERT_EQ(0u, kernel->Start(script));
         kernel->Terminate(0);
         kernel->Pause();
-        ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000002); }))
+        ASSERT_TRUE(PumpUntil([&] { return Has(WM_KERNEL_REPORT, KERNEL_BREAK, 0x80000001); }))
             << Trail();
-        Pump(50);
+        // The first run's end reports were posted before Pause started the
+        // second run, whose break report has arrived.
         EXPECT_EQ(1u, ReportsOf(KERNEL_STOPPED)) << "the first run's end, once: " << Trail();
         EXPECT_EQ(1u, CountOf(WM_COMMAND, CMD_SHOW, 0)) << Trail();
         EXPECT_EQ(2u, ReportsOf(COMPILER_COMPILED)) << Trail();
@@ -538,8 +617,50 @@ TEST_F(KernelThread, PauseAfterStartAndTerminateWithoutWaitBreaksANewRun) {
         kernel->Stop();
         EXPECT_EQ(0u, kernel->forcedEnd);
         EXPECT_EQ(0u, kernel->alive);
-        Pump(30);  // the second run's end reports, before the next round
+        // The second run's end reports, before the next round.
+        ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << Trail();
     }
+}
+
+// A terminate request (without waiting, or Stop) made while a new run's
+// thread is held at each moment of its start ends the run there: one stop
+// report at line 0, no output, no forced end.
+TEST_F(KernelThread, TerminateWhileARunStartsEndsItThere) {
+    struct Row {
+        HoldingClock::Point point;
+        bool wait;
+        const char* name;
+    };
+    const Row rows[] = {
+        {HoldingClock::HOLD_SEED, false, "before the reset, Terminate(0)"},
+        {HoldingClock::HOLD_RESET, false, "in the reset, Terminate(0)"},
+        {HoldingClock::HOLD_PERIOD, false, "after the reset, Terminate(0)"},
+        {HoldingClock::HOLD_SEED, true, "before the reset, Stop"},
+        {HoldingClock::HOLD_RESET, true, "in the reset, Stop"},
+        {HoldingClock::HOLD_PERIOD, true, "after the reset, Stop"},
+    };
+    HoldingClock clock;
+    kernel->SetClock(&clock);
+    const wchar_t* script = Script("on\noff\n");
+    for (const Row& r : rows) {
+        messages.clear();
+        clock.HoldAt(r.point, kernel);
+        ASSERT_EQ(0u, kernel->Start(script)) << r.name;
+        ASSERT_TRUE(clock.WaitHeld()) << r.name;
+        if (r.wait)
+            kernel->Stop();
+        else
+            kernel->Terminate(0);
+        ASSERT_TRUE(PumpUntil([&] { return Ended(); })) << r.name << ": " << Trail();
+        kernel->Wait();
+        EXPECT_TRUE(clock.SawRequest()) << r.name;
+        EXPECT_EQ(0u, port.Count()) << r.name;
+        EXPECT_EQ(1u, ReportsOf(KERNEL_STOPPED)) << r.name << ": " << Trail();
+        EXPECT_TRUE(Has(WM_KERNEL_REPORT, KERNEL_STOPPED, 0x80000000)) << r.name << ": " << Trail();
+        EXPECT_EQ(0u, kernel->forcedEnd) << r.name;
+        EXPECT_EQ((uint32_t)REPORTED_STOP, kernel->GetState()) << r.name;
+    }
+    kernel->SetClock(nullptr);
 }
 
 // cmd restart without a wait between runs: the instructions go on counting

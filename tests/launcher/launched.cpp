@@ -31,28 +31,26 @@ std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>&
     return folder;
 }
 
-std::wstring ReadWide(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
-    DWORD got = 0;
-    if (!text.empty())
-        ReadFile(file, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr);
-    CloseHandle(file);
-    return text;
-}
+std::wstring ReadWide(const std::wstring& path) { return ReadUtf16File(path); }
 
 std::wstring WaitForFile(const std::wstring& path) {
-    for (int i = 0; i < 200; ++i) {
+    // The writer may still be writing: the text counts once two reads
+    // 100 ms apart agree.
+    std::wstring last;
+    bool seen = false;
+    for (int i = 0; i < kWaitRounds; ++i) {
         if (FileExists(path)) {
-            Sleep(100);  // let the writer finish
-            return ReadWide(path);
+            std::wstring now = ReadWide(path);
+            if (seen && !now.empty() && now == last)
+                return now;
+            last = now;
+            seen = true;
+            Sleep(100);
+            continue;
         }
-        Sleep(50);
+        Sleep(kWaitSliceMs);
     }
-    return std::wstring();
+    return last;
 }
 
 std::wstring MessageBoxText(HWND box) {
@@ -66,6 +64,17 @@ std::wstring MessageBoxText(HWND box) {
         GetWindowTextW(child, buffer, 2048);
         if (lstrlenW(buffer) > static_cast<int>(text.size()))
             text = buffer;
+    }
+    return text;
+}
+
+std::wstring WaitForMessageBoxText(HWND box) {
+    std::wstring text;
+    for (int i = 0; i < kWaitRounds && IsWindow(box); ++i) {
+        text = MessageBoxText(box);
+        if (!text.empty())
+            return text;
+        Sleep(kWaitSliceMs);
     }
     return text;
 }
@@ -134,7 +143,7 @@ BOOL CALLBACK FindProc(HWND window, LPARAM param) {
 }  // namespace
 
 HWND Launched::WaitFor(const wchar_t* title, const wchar_t* className) {
-    for (int i = 0; i < 200 && started; ++i) {
+    for (int i = 0; i < kWaitRounds && started; ++i) {
         Find find = {process.dwProcessId, title, className, nullptr};
         EnumWindows(FindProc, reinterpret_cast<LPARAM>(&find));
         if (find.found)

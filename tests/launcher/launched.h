@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Every wait for another process (a file, a window, a box's text): up to
+// kWaitRounds slices of kWaitSliceMs, 30 s, however busy the machine.
+const int kWaitSliceMs = 50;
+const int kWaitRounds = 600;
+
 // A file of the build (in the test program's folder) copied under another
 // name; a null source makes a folder of that name instead.
 struct Placed {
@@ -21,11 +26,15 @@ std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>&
 
 // The contents of a UTF-16 file without byte-order mark; empty when absent.
 std::wstring ReadWide(const std::wstring& path);
-// Waits up to 10 s for a file that another process writes, then reads it.
+// Waits for a file that another process writes and reads it once two reads
+// agree (up to kWaitRounds slices); what was read last after that.
 std::wstring WaitForFile(const std::wstring& path);
 
 // The longest text among the static controls of a message box: its message.
 std::wstring MessageBoxText(HWND box);
+// The message of a box that may still be filling its controls: waits until
+// it is not empty (up to kWaitRounds slices).
+std::wstring WaitForMessageBoxText(HWND box);
 
 // A program started with its quoted path, the arguments and a current
 // folder (empty: the test's), and the show code a shortcut hands over
@@ -40,7 +49,7 @@ public:
     // The exit code; 0xFFFFFFFF when it did not end within waitMs.
     DWORD Exit(DWORD waitMs = 20000);
     // A top-level window of the process with the title, or of the class
-    // (up to 10 s); null when none came.
+    // (up to kWaitRounds slices); null when none came.
     HWND WaitForWindow(const wchar_t* title);
     HWND WaitForWindowOfClass(const wchar_t* className);
 

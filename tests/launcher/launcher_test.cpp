@@ -154,7 +154,7 @@ TEST(LoadError, TheBoxTellsWhyAndTheExitCodeIs1) {
         L"Can't load vis_brisel.dll (and brisel.dll) library.\r\nFunction: WinMain.\r\nError "
         L"126: " +
             SystemText(126),
-        MessageBoxText(box));
+        WaitForMessageBoxText(box));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(1u, launcher.Exit());
 }

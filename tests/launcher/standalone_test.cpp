@@ -2,7 +2,8 @@
 // engine stand-alone with a script named on its command line, the main
 // window carries the library's version, the script's words reach the
 // simulated port, and the engine's own Exit command ends the launcher with
-// exit code 0. The library is found under either of its two names.
+// exit code 0. The library is found under either of its two names. The
+// launcher entry's first trace line names the system's Windows version.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "launched.h"
 #include "portlog.h"
 #include "testfiles.h"
+#include "versionline.h"
 
 namespace {
 
@@ -78,4 +80,50 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
         SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
     }
+}
+
+// The entry traces the Windows version before anything else of the run has
+// asked for it: the line must carry the system's numbers, not a record read
+// before it was filled. A one-shot option ends the run at once; the log
+// lies beside the library.
+TEST(Standalone, TheEntrysVersionLineIsTheSystems) {
+    const std::wstring folder =
+        MakeTestFolder(L"standalone_version", {{L"brisel.exe", L"brisel.exe"},
+                                               {L"vis_brisel.dll", L"vis_brisel.dll"},
+                                               {L"WinRing0.dll", L"WinRing0.dll"},
+                                               {L"inpout32.dll", L"inpout32.dll"},
+                                               {L"bass.dll", L"bass.dll"}});
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_version");
+    Launched engine(folder + L"brisel.exe", L"-off", folder);
+    ASSERT_TRUE(engine.started);
+    EXPECT_EQ(0u, engine.Exit(30000));
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
+    const std::vector<std::wstring> lines = VersionLines(ReadUtf16File(folder + L"brisel-log.txt"));
+    ASSERT_EQ(1u, lines.size()) << "one version line per run";
+    EXPECT_EQ(SystemVersionLine(), lines[0]);
+    EXPECT_NE(L"Windows version=0.0 build 0", SystemVersionLine());
+}
+
+// Started without an argument on the suite's bare X display (no window
+// manager, no Wine desktop), the engine opens its main window and its
+// output and runs until its own Exit command; it does not end at once.
+TEST(Standalone, WithoutAnArgumentTheEngineRunsUntilItsExitCommand) {
+    const std::wstring folder =
+        MakeTestFolder(L"standalone_noarg", {{L"brisel.exe", L"brisel.exe"},
+                                             {L"vis_brisel.dll", L"vis_brisel.dll"},
+                                             {L"WinRing0.dll", L"WinRing0.dll"},
+                                             {L"inpout32.dll", L"inpout32.dll"},
+                                             {L"bass.dll", L"bass.dll"}});
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_standalone_noarg");
+    Launched engine(folder + L"brisel.exe", L"", folder);
+    ASSERT_TRUE(engine.started);
+    HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0xFFFFFFFFu, engine.Exit(0)) << "the engine still runs with its window";
+    PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+    EXPECT_EQ(0u, engine.Exit(30000));
+    const std::wstring log = ReadWide(folder + L"brisel-log.txt");
+    EXPECT_NE(std::wstring::npos, log.find(L"Init I/O")) << "the output was opened";
+    EXPECT_NE(std::wstring::npos, log.find(L"Destroy kbBrisel")) << "and closed at the end";
+    SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
 }

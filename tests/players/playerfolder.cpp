@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "enginewindow.h"
 #include "simport.h"
@@ -63,6 +64,42 @@ HWND WaitForEngineWindow(unsigned waitMs) {
             DispatchMessageW(&msg);
         Sleep(20);
     }
+}
+
+namespace {
+
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND w, LPARAM p) {
+    ClassSearch* s = reinterpret_cast<ClassSearch*>(p);
+    wchar_t name[64] = L"";
+    GetClassNameW(w, name, 64);
+    if (lstrcmpW(name, s->name) != 0)
+        return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND EngineDescendant(HWND engine, const wchar_t* className) {
+    ClassSearch search = {className, nullptr};
+    if (engine)
+        EnumChildWindows(engine, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool ShowEngineTab(HWND engine, int tab) {
+    HWND control = EngineDescendant(engine, WC_TABCONTROLW);
+    if (!control)
+        return false;
+    SendMessageW(control, TCM_SETCURSEL, tab, 0);
+    NMHDR change = {control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), TCN_SELCHANGE};
+    SendMessageW(GetParent(control), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    return true;
 }
 
 unsigned PortOutputs() {

@@ -25,6 +25,15 @@ std::wstring StagePlayerFolder(const wchar_t* plugins);
 // none appeared.
 HWND WaitForEngineWindow(unsigned waitMs = 20000);
 
+// The first descendant of the engine's window of the class, or null.
+HWND EngineDescendant(HWND engine, const wchar_t* className);
+
+// Enters tab 0..4 (Play, Music, Manual, Pins, Settings) of the engine's
+// window as a click on the tab does: the tab control's selection, then its
+// change notice to the tabs dialog. False when the window has no tab
+// control.
+bool ShowEngineTab(HWND engine, int tab);
+
 // The simulated port's 12 output bits at the engine's base address (HKLM
 // Software\Qeltor\LPT_port "addr", 888 when not set): the data register
 // and the low four bits of the control register, whose bits 0, 1 and 3 the

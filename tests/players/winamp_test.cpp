@@ -1,7 +1,8 @@
 // vis_brisel.dll inside a stand-in Winamp: the header and its four modules,
 // the three Background Bass modules on the simulated port (levels, peak
 // hold and fall, a port layer that cannot be opened, the port libraries
-// released with the library), the About box, and the engine module.
+// released with the library), the About box, and the engine module: its
+// version line and its window classes on each load of the library.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "testfiles.h"
 #include "testprocess.h"
 #include "testregistry.h"
+#include "versionline.h"
 #include "winamphost.h"
 
 namespace {
@@ -350,6 +352,58 @@ TEST_F(WinampPlayer, EngineModuleLifecycle) {
     ASSERT_EQ(0, host.Init(0));
     EXPECT_NE(nullptr, WaitForEngineWindow());
     host.Quit(0);
+}
+
+// Each load of the library traces the Windows version when the engine is
+// created, before anything else of that load has asked for it: the line
+// carries the system's numbers every time.
+TEST_F(WinampPlayer, EachLoadTracesTheSystemsVersion) {
+    const std::wstring folder = StagedLibrary().substr(0, StagedLibrary().find_last_of(L'\\') + 1);
+    const std::wstring log = folder + L"brisel-log.txt";
+    host.Unload();
+    DeleteFileW(log.c_str());
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(host.Load(StagedLibrary()));
+        ASSERT_EQ(0, host.Init(0));
+        ASSERT_NE(nullptr, WaitForEngineWindow());
+        host.Quit(0);
+        host.Unload();
+        // Each load writes the log anew.
+        const std::vector<std::wstring> lines = VersionLines(ReadUtf16File(log));
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ(SystemVersionLine(), lines[0]);
+    }
+    ASSERT_TRUE(host.Load(StagedLibrary()));
+}
+
+// The Pins view's class belongs to the library: an unload takes it away
+// with the other classes, so that no class of the process points at the
+// unloaded code, and the next load shows the Pins view again.
+TEST_F(WinampPlayer, ThePinsViewClassGoesWithTheLibrary) {
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        if (load > 0)
+            ASSERT_TRUE(host.Load(StagedLibrary()));
+        HMODULE library = host.Library();
+        ASSERT_EQ(0, host.Init(0));
+        HWND engine = WaitForEngineWindow();
+        ASSERT_NE(nullptr, engine);
+        ASSERT_TRUE(ShowEngineTab(engine, 3));
+        HWND view = nullptr;
+        for (int i = 0; i < 200 && !view; ++i) {
+            WinampHost::Pump(20);
+            view = EngineDescendant(engine, L"JAFXPSTZ_LPT_PINS");
+        }
+        EXPECT_NE(nullptr, view) << "the Pins view does not show";
+        WNDCLASSEXW info = {sizeof(info)};
+        EXPECT_TRUE(GetClassInfoExW(library, L"JAFXPSTZ_LPT_PINS", &info));
+        host.Quit(0);
+        host.Unload();
+        EXPECT_FALSE(GetClassInfoExW(library, L"JAFXPSTZ_LPT_PINS", &info))
+            << "the class outlives the library";
+    }
+    ASSERT_TRUE(host.Load(StagedLibrary()));
 }
 
 // The visualisation thread renders on while the engine is created and

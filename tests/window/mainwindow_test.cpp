@@ -33,10 +33,19 @@ class MainWindowTest : public EngineWindowTest {
 protected:
     void SetUp() override {
         EngineWindowTest::SetUp();
+        MakeWindow(kLangEnglish);
+    }
+    void TearDown() override {
+        DropWindow();
+        EngineWindowTest::TearDown();
+    }
+    // A main object and its main window in the user-interface language.
+    void MakeWindow(int32_t language) {
         main = new kbBrisel();
         main->hostCode = HOST_AIMP;
         g_Brisel = main;
         main->sources.LoadSettings();
+        g_UiLangId = language;
         LoadLocalizedMessages(main);
         g_BriselAlive = kBriselAliveMarker;
         lstrcpynW(g_ClassName, MAIN_CLASS_PLUGIN, kTitleChars);
@@ -52,7 +61,7 @@ protected:
         UpdateWindow(window);
         Pump();
     }
-    void TearDown() override {
+    void DropWindow() {
         if (window && IsWindow(window))
             DestroyWindow(window);
         Pump();
@@ -61,7 +70,9 @@ protected:
         g_BriselAlive = 0;
         g_Brisel = nullptr;
         delete main;
-        EngineWindowTest::TearDown();
+        main = nullptr;
+        window = nullptr;
+        tabs = nullptr;
     }
     UINT State(UINT id) { return GetMenuState(GetMenu(window), id, MF_BYCOMMAND); }
     bool Checked(UINT id) { return (State(id) & MF_CHECKED) != 0; }
@@ -183,6 +194,47 @@ TEST_F(MainWindowTest, MenuBarWithTheLanguageMenuThird) {
     GetMenuStringW(GetSubMenu(bar, 0), 0, text, 64, MF_BYPOSITION);
     EXPECT_STREQ(L"&Show", text);
     EXPECT_EQ(8, GetMenuItemCount(GetSubMenu(bar, 0)));
+}
+
+// Menu bar, tabs dialog and strings come in one language for every
+// regional variant: the English and Italian ones are stored under their
+// primary language and found from any region; Russian is stored for
+// Russia, so another Russian region falls back to English for all three.
+TEST_F(MainWindowTest, RegionalVariantsGetOneLanguageEverywhere) {
+    const struct {
+        int32_t language;
+        const wchar_t* menu;     // the menu bar's first entry
+        const wchar_t* preview;  // the tabs dialog's Preview box
+        const wchar_t* play;     // the first tab's caption (a string)
+    } cases[] = {
+        {kLangEnglish, L"&Window", L"Preview", L"Play"},
+        {2057, L"&Window", L"Preview", L"Play"},  // English (United Kingdom)
+        {kLangItalian, L"&Finestra", L"Anteprima", L"Esegui"},
+        {2064, L"&Finestra", L"Anteprima", L"Esegui"},  // Italian (Switzerland)
+        {kLangRussian, L"&\u041e\u043a\u043d\u043e",
+         L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440",
+         L"\u0417\u0430\u043f\u0443\u0441\u043a"},
+        {2073, L"&Window", L"Preview", L"Play"},  // Russian (Moldova): the English fallback
+        {1031, L"&Window", L"Preview", L"Play"},  // German: nothing, so English
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        DropWindow();
+        MakeWindow(c.language);
+        ASSERT_NE(nullptr, tabs);
+        wchar_t text[64] = L"";
+        GetMenuStringW(GetMenu(window), 0, text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(c.menu, text);
+        GetDlgItemTextW(tabs, IDC_TABS_PREVIEW, text, 64);
+        EXPECT_STREQ(c.preview, text);
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        text[0] = 0;
+        SendDlgItemMessageW(tabs, IDC_TABS_TAB, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(c.play, text);
+    }
 }
 
 TEST_F(MainWindowTest, HideAndShowOfferTheOpposite) {

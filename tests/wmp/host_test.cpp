@@ -28,6 +28,7 @@
 #include "simport.h"
 #include "testregistry.h"
 #include "testwindow.h"
+#include "winampvis.h"
 #include "wmpplayer.h"
 
 namespace {
@@ -66,28 +67,9 @@ HWND PreviewWindow() {
     return engine ? FindWindowExW(engine, nullptr, L"Brisel_Preview_LEDs", nullptr) : nullptr;
 }
 
-struct ClassSearch {
-    const wchar_t* name;
-    HWND found;
-};
-
-BOOL CALLBACK MatchClass(HWND w, LPARAM p) {
-    ClassSearch* s = reinterpret_cast<ClassSearch*>(p);
-    wchar_t name[64] = L"";
-    GetClassNameW(w, name, 64);
-    if (lstrcmpW(name, s->name) != 0)
-        return TRUE;
-    s->found = w;
-    return FALSE;
-}
-
 // The engine window's descendant of the class, or null.
 HWND EngineDescendant(const wchar_t* className) {
-    ClassSearch search = {className, nullptr};
-    HWND engine = EngineWindow();
-    if (engine)
-        EnumChildWindows(engine, MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return EngineDescendant(EngineWindow(), className);
 }
 
 std::wstring LibraryPath() {
@@ -334,8 +316,7 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(2, count);
 
     // Create: the engine starts with its LED preview, on the Play tab (the
-    // spectrum window is not made, so the owner's LiveScope preset shows
-    // the LiveScope picture).
+    // spectrum window is not made: there is no analysis picture).
     ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kWmpKey, L"Field", 0));
     ASSERT_EQ(S_OK, effect->Create(window));
     ASSERT_TRUE(WaitUntil([] { return PreviewWindow() != nullptr; }, 20000)) << "no engine window";
@@ -363,7 +344,9 @@ TEST_F(Player, WholeLifeWithTheEngine) {
         EXPECT_LT(0, canvas.Count(centre, [](uint32_t c) { return c != 0; })) << "no LED drawn";
     }
 
-    // LiveScope: the blue picture, moving while playing, still when paused.
+    // LiveScope: the blue picture, moving while playing, still when paused
+    // (the spectrum window's half-height flag is set from the engine's
+    // start until the window is placed at full size).
     EXPECT_EQ(S_OK, effect->SetCurrentPreset(1));
     Canvas scope(380, 285);
     RECT whole = {0, 0, 380, 285};
@@ -380,6 +363,26 @@ TEST_F(Player, WholeLifeWithTheEngine) {
     EXPECT_EQ(S_OK, effect->Render(&levels, scope.dc, &whole));
     EXPECT_TRUE(paused == scope.Copy()) << "a paused track stands still";
     EXPECT_EQ(S_OK, effect->RenderWindowed(&levels, TRUE));
+
+    // The engine goes while this instance still owns it (another plug-in of
+    // the library in the player, the Winamp module, quits): without a main
+    // object the owner draws Leds, and with no analysis picture that is
+    // black, whatever the preset.
+    typedef WinampVisHeader*(__cdecl * HeaderFn)();
+    HeaderFn header = reinterpret_cast<HeaderFn>(GetProcAddress(library, "winampVisGetHeader"));
+    ASSERT_NE(nullptr, header);
+    WinampVisModule* winamp = header()->getModule(0);
+    ASSERT_NE(nullptr, winamp);
+    winamp->Quit(winamp);
+    ASSERT_EQ(nullptr, EngineWindow());
+    for (LONG preset : {1, 0}) {
+        EXPECT_EQ(S_OK, effect->SetCurrentPreset(preset));
+        Canvas canvas(400, 300);
+        RECT rect = {0, 0, 400, 300};
+        EXPECT_EQ(S_OK, effect->Render(&levels, canvas.dc, &rect));
+        EXPECT_EQ(0, canvas.Count(rect, [](uint32_t c) { return c != 0; }))
+            << "preset " << preset << ": not the Leds drawing, " << std::hex << canvas.At(0, 0);
+    }
 
     // The property page: OK keeps the text, Cancel drops it.
     DialogDriver ok = {L"first words", IDOK};
