@@ -76,7 +76,7 @@ const WPARAM CMD_EXIT_PROGRAM = IDM_EXIT;
 
 // Debugger commands carried by BRISEL_DEBUG_MSG39 (DBGCMD_QUIT, DBGCMD_LINE)
 // and the records of the link: the one header both programs share.
-#include "../shell/debugrecords.h"
+#include "debugrecords.h"
 
 // Text (of the point, wParam) and caption of the box that the main window
 // shows for WM_KERNEL_FAULT.
