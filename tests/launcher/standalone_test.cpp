@@ -37,6 +37,16 @@ bool HasTheScriptsWords(const std::vector<LoggedWord>& words) {
     return false;
 }
 
+// A folder of the test's own holding the launcher, the engine library under
+// the given name, the two port libraries and the bass.dll stand-in.
+std::wstring EngineFolder(const wchar_t* name, const wchar_t* library = L"vis_brisel.dll") {
+    return MakeTestFolder(name, {{L"brisel.exe", L"brisel.exe"},
+                                 {L"vis_brisel.dll", library},
+                                 {L"WinRing0.dll", L"WinRing0.dll"},
+                                 {L"inpout32.dll", L"inpout32.dll"},
+                                 {L"bass.dll", L"bass.dll"}});
+}
+
 }  // namespace
 
 TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
@@ -45,12 +55,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         SCOPED_TRACE(testing::Message()
                      << "engine library as " << std::string(name, name + lstrlenW(name)));
         const std::wstring folder =
-            MakeTestFolder(name[0] == L'v' ? L"standalone_vis" : L"standalone_brisel",
-                           {{L"brisel.exe", L"brisel.exe"},
-                            {L"vis_brisel.dll", name},
-                            {L"WinRing0.dll", L"WinRing0.dll"},
-                            {L"inpout32.dll", L"inpout32.dll"},
-                            {L"bass.dll", L"bass.dll"}});
+            EngineFolder(name[0] == L'v' ? L"standalone_vis" : L"standalone_brisel", name);
         ASSERT_TRUE(WriteWholeFile(folder + L"words.txt", kScript, sizeof kScript - 1));
         const std::wstring log = folder + L"port-log.txt";
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", log.c_str());
@@ -87,12 +92,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
 // before it was filled. A one-shot option ends the run at once; the log
 // lies beside the library.
 TEST(Standalone, TheEntrysVersionLineIsTheSystems) {
-    const std::wstring folder =
-        MakeTestFolder(L"standalone_version", {{L"brisel.exe", L"brisel.exe"},
-                                               {L"vis_brisel.dll", L"vis_brisel.dll"},
-                                               {L"WinRing0.dll", L"WinRing0.dll"},
-                                               {L"inpout32.dll", L"inpout32.dll"},
-                                               {L"bass.dll", L"bass.dll"}});
+    const std::wstring folder = EngineFolder(L"standalone_version");
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_version");
     Launched engine(folder + L"brisel.exe", L"-off", folder);
     ASSERT_TRUE(engine.started);
@@ -108,12 +108,7 @@ TEST(Standalone, TheEntrysVersionLineIsTheSystems) {
 // manager, no Wine desktop), the engine opens its main window and its
 // output and runs until its own Exit command; it does not end at once.
 TEST(Standalone, WithoutAnArgumentTheEngineRunsUntilItsExitCommand) {
-    const std::wstring folder =
-        MakeTestFolder(L"standalone_noarg", {{L"brisel.exe", L"brisel.exe"},
-                                             {L"vis_brisel.dll", L"vis_brisel.dll"},
-                                             {L"WinRing0.dll", L"WinRing0.dll"},
-                                             {L"inpout32.dll", L"inpout32.dll"},
-                                             {L"bass.dll", L"bass.dll"}});
+    const std::wstring folder = EngineFolder(L"standalone_noarg");
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_standalone_noarg");
     Launched engine(folder + L"brisel.exe", L"", folder);
     ASSERT_TRUE(engine.started);
