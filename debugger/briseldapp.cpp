@@ -6,11 +6,12 @@
 #include "dwglobals.h"
 #include "dwres.h"
 #include "dwrules.h"
+#include "enginewindow.h"
 
 namespace {
 // Window classes of a running engine: the stand-alone program, then a
 // player's plug-in.
-const wchar_t* const kEngineClasses[] = {L"BRISEL", L"BRISEL_PLUGIN"};
+const wchar_t* const kEngineClasses[] = {MAIN_CLASS_PROGRAM, MAIN_CLASS_PLUGIN};
 
 const UINT kToolbarButtons[] = {
     ID_BUTTON_NEW,

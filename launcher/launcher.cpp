@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "entry.h"
+#include "launcherentry.h"
 #include "launcher.h"
 #include "launcherres.h"
 
@@ -53,10 +53,10 @@ static int LoadEngine(HMODULE* module, BriselEntryProc* entry) {
         if (folderLength != 0) {
             wchar_t path[LAUNCHER_PATH_CHARS + 16];
             wsprintfW(path, L"%s\\%s", folder, library);
-            if (LoadEntry(path, "kbBriselEntry", module, &function))
+            if (LoadEntry(path, kBriselEntryName, module, &function))
                 break;
         }
-        if (LoadEntry(library, "kbBriselEntry", module, &function))
+        if (LoadEntry(library, kBriselEntryName, module, &function))
             break;
     }
     if (!function)

@@ -1,8 +1,9 @@
 // The launcher brisel.exe: starts a media player lying beside it (when it is
 // called "launch") or loads the engine library and runs its launcher entry.
 // It links against no file of the engine: the library is loaded by name at
-// run time (of the system it imports only KERNEL32, USER32, COMCTL32 and the
-// C runtime).
+// run time, and of the engine's headers it takes only the entry's block
+// (brisel/contract/launcherentry.h). Of the system it imports only KERNEL32,
+// USER32, COMCTL32 and the C runtime.
 #pragma once
 
 #include <windows.h>

@@ -98,6 +98,48 @@ private:
     bool held;
 };
 
+// Holds a plain critical section (one its owner initialises and deletes)
+// for a scope: entered at the start (waiting as long as needed), left at
+// the end.
+class SectionHold {
+public:
+    explicit SectionHold(CRITICAL_SECTION& section) : section(section) {
+        EnterCriticalSection(&section);
+    }
+    ~SectionHold() { LeaveCriticalSection(&section); }
+    SectionHold(const SectionHold&) = delete;
+    SectionHold& operator=(const SectionHold&) = delete;
+
+private:
+    CRITICAL_SECTION& section;
+};
+
+// Holds a mutex for a scope: waits for it up to waitMs on construction (an
+// abandoned mutex, whose last owner ended while holding it, counts as had)
+// and releases it at the end of the scope when it was had. A null mutex is
+// never had.
+class MutexHold {
+public:
+    MutexHold(HANDLE mutex, DWORD waitMs) : mutex(mutex), held(Wait(mutex, waitMs)) {}
+    ~MutexHold() {
+        if (held)
+            ReleaseMutex(mutex);
+    }
+    bool Held() const { return held; }
+    MutexHold(const MutexHold&) = delete;
+    MutexHold& operator=(const MutexHold&) = delete;
+
+private:
+    static bool Wait(HANDLE mutex, DWORD waitMs) {
+        if (!mutex)
+            return false;
+        const DWORD r = WaitForSingleObject(mutex, waitMs);
+        return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+    }
+    HANDLE mutex;
+    const bool held;
+};
+
 // Initialises a CriticalLock at an owner level for a scope when nobody has
 // yet; the end of the scope frees it at that level only then, so a lock
 // that an owner of a higher level set up stays.

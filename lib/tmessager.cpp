@@ -1,6 +1,7 @@
 // The message ring and its drain.
 #include "tmessager.h"
 
+#include "letlock.h"
 #include "tracelog.h"
 
 #include <string.h>
@@ -62,15 +63,6 @@ uint32_t Tmessager::FullDrops() const {
     return (uint32_t)InterlockedCompareExchange(const_cast<volatile LONG*>(&fullDrops), 0, 0);
 }
 
-// Acquire: an abandoned mutex (its last owner ended while holding it) is
-// ours now; it counts as acquired so that tracing goes on.
-bool Tmessager::Acquire() {
-    if (!mutex)
-        return false;
-    DWORD rc = WaitForSingleObject(mutex, TMSG_WAIT_MS);
-    return rc == WAIT_OBJECT_0 || rc == WAIT_ABANDONED;
-}
-
 void Tmessager::FillSlot(const void* record, uint32_t size) {
     TmsgSlot& slot = slots[writeIndex];
     uint32_t n = size < (uint32_t)TMSG_SLOT_BYTES ? size : (uint32_t)TMSG_SLOT_BYTES;
@@ -85,14 +77,16 @@ void Tmessager::FillSlot(const void* record, uint32_t size) {
 }
 
 uint32_t Tmessager::Post(const void* record, uint32_t size) {
-    if (!Acquire()) {
+    // An abandoned mutex (its last owner ended while holding it) is ours
+    // now, so that tracing goes on.
+    MutexHold hold(mutex, TMSG_WAIT_MS);
+    if (!hold.Held()) {
         InterlockedIncrement(&busyDrops);
         OutputDebugStringW(L"Tmsg Post WaitForSingleObject NOK");
         return 0;
     }
     if (Used() >= TMSG_SLOTS || (readIndex == writeIndex && slots[writeIndex].occupied)) {
         InterlockedIncrement(&fullDrops);
-        ReleaseMutex(mutex);
         return 0;
     }
     FillSlot(record, size);
@@ -101,7 +95,6 @@ uint32_t Tmessager::Post(const void* record, uint32_t size) {
     LONG now = InterlockedIncrement(&used);
     if ((uint32_t)now > highWater)
         highWater = (uint32_t)now;
-    ReleaseMutex(mutex);
     return 1;
 }
 
@@ -119,18 +112,16 @@ void Tmessager::ReadSlot(void* buffer, uint32_t& size) {
 uint32_t Tmessager::Read(void* buffer, uint32_t& size, uint32_t flags) {
     if (Used() == 0)
         return 0;
-    if (!Acquire()) {
+    MutexHold hold(mutex, TMSG_WAIT_MS);
+    if (!hold.Held()) {
         OutputDebugStringW(L"Tmsg Read WaitForSingleObject NOK");
         return 0;
     }
-    if (Used() == 0) {
-        ReleaseMutex(mutex);
+    if (Used() == 0)
         return 0;
-    }
     ReadSlot(buffer, size);
     InterlockedDecrement(&used);
     readIndex = (readIndex + 1) % TMSG_SLOTS;
-    ReleaseMutex(mutex);
     return 1;
 }
 

@@ -78,8 +78,6 @@ public:
     HANDLE Mutex() const { return mutex; }
 
 private:
-    // Waits up to 5 ms; an abandoned mutex counts as acquired.
-    bool Acquire();
     void FillSlot(const void* record, uint32_t size);
     void ReadSlot(void* buffer, uint32_t& size);
 

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "letlock.h"
 #include "parvexkeys.h"
 #include "parvexport.h"
 
@@ -82,10 +83,12 @@ WORD ReadKey(HANDLE input) {
 // once, restores the cursor and says goodbye. FALSE lets the system go on
 // (for an interrupt, ending the program).
 BOOL WINAPI QuitHandler(DWORD event) {
-    EnterCriticalSection(&g_portLock);
-    ParvexPort* port = g_port;
-    g_port = nullptr;
-    LeaveCriticalSection(&g_portLock);
+    ParvexPort* port = nullptr;
+    {
+        SectionHold hold(g_portLock);
+        port = g_port;
+        g_port = nullptr;
+    }
     delete port;
     SetConsoleCursorPosition(g_out, g_restoreCursor);
     if (g_cursorInfoKept)
@@ -149,11 +152,13 @@ int main() {
     WORD key = '1';
     while (key != VK_ESCAPE) {
         if (ApplyKey(key, &value)) {
-            EnterCriticalSection(&g_portLock);
-            bool alive = g_port != nullptr;
-            if (alive)
-                g_port->Write(value);
-            LeaveCriticalSection(&g_portLock);
+            bool alive = false;
+            {
+                SectionHold hold(g_portLock);
+                alive = g_port != nullptr;
+                if (alive)
+                    g_port->Write(value);
+            }
             if (!alive)
                 break;  // the control handler has quit
             Draw(value);

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "letlock.h"
 #include "letthread.h"
 #include "trace.h"
 
@@ -112,15 +113,6 @@ ComPort::~ComPort() {
     }
 }
 
-bool ComPort::Lock(DWORD ms) {
-    if (!mutex)
-        return false;
-    DWORD r = WaitForSingleObject(mutex, ms);
-    return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
-}
-
-void ComPort::Unlock() { ReleaseMutex(mutex); }
-
 bool ComPort::ThreadAlive() const {
     return thread && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
 }
@@ -132,7 +124,7 @@ bool ComPort::ThreadAlive() const {
 // sink, takes the key path and the wake event. 1 when the mutex is missing
 // or busy, else 0.
 uint32_t ComPort::Init(const RawHostInfo* block, int size) {
-    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    MutexHold hold(mutex, COM_MUTEX_WAIT_MS);
     if (!hold.Held())
         return 1;
     if (block && size == (int)RAW_HOST_INFO_SIZE) {
@@ -157,7 +149,7 @@ uint32_t ComPort::Init(const RawHostInfo* block, int size) {
 // is still closing (traced; no new one is started: the host waits for the
 // old thread's end before it starts again), or the mutex was busy.
 uint32_t ComPort::Start() {
-    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    MutexHold hold(mutex, COM_MUTEX_WAIT_MS);
     if (!hold.Held()) {
         Trace(TRACE_STATUS_ERROR, L"Can't run com_thread.");
         return 1;
@@ -212,7 +204,7 @@ uint32_t ComPort::Stop(uint32_t mode) {
         // No mutex: no thread can have been started.
         return mode == COM_STOP_QUERY ? (thread ? 0u : 1u) : 1u;
     }
-    MutexHold hold(*this, COM_MUTEX_WAIT_MS);
+    MutexHold hold(mutex, COM_MUTEX_WAIT_MS);
     if (!hold.Held())
         return mode == COM_STOP_QUERY ? 0u : 1u;  // never "ended" unseen
     return CloseS(mode);
@@ -280,7 +272,7 @@ uint32_t ComPort::SetValue(uint32_t value) {
         return COM_SET_NOT_OPEN;
     if (!mutex)
         return COM_SET_NO_MUTEX;
-    MutexHold hold(*this, COM_SETVALUE_MUTEX_WAIT_MS);
+    MutexHold hold(mutex, COM_SETVALUE_MUTEX_WAIT_MS);
     if (!hold.Held()) {
         InterlockedIncrement(&dropped);
         return COM_SET_ACCEPTED;

@@ -98,25 +98,6 @@ private:
         CLOSE_NOW = 4,
     };
 
-    bool Lock(DWORD ms);
-    void Unlock();
-    // Holds the port's mutex for a scope: waits for it up to ms on
-    // construction and releases it at the end of the scope when it was had.
-    class MutexHold {
-    public:
-        MutexHold(ComPort& owner, DWORD ms) : port(owner), held(owner.Lock(ms)) {}
-        ~MutexHold() {
-            if (held)
-                port.Unlock();
-        }
-        bool Held() const { return held; }
-        MutexHold(const MutexHold&) = delete;
-        MutexHold& operator=(const MutexHold&) = delete;
-
-    private:
-        ComPort& port;
-        const bool held;
-    };
     bool ThreadAlive() const;
     uint32_t CloseS(uint32_t mode);
     void CountRefusal();

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "kbbass.h"
+#include "lumoraweb.h"
 #include "musichost.h"
 #include "playerdata.h"
 #include "registrykey.h"
@@ -39,7 +40,7 @@ const wchar_t* const kHelpTexts[kHelpLines] = {
     L"# 2. Go to \"recording devices\"",
     L"# 3. Choose to \"Show hidden devices\"",
     L"# 4. Enable \"Stereo mixer\" and/or any other units",
-    L"# OR Visit our site: http://lumora.example.org/audio/",
+    L"# OR Visit our site: " LUMORA_SITE LUMORA_AUDIO_PAGE,
     L"# OR Ask google: How to Enable Audio Device in Windows 7",
 };
 

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include "gdihold.h"
 #include "kbbass.h"
 #include "kbsources.h"
 #include "kbwavein.h"
@@ -74,9 +75,8 @@ void PaintPicture(HWND window) {
         RECT rc = ShownRect(W, H, half);
         SetTextColor(st.memDC, RGB(255, 255, 255));
         SetBkMode(st.memDC, TRANSPARENT);
-        HGDIOBJ font = SelectObject(st.memDC, GetStockObject(DEFAULT_GUI_FONT));
+        SelectHold font(st.memDC, GetStockObject(DEFAULT_GUI_FONT));
         DrawTextW(st.memDC, SPECTRUM_NO_BASS_TEXT, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(st.memDC, font);
     }
     MusicHost* host = g_MusicHost;
     if (host && host->DebugMode())

@@ -1,5 +1,7 @@
 #include "aimpdisplay.h"
 
+#include "gdihold.h"
+
 namespace {
 
 // Counts the small display's renders; the frame shown (1..11).
@@ -7,12 +9,11 @@ uint32_t g_FrameCounter = 0;
 uint32_t g_FrameIndex = kAimpFirstFrame;
 
 void Fill(HDC dc, int width, int height, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
+    GdiObjectHold brush(CreateSolidBrush(colour));
+    if (!brush.Get())
         return;
     RECT all = {0, 0, width, height};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    FillRect(dc, &all, static_cast<HBRUSH>(brush.Get()));
 }
 
 void DrawPicture(HDC dc, int width, int height, const AimpEngineView& engine) {
@@ -34,24 +35,18 @@ void DrawLadders(HDC dc, int width, int height, uint32_t level) {
     const int w6 = ((width - 70) / 2) / 6;
     const int dx = ((width - 30) / 2 - w6) / 12;
     const int r = (height - 7) / 12;
-    HBRUSH lit = CreateSolidBrush(kAimpRowLit);
-    HBRUSH dark = CreateSolidBrush(kAimpRowDark);
-    if (lit && dark) {
-        HGDIOBJ previous = SelectObject(dc, lit);
-        for (int i = 0; i < kAimpLadderRows; ++i) {
-            const int bottom = height - i * r - 5;
-            const int top = bottom - (r - 1);
-            const int len = w6 + (11 - i) * dx + 5;
-            SelectObject(dc, static_cast<uint32_t>(i) < level ? lit : dark);
-            Rectangle(dc, 5, top, len, bottom);
-            Rectangle(dc, width - len, top, width - 5, bottom);
-        }
-        SelectObject(dc, previous);
+    GdiObjectHold lit(CreateSolidBrush(kAimpRowLit));
+    GdiObjectHold dark(CreateSolidBrush(kAimpRowDark));
+    if (!lit.Get() || !dark.Get())
+        return;
+    for (int i = 0; i < kAimpLadderRows; ++i) {
+        const int bottom = height - i * r - 5;
+        const int top = bottom - (r - 1);
+        const int len = w6 + (11 - i) * dx + 5;
+        SelectHold fill(dc, static_cast<uint32_t>(i) < level ? lit.Get() : dark.Get());
+        Rectangle(dc, 5, top, len, bottom);
+        Rectangle(dc, width - len, top, width - 5, bottom);
     }
-    if (lit)
-        DeleteObject(lit);
-    if (dark)
-        DeleteObject(dark);
 }
 
 }  // namespace

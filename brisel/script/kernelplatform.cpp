@@ -2,6 +2,7 @@
 #include "kernelplatform.h"
 #include <mmsystem.h>
 #include "kernelstatus.h"
+#include "letlock.h"
 
 LocalFileTime FileTimeOf(const SYSTEMTIME& st) {
     FILETIME ft;
@@ -39,7 +40,7 @@ SystemClock::SystemClock() : planner(SeveralProcessors()), lastTicks(0), lastMs(
 SystemClock::~SystemClock() { DeleteCriticalSection(&lock); }
 
 MonoTime SystemClock::Ticks() {
-    EnterCriticalSection(&lock);
+    SectionHold hold(lock);
     MonoTime t;
     LARGE_INTEGER c;
     if (frequency.QuadPart > 0 && QueryPerformanceCounter(&c)) {
@@ -57,16 +58,17 @@ MonoTime SystemClock::Ticks() {
     if (t < lastTicks)
         t = lastTicks;
     lastTicks = t;
-    LeaveCriticalSection(&lock);
     return t;
 }
 
 DWORD SystemClock::WaitUntil(HANDLE event, MonoTime target) {
     for (;;) {
         MonoTime start = Ticks();
-        EnterCriticalSection(&lock);
-        WaitPlanner::Step step = planner.Next((int64_t)(target - start));
-        LeaveCriticalSection(&lock);
+        WaitPlanner::Step step;
+        {
+            SectionHold hold(lock);
+            step = planner.Next((int64_t)(target - start));
+        }
         if (step.kind == WaitPlanner::DONE)
             return WAIT_TIMEOUT;
         if (step.kind == WaitPlanner::SPIN) {
@@ -85,9 +87,8 @@ DWORD SystemClock::WaitUntil(HANDLE event, MonoTime target) {
             continue;
         }
         MonoTime took = Ticks() - start;
-        EnterCriticalSection(&lock);
+        SectionHold hold(lock);
         planner.Learn(step.ms, (int64_t)took);
-        LeaveCriticalSection(&lock);
     }
 }
 

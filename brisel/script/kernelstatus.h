@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <stdint.h>
+#include "enginewindow.h"
 #include "windowmessages.h"
 
 enum KernelStatus {
@@ -36,6 +37,13 @@ enum KernelStatus {
 const uint32_t kKernelStatusCount = 16;
 // Bit 31 of an argument marks a line number.
 const uint32_t kLineArgFlag = 0x80000000u;
+// Bit 31 of a code marks a kernel code, bit 30 a compiler code; the low 24
+// bits of a kernel code are its status number k, of an argument the line.
+const uint32_t kKernelCodeFlag = 0x80000000u;
+const uint32_t kCompilerCodeFlag = 0x40000000u;
+const uint32_t kReportNumberMask = 0x00FFFFFFu;
+// The status number k of a kernel code.
+constexpr uint32_t KernelStatusNumber(uint32_t code) { return code & kReportNumberMask; }
 
 // English text of kernel status k (0..15), or null. The user interface takes
 // its texts from the localized string tables; this table serves tools.
@@ -61,16 +69,16 @@ const wchar_t* ReportedStateName(uint32_t state);
 const WPARAM kScriptStateTag = 719;
 const LPARAM kMusicTabArg = 17;
 
-// WM_COMMAND identifiers the kernel posts to the main window.
-const WPARAM CMD_SHOW = 32780;
-const WPARAM CMD_HIDE = 32779;
-const WPARAM CMD_EXIT_PROGRAM = 105;
+// WM_COMMAND identifiers the kernel posts to the main window: its menu's.
+const WPARAM CMD_SHOW = IDM_SHOW;
+const WPARAM CMD_HIDE = IDM_HIDE;
+const WPARAM CMD_EXIT_PROGRAM = IDM_EXIT;
 
 // Debugger commands carried by BRISEL_DEBUG_MSG39 (DBGCMD_QUIT, DBGCMD_LINE)
 // and the records of the link: the one header both programs share.
-#include "../shell/debugrecords.h"
+#include "debugrecords.h"
 
-// Text and caption of the box that the main window shows for WM_KERNEL_FAULT.
-const wchar_t* const kFaultText1 = L"Script stack corruption: point 1";
-const wchar_t* const kFaultText2 = L"Script stack corruption: point 2";
+// Text (of the point, wParam) and caption of the box that the main window
+// shows for WM_KERNEL_FAULT.
+const wchar_t* const kFaultTextFormat = L"Script stack corruption: point %u";
 const wchar_t* const kFaultCaption = L"Lumora Debug";

@@ -7,6 +7,7 @@
 #include "cmnfuncs.h"
 #include "lettokenizer.h"
 #include "nameindex.h"
+#include "portaccess.h"
 
 namespace {
 
@@ -902,7 +903,7 @@ bool LptCompiler::CompileOption(uint32_t pos) {
     }
     case OPT_COUNT:
         if (!haveNext)
-            Emit3(cmd, word, 12);
+            Emit3(cmd, word, LPT_MAX_WIDTH);
         else if (number && n >= 1 && n <= kMaxPin)
             Emit3(cmd, word, n);
         break;

@@ -7,6 +7,7 @@
 // the stack refuses ends the run with "Script stack corruption".
 #include <stdlib.h>
 #include "lptkernel.h"
+#include "portaccess.h"
 #include "trace.h"
 
 namespace {
@@ -313,7 +314,7 @@ bool LptKernel::DoOption(bool* restart, bool* endRun) {
             io->SetBase(a);
         } else {
             io->SetBase(0);
-            io->SetWidth(12);
+            io->SetWidth(LPT_MAX_WIDTH);
         }
         break;
     }

@@ -9,6 +9,7 @@
 #include "gdihold.h"
 #include "globals.h"
 #include "ids_strings.h"
+#include "kernelstatus.h"
 #include "localized.h"
 #include "lptoutput.h"
 #include "mainobject.h"
@@ -38,6 +39,13 @@ bool TakeRingStatus(void*, uint32_t level, const wchar_t* text, uint32_t chars) 
     main->errorText = line;
     main->errorLevel = level;
     return true;
+}
+
+// Kernel reports whose line the banner quotes from the script.
+bool QuotesLine(uint32_t status) {
+    return status == KernelStatusNumber(KERNEL_BREAK) ||
+           status == KernelStatusNumber(KERNEL_STACK_CORRUPTION) ||
+           status == KernelStatusNumber(KERNEL_EXECUTED_LINE);
 }
 
 // A string of the user-interface language into a buffer that keeps its
@@ -154,7 +162,7 @@ void FormatReportLine(const wchar_t* line, uint32_t argument, wchar_t* out, uint
         lstrcpynW(out, line, static_cast<int>(chars));
         return;
     }
-    const int n = _snwprintf(out, chars - 1, line, static_cast<int>(argument & 0x00FFFFFFu));
+    const int n = _snwprintf(out, chars - 1, line, static_cast<int>(argument & kReportNumberMask));
     out[n < 0 ? chars - 1 : static_cast<uint32_t>(n)] = 0;
 }
 
@@ -163,9 +171,9 @@ LRESULT HandleKernelReport(kbBrisel* main, WPARAM code, LPARAM lParam) {
         return 0;
     const uint32_t w = static_cast<uint32_t>(code);
     const uint32_t a = static_cast<uint32_t>(lParam);
-    const uint32_t number = a & 0x00FFFFFFu;
-    if (w & 0x80000000u) {
-        const uint32_t status = w & 0x00FFFFFFu;
+    const uint32_t number = a & kReportNumberMask;
+    if (w & kKernelCodeFlag) {
+        const uint32_t status = KernelStatusNumber(w);
         const wchar_t* prefix = main->texts[TEXT_KERNEL_PREFIX];
         const wchar_t* text = main->texts[TEXT_KERNEL_STATUS + status % TEXT_KERNEL_STATUS_COUNT];
         LetStringW line(prefix ? prefix : L"");
@@ -177,15 +185,14 @@ LRESULT HandleKernelReport(kbBrisel* main, WPARAM code, LPARAM lParam) {
             formatted.UpdateLength();
             line = formatted;
         }
-        if ((status == 7 || status == 12 || status == 14) &&
-            number - 1 < main->kernel.LineCount()) {
+        if (QuotesLine(status) && number - 1 < main->kernel.LineCount()) {
             LetStringW source;
             main->kernel.GetLine(source, number - 1);
             line += L" > ";
             line += source;
         }
         g_KernelLine = line;
-    } else if (w & 0x40000000u) {
+    } else if (w & kCompilerCodeFlag) {
         wchar_t prefix[kBannerTextChars] = L"---";
         wchar_t text[kBannerTextChars] = L"---";
         LoadInto(IDS_COMPILER_PREFIX, prefix, kBannerTextChars);

@@ -14,11 +14,12 @@
 #include <stdint.h>
 
 #include "letstringw.h"
+#include "portaccess.h"
 
 class kbBrisel;
 
-// The outputs a one-shot option may touch: bits 0..11 of the LPT port.
-const uint32_t kOneShotWidth = 12;
+// The outputs a one-shot option may touch: every output of the LPT port.
+const uint32_t kOneShotWidth = LPT_MAX_WIDTH;
 // Longest module path taken for the default script, in characters.
 const uint32_t kModulePathChars = 1024;
 const wchar_t kDefaultScriptName[] = L"autorun.txt";

@@ -3,15 +3,14 @@
    too. */
 #pragma once
 
+#include "enginewindow.h" /* IDM_EXIT, IDM_HIDE, IDM_SHOW */
+
 #define IDM_MAIN 201
 #define IDA_MAIN 201
 
 /* Help and Window */
 #define IDM_ABOUT 104
-#define IDM_EXIT 105
 #define IDM_TRACE 32778
-#define IDM_HIDE 32779
-#define IDM_SHOW 32780
 #define IDM_ACCEL_F11 32783 /* taken by the accelerator, no handler */
 #define IDM_ACCEL_F5 32784  /* taken by the accelerator, no handler */
 #define IDM_LOAD_SCRIPT 32800

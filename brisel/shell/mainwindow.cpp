@@ -242,7 +242,7 @@ void ScriptState(kbBrisel* main, WPARAM tag, LPARAM state) {
 
 void KernelFault(HWND window, WPARAM point) {
     wchar_t text[64];
-    _snwprintf(text, 63, L"Script stack corruption: point %u", static_cast<unsigned>(point));
+    _snwprintf(text, 63, kFaultTextFormat, static_cast<unsigned>(point));
     text[63] = 0;
     MessageBoxW(window, text, kFaultCaption, MB_OK | MB_ICONERROR);
 }

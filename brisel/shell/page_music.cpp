@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "about.h"
+#include "gdihold.h"
 #include "globals.h"
 #include "localized.h"
 #include "mainobject.h"
@@ -41,19 +42,20 @@ void SetGainSlider(HWND page, double gain) {
 // beside it (the scroll bar, the frame and the entry's margins), in pixels.
 int WidestLine(HWND list, uint32_t count) {
     HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
     int widest = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        wchar_t text[kLineTitleChars] = {0};
-        if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) >= kLineTitleChars)
-            continue;
-        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        SIZE size = {0, 0};
-        GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-        if (size.cx > widest)
-            widest = size.cx;
+    {
+        SelectHold font(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        for (uint32_t i = 0; i < count; ++i) {
+            wchar_t text[kLineTitleChars] = {0};
+            if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) >= kLineTitleChars)
+                continue;
+            SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            SIZE size = {0, 0};
+            GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+            if (size.cx > widest)
+                widest = size.cx;
+        }
     }
-    SelectObject(dc, old);
     ReleaseDC(list, dc);
     return widest + GetSystemMetrics(SM_CXVSCROLL) + kListFrame + kLineMargins;
 }
@@ -132,7 +134,7 @@ INT_PTR CALLBACK MusicPageProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         Check(window, IDC_MUSIC_MONO, main->mono);
         Check(window, IDC_MUSIC_FILTER, main->filter);
         SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETRANGE32, kMinLedCount,
-                            kMaxLedCount);
+                            kMaxLeds);
         SendDlgItemMessageW(window, IDC_MUSIC_LEDS_SPIN, UDM_SETPOS32, 0, main->ledCount);
         SendDlgItemMessageW(window, IDC_MUSIC_GAIN, TBM_SETRANGE, TRUE,
                             MAKELPARAM(0, kGainSliderMax));

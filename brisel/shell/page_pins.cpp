@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "gdihold.h"
 #include "globals.h"
 #include "mainobject.h"
 #include "pagehost.h"
@@ -257,17 +258,16 @@ void DrawShell(HDC dc) {
 }
 
 void PaintPins(HWND window, HDC dc, kbBrisel* main) {
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SelectHold font(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     const uint32_t outputs = main ? main->kernel.port.GetLastValue() : 0;
     const uint32_t status =
         main ? static_cast<uint32_t>(main->kernel.port.ReadRegister(1)) & 0xFF : 0;
-    HGDIOBJ defaultBrush = GetCurrentObject(dc, OBJ_BRUSH);
     for (uint32_t pin = 0; pin < kPinCount; ++pin) {
         const RECT r = PinCircle(pin);
-        HBRUSH brush = BrushOf(PinColour(pin, outputs, status));
-        SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : defaultBrush);
+        // A colour without a brush fills with the DC's own brush.
+        SelectHold fill(dc, BrushOf(PinColour(pin, outputs, status)));
         Ellipse(dc, r.left, r.top, r.right, r.bottom);
         wchar_t number[4];
         _snwprintf(number, 4, L"%u", pin + 1);
@@ -285,9 +285,7 @@ void PaintPins(HWND window, HDC dc, kbBrisel* main) {
             DrawTextW(dc, number, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
     }
-    SelectObject(dc, defaultBrush);
     DrawShell(dc);
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The kernel's reported states.
-enum : uint32_t { STATE_PLAYING = 1, STATE_PAUSED = 2, STATE_STOPPED = 3 };
-
 void Restart(kbBrisel* main) {
     Trace(TRACE_LOG, L"PLAY.F6.Click begin");
     DebuggerSaveRestart(main);
@@ -31,9 +28,10 @@ INT_PTR CALLBACK PlayPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG: {
         SetFocus(window);
         const uint32_t state = kernel.GetState();
-        CheckDlgButton(window, IDC_PLAY_PLAY, state == STATE_PLAYING ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(window, IDC_PLAY_PAUSE, state == STATE_PAUSED ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(window, IDC_PLAY_STOP, state == STATE_STOPPED ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_PLAY_PLAY, state == REPORTED_PLAY ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_PLAY_PAUSE,
+                       state == REPORTED_PAUSE ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_PLAY_STOP, state == REPORTED_STOP ? BST_CHECKED : BST_UNCHECKED);
         return 0;
     }
     case WM_COMMAND:

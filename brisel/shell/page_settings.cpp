@@ -11,6 +11,7 @@
 #include "ledpreview.h"
 #include "mainobject.h"
 #include "pagehost.h"
+#include "portaccess.h"
 #include "settings.h"
 #include "trace.h"
 #include "windowmessages.h"
@@ -145,7 +146,7 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
             ApplyAddress(main, window);
             break;
         case IDC_SET_DEFAULT:
-            SetDlgItemTextW(window, IDC_SET_HEX, L"378");
+            SetText(window, IDC_SET_HEX, L"%lX", LPT_DEFAULT_BASE);
             ApplyAddress(main, window);
             break;
         case IDC_SET_SETUP:
@@ -173,8 +174,8 @@ void SetLedCount(kbBrisel* main, uint32_t count, bool noSave) {
     }
     if (count < kMinLedCount)
         count = kMinLedCount;
-    if (count > kMaxLedCount)
-        count = kMaxLedCount;
+    if (count > kMaxLeds)
+        count = kMaxLeds;
     main->ledCount = count;
     if (HWND page = main->musicPage) {
         SetText(page, IDC_MUSIC_LEDS, L"Leds: %d", count);

@@ -9,18 +9,16 @@
 #include <stdint.h>
 
 #include "ids_settings.h"
+#include "musiccore.h"
 
 class kbBrisel;
 
-// The LED counts the outputs and the preview take.
+// The fewest LEDs the outputs and the preview take (the most: kMaxLeds).
 const uint32_t kMinLedCount = 1;
-const uint32_t kMaxLedCount = 32;
 // The plug-in file the raw output uses.
 const wchar_t kRawPluginFile[] = L"raw_tarnex.dll";
 // wParam of WM_RAW_SETTINGS from the "Setup..." button.
 const WPARAM kRawSettingsParam = 215;
-// The port's default base address.
-const uint32_t kDefaultPortBase = 0x378;
 
 // The dialog procedure of template 153.
 INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

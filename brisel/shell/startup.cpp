@@ -35,9 +35,6 @@ BriselVersion g_Version;
 
 namespace {
 
-// The output width of the LPT port.
-const uint32_t kStartWidth = 12;
-
 // The stand-alone program's single-instance semaphore, published in
 // g_InstanceSemaphore while it is held. Release (or the end of the scope)
 // gives it back and closes it.
@@ -333,7 +330,7 @@ uint32_t RunUserInterface(kbBrisel* main, HMODULE module, HMODULE, const wchar_t
         SetLastError(0);
     }
     OpenOutputAndReport(main, module);
-    main->kernel.port.SetWidth(kStartWidth);
+    main->kernel.port.SetWidth(LPT_MAX_WIDTH);
     main->startPending = 1;
     SelectTab(main, main->field);
 

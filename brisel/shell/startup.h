@@ -13,11 +13,11 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "enginewindow.h"
+
 class kbBrisel;
 
 #define INSTANCE_SEMAPHORE_NAME L"kelbor_Brisel_0.1"
-#define MAIN_CLASS_PROGRAM L"BRISEL"
-#define MAIN_CLASS_PLUGIN L"BRISEL_PLUGIN"
 
 // Results of RunUserInterface besides the WM_QUIT code.
 enum : uint32_t {

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "enginewindow.h"
 #include "globals.h"
 #include "ids_strings.h"
 #include "localized.h"
@@ -20,9 +21,6 @@
 const wchar_t* const kTabCaptions[kTabCount] = {L"Play", L"Music", L"Manual", L"Pins", L"Settings"};
 
 namespace {
-
-// Command of the main window's Hide.
-const WPARAM kHideCommand = 32779;
 
 // The Manual page's window (the main object keeps only its flag).
 HWND g_ManualPage = nullptr;
@@ -92,7 +90,7 @@ INT_PTR CALLBACK TabsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case IDC_TABS_HIDE:
             CheckDlgButton(window, IDC_TABS_HIDE, BST_UNCHECKED);
             if (main && main->kernel.mainWindow)
-                PostMessageW(main->kernel.mainWindow, WM_COMMAND, kHideCommand, 0);
+                PostMessageW(main->kernel.mainWindow, WM_COMMAND, IDM_HIDE, 0);
             return TRUE;
         case IDOK:
             return TRUE;

@@ -5,10 +5,11 @@
 #include <stdio.h>
 
 #include "lumoraversion.h"
+#include "lumoraweb.h"
 
-const wchar_t kProjectSite[] = L"https://lumora.kelbor.net/";
-const wchar_t kMakerSite[] = L"https://www.kelbor.net/";
-const wchar_t kFeedbackAddress[] = L"feedback@kelbor.net";
+const wchar_t kProjectSite[] = L"" LUMORA_SITE;
+const wchar_t kMakerSite[] = L"" LUMORA_MAKER_SITE;
+const wchar_t kFeedbackAddress[] = L"" LUMORA_FEEDBACK_ADDRESS;
 
 namespace {
 
@@ -92,7 +93,7 @@ uint32_t FormatBriselQuery(const QueryFields& f, wchar_t* out, uint32_t chars) {
 bool WebLinkTarget(uint32_t link, bool russian, const wchar_t* query, wchar_t* out,
                    uint32_t chars) {
     const wchar_t* q = query ? query : L"";
-    const wchar_t* lang = russian ? L"ru/" : L"";
+    const wchar_t* lang = russian ? L"" LUMORA_RUSSIAN_PAGES : L"";
     wchar_t path[64];
     switch (link) {
     case LINK_PROJECT:
@@ -100,11 +101,11 @@ bool WebLinkTarget(uint32_t link, bool russian, const wchar_t* query, wchar_t* o
     case LINK_MAKER:
         return Join(out, chars, kMakerSite, q, nullptr);
     case LINK_AUDIO_HELP:
-        _snwprintf(path, 64, L"%saudio/", lang);
+        _snwprintf(path, 64, L"%s" LUMORA_AUDIO_PAGE, lang);
         path[63] = 0;
         return Join(out, chars, kProjectSite, path, q);
     case LINK_SERIAL_HELP:
-        _snwprintf(path, 64, L"%sraw-generic-serial-output/", lang);
+        _snwprintf(path, 64, L"%s" LUMORA_SERIAL_PAGE, lang);
         path[63] = 0;
         return Join(out, chars, kProjectSite, path, q);
     case LINK_FEEDBACK:

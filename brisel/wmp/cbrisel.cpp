@@ -245,14 +245,16 @@ void CBrisel::DisconnectCore() {
 }
 
 HRESULT CBrisel::Create(HWND parentWindow) {
-    EngineLock.Lock();
-    g_WmpInstances.Pack();
-    g_WmpInstances.CutAtFree();
-    const bool wasEmpty = g_WmpInstances.Size() == 0;
-    uint32_t index;
-    if (!FindInstance(this, &index))
-        g_WmpInstances.Add(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
-    EngineLock.Unlock();
+    bool wasEmpty;
+    {
+        LockHold hold(EngineLock);
+        g_WmpInstances.Pack();
+        g_WmpInstances.CutAtFree();
+        wasEmpty = g_WmpInstances.Size() == 0;
+        uint32_t index;
+        if (!FindInstance(this, &index))
+            g_WmpInstances.Add(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+    }
     if (parentWindow)
         parent = parentWindow;
     if (wasEmpty) {
@@ -268,11 +270,12 @@ HRESULT CBrisel::Create(HWND parentWindow) {
 }
 
 HRESULT CBrisel::Destroy() {
-    EngineLock.Lock();
-    uint32_t index;
-    if (FindInstance(this, &index))
-        g_WmpInstances.ClearAt(index);
-    EngineLock.Unlock();
+    {
+        LockHold hold(EngineLock);
+        uint32_t index;
+        if (FindInstance(this, &index))
+            g_WmpInstances.ClearAt(index);
+    }
     if (engineOwner) {
         DestroyMainObject();
         engineOwner = 0;
@@ -352,7 +355,7 @@ void CBrisel::DrawLiveScope(const TimedLevel* levels, HDC dc, const RECT& rect) 
 }
 
 void CBrisel::DrawLeds(HDC dc, const RECT& rect) {
-    EngineLock.Lock();
+    LockHold hold(EngineLock);
     HDC source = nullptr;
     int sourceW = 0, sourceH = 0;
     if (g_Music.memDC && g_Music.bits) {
@@ -389,5 +392,4 @@ void CBrisel::DrawLeds(HDC dc, const RECT& rect) {
                        centre.bottom - centre.top, source, 0, 0, sourceW, sourceH, SRCCOPY);
         }
     }
-    EngineLock.Unlock();
 }

@@ -50,53 +50,23 @@ void BlurLiveScope(uint8_t* bits) {
     }
 }
 
-LiveScopePicture::LiveScopePicture()
-    : bitmap(nullptr), bits(nullptr), dc(nullptr), replaced(nullptr) {}
+LiveScopePicture::LiveScopePicture() : picture() {}
 
 LiveScopePicture::~LiveScopePicture() { Free(); }
 
 bool LiveScopePicture::Create() {
     Free();
     srand(GetTickCount());
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info;
-    memset(&info, 0, sizeof(info));
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = kScopeWidth;
-    info.header.biHeight = -kScopeHeight;  // top row first
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
-    info.header.biCompression = BI_RGB;
-    info.header.biClrUsed = 256;
-    info.header.biClrImportant = 256;
-    LiveScopePalette(info.colours);
-    HDC screen = GetDC(nullptr);
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels,
-                              nullptr, 0);
-    dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !dc || !pixels) {
-        Free();
+    RGBQUAD colours[256];
+    LiveScopePalette(colours);
+    // A negative height: the top row comes first in the bits.
+    if (!picture.CreatePaletteDib(kScopeWidth, -kScopeHeight, colours))
         return false;
-    }
-    bits = static_cast<uint8_t*>(pixels);
-    memset(bits, 0, kScopeWidth * kScopeHeight);
-    replaced = SelectObject(dc, bitmap);
+    memset(picture.pixels, 0, kScopeWidth * kScopeHeight);
     return true;
 }
 
 void LiveScopePicture::Free() {
-    if (dc && replaced)
-        SelectObject(dc, replaced);
-    if (dc)
-        DeleteDC(dc);
-    if (bitmap)
-        DeleteObject(bitmap);
-    bitmap = nullptr;
-    bits = nullptr;
-    dc = nullptr;
-    replaced = nullptr;
+    picture.Release();
+    picture.pixels = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "ledpreview.h"
 #include "playerdata.h"
 
 const int kScopeWidth = 384, kScopeHeight = 287;
@@ -43,15 +44,12 @@ public:
     // when it could not be built.
     bool Create();
     void Free();
-    bool Exists() const { return dc != nullptr && bits != nullptr; }
-    HDC Dc() const { return dc; }
-    uint8_t* Bits() const { return bits; }
+    bool Exists() const { return picture.dc != nullptr && picture.pixels != nullptr; }
+    HDC Dc() const { return picture.dc; }
+    uint8_t* Bits() const { return static_cast<uint8_t*>(picture.pixels); }
 
 private:
     LiveScopePicture(const LiveScopePicture&) = delete;
     LiveScopePicture& operator=(const LiveScopePicture&) = delete;
-    HBITMAP bitmap;
-    uint8_t* bits;
-    HDC dc;
-    HGDIOBJ replaced;
+    MemoryBitmap picture;
 };

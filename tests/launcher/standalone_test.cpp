@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "enginewindow.h"
 #include "launched.h"
 #include "portlog.h"
 #include "testfiles.h"
@@ -62,7 +63,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
 
         Launched engine(folder + L"brisel.exe", L"words.txt", folder);
         ASSERT_TRUE(engine.started);
-        HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+        HWND window = engine.WaitForWindowOfClass(MAIN_CLASS_PROGRAM);
         ASSERT_NE(nullptr, window);
         wchar_t title[200] = L"";
         GetWindowTextW(window, title, 200);
@@ -78,7 +79,7 @@ TEST(Standalone, TheEngineRunsTheScriptAndEndsOnItsExitCommand) {
         }
         EXPECT_TRUE(seen) << "the script's words on the port";
 
-        PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+        PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
         EXPECT_EQ(0u, engine.Exit(30000));
         EXPECT_FALSE(IsWindow(window));
         SetEnvironmentVariableW(L"LUMORA_PORT_LOG", nullptr);
@@ -111,10 +112,10 @@ TEST(Standalone, WithoutAnArgumentTheEngineRunsUntilItsExitCommand) {
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", L"launcher_standalone_noarg");
     Launched engine(folder + L"brisel.exe", L"", folder);
     ASSERT_TRUE(engine.started);
-    HWND window = engine.WaitForWindowOfClass(L"BRISEL");
+    HWND window = engine.WaitForWindowOfClass(MAIN_CLASS_PROGRAM);
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(0xFFFFFFFFu, engine.Exit(0)) << "the engine still runs with its window";
-    PostMessageW(window, WM_COMMAND, 105, 0);  // Exit
+    PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_EQ(0u, engine.Exit(30000));
     const std::wstring log = ReadWide(folder + L"brisel-log.txt");
     EXPECT_NE(std::wstring::npos, log.find(L"Init I/O")) << "the output was opened";

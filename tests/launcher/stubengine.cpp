@@ -5,7 +5,7 @@
 // (in decimal) to engine-show.txt in its own folder.
 #include <windows.h>
 
-#include "entry.h"
+#include "launcherentry.h"
 #include "stubfile.h"
 
 static HMODULE g_Self = nullptr;

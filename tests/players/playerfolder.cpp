@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "enginewindow.h"
 #include "simport.h"
 #include "testfiles.h"
 #include "testregistry.h"
@@ -43,7 +44,7 @@ BOOL CALLBACK FindEngineWindow(HWND window, LPARAM found) {
     GetWindowThreadProcessId(window, &pid);
     wchar_t name[64] = L"";
     GetClassNameW(window, name, 64);
-    if (pid != GetCurrentProcessId() || lstrcmpW(name, L"BRISEL_PLUGIN") != 0)
+    if (pid != GetCurrentProcessId() || lstrcmpW(name, MAIN_CLASS_PLUGIN) != 0)
         return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;

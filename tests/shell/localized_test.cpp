@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <string>
 
+#include "about.h"
 #include "guarded.h"
 #include "ids_strings.h"
 #include "shell_fixture.h"
@@ -188,7 +189,7 @@ TEST_F(Localized, TheEnglishTextsAreTheSystemsOwn) {
         {251, L"About"},
         {252, L"Tab Music is selected by script"},
         {263, L"# 2. Go to \"Recording devices\""},
-        {266, L"# OR Visit our site: http://lumora.example.org/audio/"},
+        {266, L"# OR Visit our site: https://lumora.kelbor.net/audio/"},
         {300, L"Can't find winring0 DLLs or access denied"},
         {312, L"RawPlugin: Unable to connect"},
         {500, L"Language"},
@@ -196,6 +197,24 @@ TEST_F(Localized, TheEnglishTextsAreTheSystemsOwn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, Text(c.id)) << c.id;
+}
+
+// The music list's help line names the page that choosing it opens, in
+// every language (the Russian pages for Russian).
+TEST_F(Localized, TheHelpLineNamesThePageItOpens) {
+    const struct {
+        int32_t lang;
+        bool russian;
+    } cases[] = {{kLangEnglish, false}, {kLangItalian, false}, {kLangRussian, true}};
+    for (const auto& c : cases) {
+        g_UiLangId = c.lang;
+        wchar_t target[256];
+        ASSERT_TRUE(WebLinkTarget(LINK_AUDIO_HELP, c.russian, L"", target, 256));
+        const std::wstring line = Text(266);
+        const std::wstring page = target;
+        ASSERT_GT(line.size(), page.size()) << c.lang;
+        EXPECT_EQ(page, line.substr(line.size() - page.size())) << c.lang;
+    }
 }
 
 TEST_F(Localized, FindLocalizedResourceFindsStringBlocksOnly) {

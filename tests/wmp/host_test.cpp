@@ -21,6 +21,7 @@
 
 #include "briselids.h"
 #include "canvas.h"
+#include "enginewindow.h"
 #include "fakecore.h"
 #include "playerfolder.h"
 #include "scripthost.h"
@@ -51,8 +52,8 @@ bool WaitUntil(const std::function<bool()>& done, DWORD ms) {
 
 // The engine's main window of this process, or null.
 HWND EngineWindow() {
-    for (HWND w = FindWindowW(L"BRISEL_PLUGIN", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"BRISEL_PLUGIN", nullptr)) {
+    for (HWND w = FindWindowW(MAIN_CLASS_PLUGIN, nullptr); w;
+         w = FindWindowExW(nullptr, w, MAIN_CLASS_PLUGIN, nullptr)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (pid == GetCurrentProcessId())

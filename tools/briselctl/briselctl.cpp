@@ -2,11 +2,11 @@
 // would, for run.sh and for trying things by hand.
 //
 //   briselctl [--desktop NAME] wait [MS]
-//       waits until the engine's main window (class "BRISEL") exists and
-//       prints its title
+//       waits until the engine's main window (class MAIN_CLASS_PROGRAM)
+//       exists and prints its title
 //   briselctl [--desktop NAME] exit [MS]
-//       chooses Exit in the engine (WM_COMMAND 105, the engine's own orderly
-//       shutdown) and waits until the main window is gone
+//       chooses Exit in the engine (WM_COMMAND IDM_EXIT, the engine's own
+//       orderly shutdown) and waits until the main window is gone
 //   briselctl [--desktop NAME] tab N
 //       clicks tab N (0 Play .. 4 Settings) of the engine's tab control as
 //       the mouse does, in the middle of the tab (its place asked of the
@@ -22,15 +22,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-namespace {
+#include "enginewindow.h"
 
-const wchar_t kMainClass[] = L"BRISEL";
-const WPARAM kExitCommand = 105;
+namespace {
 
 HWND WaitForWindow(DWORD ms) {
     const DWORD start = GetTickCount();
     for (;;) {
-        HWND window = FindWindowW(kMainClass, nullptr);
+        HWND window = FindWindowW(MAIN_CLASS_PROGRAM, nullptr);
         if (window || GetTickCount() - start >= ms)
             return window;
         Sleep(100);
@@ -39,7 +38,7 @@ HWND WaitForWindow(DWORD ms) {
 
 bool WaitUntilGone(DWORD ms) {
     const DWORD start = GetTickCount();
-    while (FindWindowW(kMainClass, nullptr)) {
+    while (FindWindowW(MAIN_CLASS_PROGRAM, nullptr)) {
         if (GetTickCount() - start >= ms)
             return false;
         Sleep(100);
@@ -103,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2)
         return 2;
     if (lstrcmpW(argv[1], L"tab") == 0 && argc > 2) {
-        HWND window = FindWindowW(kMainClass, nullptr);
+        HWND window = FindWindowW(MAIN_CLASS_PROGRAM, nullptr);
         HWND tabs = nullptr;
         if (window)
             EnumChildWindows(window, FindTabControl, reinterpret_cast<LPARAM>(&tabs));
@@ -133,12 +132,12 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (lstrcmpW(argv[1], L"exit") == 0) {
-        HWND window = FindWindowW(kMainClass, nullptr);
+        HWND window = FindWindowW(MAIN_CLASS_PROGRAM, nullptr);
         if (!window) {
             printf("briselctl: no engine window\n");
             return 1;
         }
-        PostMessageW(window, WM_COMMAND, kExitCommand, 0);
+        PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
         if (!WaitUntilGone(ms)) {
             printf("briselctl: the engine window is still there after %lu ms\n",
                    static_cast<unsigned long>(ms));
