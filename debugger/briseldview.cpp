@@ -7,6 +7,7 @@
 #include "dwglobals.h"
 #include "dwres.h"
 #include "dwrules.h"
+#include "gdihold.h"
 
 Cbrisel_dView::Cbrisel_dView() : font(nullptr), shownFirstLine(-1) {}
 
@@ -45,10 +46,11 @@ bool Cbrisel_dView::OnInitialUpdate(HWND frame) {
 void Cbrisel_dView::DrawLineMargin(int marksOnly) {
     if (!window)
         return;
-    HDC dc = GetWindowDC(window);
+    WindowDcHold windowDc(window, WindowDcHold::kWholeWindow);
+    HDC dc = windowDc.Get();
     if (!dc)
         return;
-    HFONT oldFont = font ? (HFONT)SelectObject(dc, font) : nullptr;
+    SelectHold selectedFont(dc, font);
     RECT client;
     GetClientRect(window, &client);
     RECT margin = {marginLeft + 1, borderTop, marginLeft + 1 + kMarginWidth,
@@ -70,9 +72,8 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
         RECT box = {marginLeft + 3, y + lead + 1, marginLeft + b, y + b + lead - 1};
         COLORREF colour;
         if (MarkColour(first + i, currentLine, editFlags, marksOnly, &colour)) {
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(dc, &box, brush);
-            DeleteObject(brush);
+            GdiObjectHold brush(CreateSolidBrush(colour));
+            FillRect(dc, &box, static_cast<HBRUSH>(brush.Get()));
         }
         if (y + h + 1 >= margin.bottom - borderBottom)
             break;
@@ -93,9 +94,6 @@ void Cbrisel_dView::DrawLineMargin(int marksOnly) {
         }
         shownFirstLine = first - 1;
     }
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(window, dc);
 }
 
 void Cbrisel_dView::CheckFirstLine() {

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gdihold.h"
+
 namespace {
 const wchar_t kFrameClass[] = L"LumoraDebugFrame";
 const int kToolbarChildId = 0xE800;
@@ -225,16 +227,15 @@ bool FrameBase::CreateStatusBar(const StatusIndicator* list, int count) {
     indicators.assign(list, list + count);
     indicatorShown.assign(count, std::wstring());
     paneWidths.assign(count, 0);
-    HDC dc = GetDC(status);
-    HFONT old = (HFONT)SelectObject(dc, (HFONT)SendMessageW(status, WM_GETFONT, 0, 0));
+    WindowDcHold statusDc(status);
+    HDC dc = statusDc.Get();
+    SelectHold font(dc, (HFONT)SendMessageW(status, WM_GETFONT, 0, 0));
     for (int i = 0; i < count; ++i) {
         std::wstring text = LoadResourceString(instance, list[i].textId);
         SIZE size = {};
         GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
         paneWidths[i] = size.cx + 12;
     }
-    SelectObject(dc, old);
-    ReleaseDC(status, dc);
     SetMessageText(nullptr);
     return true;
 }

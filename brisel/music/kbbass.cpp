@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "gdihold.h"
 #include "kbsources.h"
 #include "kbwavein.h"
 #include "ledpreview.h"
@@ -260,8 +261,8 @@ void OutputMusicMask(uint32_t word, DWORD_PTR user) {
     if (st.countdown)
         MusicClearPicture(st);
     HWND window = st.window;
-    HDC wdc = window ? GetDC(window) : nullptr;
-    if (wdc) {
+    WindowDcHold windowDc(window);
+    if (HDC wdc = windowDc.Get()) {
         const int32_t W = MusicWidth(st);
         const int32_t H = MusicHeight(st);
         if (st.memDC) {
@@ -286,7 +287,6 @@ void OutputMusicMask(uint32_t word, DWORD_PTR user) {
             else
                 BitBlt(wdc, 0, 0, W, H, st.memDC, 0, 0, SRCCOPY);
         }
-        ReleaseDC(window, wdc);
     }
     st.busy = 0;
     if (user > 10 && host)

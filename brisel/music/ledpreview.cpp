@@ -5,6 +5,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "gdihold.h"
 #include "musichost.h"
 
 kbLedDrawBase* volatile g_LedPreview = nullptr;
@@ -332,7 +333,9 @@ void kbLedDrawBase::Draw(uint32_t newBits, HDC dc, MemoryBitmap* spriteSurface) 
     if (!w)
         return;
     MemoryBitmap* s = spriteSurface ? spriteSurface : &sprites;
-    HDC target = dc ? dc : GetDC(w);
+    // The window's own device context when the caller gives none.
+    WindowDcHold own(dc ? nullptr : w);
+    HDC target = dc ? dc : own.Get();
     if (!target)
         return;
     const bool big = layout.spriteMode == kSpriteBig;
@@ -361,8 +364,6 @@ void kbLedDrawBase::Draw(uint32_t newBits, HDC dc, MemoryBitmap* spriteSurface) 
             break;
         }
     }
-    if (!dc)
-        ReleaseDC(w, target);
     if (complete)
         bits = newBits;
 }

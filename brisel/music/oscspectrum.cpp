@@ -62,12 +62,10 @@ void PaintPicture(HWND window) {
     MusicState& st = g_Music;
     if (st.countdown)
         MusicClearPicture(st);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !st.memDC) {
-        EndPaint(window, &ps);
+    PaintHold paint(window);
+    HDC dc = paint.Get();
+    if (!dc || !st.memDC)
         return;
-    }
     const int32_t W = MusicWidth(st);
     const int32_t H = MusicHeight(st);
     const bool half = st.half != 0;
@@ -85,7 +83,6 @@ void PaintPicture(HWND window) {
         BitBlt(dc, 0, 0, W, H / 2 + 1, st.memDC, 0, H / 2, SRCCOPY);
     else
         BitBlt(dc, 0, 0, W, H, st.memDC, 0, 0, SRCCOPY);
-    EndPaint(window, &ps);
 }
 
 void ClickMode(uint32_t add) {

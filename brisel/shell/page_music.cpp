@@ -41,7 +41,8 @@ void SetGainSlider(HWND page, double gain) {
 // The widest entry of the list with the room the dropped part takes
 // beside it (the scroll bar, the frame and the entry's margins), in pixels.
 int WidestLine(HWND list, uint32_t count) {
-    HDC dc = GetDC(list);
+    WindowDcHold listDc(list);
+    HDC dc = listDc.Get();
     int widest = 0;
     {
         SelectHold font(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
@@ -56,7 +57,6 @@ int WidestLine(HWND list, uint32_t count) {
                 widest = size.cx;
         }
     }
-    ReleaseDC(list, dc);
     return widest + GetSystemMetrics(SM_CXVSCROLL) + kListFrame + kLineMargins;
 }
 

@@ -5,6 +5,7 @@
 
 #include "colortext.h"
 #include "effectframe.h"
+#include "gdihold.h"
 #include "globals.h"
 #include "kbbass.h"
 #include "ledpreview.h"
@@ -299,15 +300,13 @@ HRESULT CBrisel::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
 HRESULT CBrisel::RenderWindowed(TimedLevel* levels, BOOL required) {
     if (!parent)
         return E_UNEXPECTED;
-    HDC dc = GetDC(parent);
-    if (!dc)
+    WindowDcHold dc(parent);
+    if (!dc.Get())
         return E_FAIL;
     RECT client;
     GetClientRect(parent, &client);
     g_WmpRenderRequired = required;
-    const HRESULT hr = Render(levels, dc, &client);
-    ReleaseDC(parent, dc);
-    return hr;
+    return Render(levels, dc.Get(), &client);
 }
 
 // ---- Render ----
