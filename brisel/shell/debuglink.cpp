@@ -26,11 +26,6 @@ const struct {
                  {DBGCTL_CONTINUE, PLAY_CONTINUE}, {DBGCTL_RESTART, PLAY_RESTART},
                  {DBGCTL_STEP, PLAY_STEP},       {DBGCTL_TRACE, PLAY_TRACE}};
 
-kbBrisel* LiveMain() {
-    kbBrisel* main = g_Brisel;
-    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
-}
-
 bool OnPlayTab(const kbBrisel* main) { return main->field == TAB_PLAY; }
 
 void CloseDebuggerProcess(LptKernel& k) {

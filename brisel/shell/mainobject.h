@@ -223,6 +223,12 @@ extern kbBrisel* volatile g_Brisel;
 // kBriselAliveMarker while the main object is usable, else 0.
 extern volatile uint32_t g_BriselAlive;
 
+// The main object while it is usable, else null.
+inline kbBrisel* LiveMain() {
+    kbBrisel* main = g_Brisel;
+    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
+}
+
 // Starts (on != 0) or stops (on = 0) the current signal line for an owner
 // of the given level. Start: absorbed with result 1 while a level is held
 // (the held level becomes the larger); refused (0) at level 0; otherwise

@@ -23,5 +23,3 @@ void ShowOnPreview(uint32_t bits);
 void SaveSetting(kbBrisel* main, uint32_t id);
 // Sets field to tab and saves it (SAVE_FIELD).
 void SetField(kbBrisel* main, uint32_t tab);
-// The main object when it is alive, else null.
-kbBrisel* LiveMain();
