@@ -195,6 +195,7 @@ public:
     uint32_t savedPlayState;    // kernel state when the Play tab was left
     HWND musicPage;             // the Music strip along the bottom of the tab area
     uint32_t manualActive;      // 1 while the Manual page exists
+    HWND manualPage;
     HWND pinsPage;
     HWND pinsView;  // the pins drawing of the Pins page
     HWND settingsPage;

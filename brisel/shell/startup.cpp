@@ -138,7 +138,7 @@ bool RouteMessage(kbBrisel* main, MSG& msg) {
     if (main->manualActive &&
         (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP ||
          (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10)) &&
-        ManualPageProc(msg.hwnd, msg.message, msg.wParam, msg.lParam) != 0)
+        ManualKey(main, msg.wParam, msg.message) != 0)
         return true;
     return DialogTakes(main->musicPage, msg);
 }
