@@ -60,7 +60,7 @@ private:
 
 QueriedObjects g_Queried;
 
-bool EngineUsable() { return g_Brisel && g_BriselAlive == kBriselAliveMarker; }
+bool EngineUsable() { return LiveMain() != nullptr; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "kernelstatus.h"
 #include "mainobject.h"
 #include "page_play.h"
+#include "playcontrol.h"
 #include "scriptprogram.h"
 #include "trace.h"
 
@@ -17,11 +18,13 @@ const DWORD kHostPathRoom = 1024;
 // Tries of the greeting to the started debugger's thread (which may not
 // have a message queue yet); try i sleeps i ms first.
 const int kGreetingTries = 15;
-
-kbBrisel* LiveMain() {
-    kbBrisel* main = g_Brisel;
-    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
-}
+// The arguments of DBGCMD_CONTROL and their run controls.
+const struct {
+    LPARAM argument;
+    PlayAction action;
+} kControls[] = {{DBGCTL_STOP, PLAY_STOP},       {DBGCTL_PAUSE, PLAY_PAUSE},
+                 {DBGCTL_CONTINUE, PLAY_CONTINUE}, {DBGCTL_RESTART, PLAY_RESTART},
+                 {DBGCTL_STEP, PLAY_STEP},       {DBGCTL_TRACE, PLAY_TRACE}};
 
 bool OnPlayTab(const kbBrisel* main) { return main->field == TAB_PLAY; }
 
@@ -36,13 +39,6 @@ void CloseDebuggerProcess(LptKernel& k) {
 void ForgetDebuggerWindows(LptKernel& k) {
     k.debuggerFrame = nullptr;
     k.debuggerView = nullptr;
-}
-
-// The attached view while its window still exists; null when none is
-// attached or when it vanished without detaching (its debugger was killed
-// or crashed), so that nothing is sent to a window that is gone.
-HWND LiveView(const LptKernel& k) {
-    return k.debuggerView && IsWindow(k.debuggerView) ? k.debuggerView : nullptr;
 }
 
 bool ProcessRunning(const PROCESS_INFORMATION& p) {
@@ -129,31 +125,13 @@ void Attach(kbBrisel* main, HWND window, bool utf16Kind, HWND frame, HWND view) 
 void Command(kbBrisel* main, WPARAM code, LPARAM argument) {
     LptKernel& k = main->kernel;
     if (code == DBGCMD_QUERY_LINE && argument == DBGARG_ONE)
-        PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_LINE, k.currentLine);
+        PostDebugMessage(LiveDebuggerView(k), k.debugMsg39, DBGCMD_LINE, k.currentLine);
     if (code == DBGCMD_RESTART && argument == DBGARG_RESTART && OnPlayTab(main))
         k.Restart();
     if (code == DBGCMD_CONTROL && OnPlayTab(main)) {
-        switch (argument) {
-        case DBGCTL_STOP:
-            k.Stop();
-            break;
-        case DBGCTL_PAUSE:
-            k.Pause();
-            break;
-        case DBGCTL_CONTINUE:
-            k.Continue();
-            break;
-        case DBGCTL_RESTART:
-            k.ClearMemoryScript();  // the restart reads the file
-            k.Restart();
-            break;
-        case DBGCTL_STEP:
-            k.Step();
-            break;
-        case DBGCTL_TRACE:
-            k.TraceLines();
-            break;
-        }
+        for (const auto& control : kControls)
+            if (control.argument == argument)
+                PlayControl(main, control.action, PLAY_BY_DEBUGGER);
     }
     // Only the attached view detaches; with none attached there is nothing
     // to detach (a DETACH with 0 does not match "no view").
@@ -297,17 +275,9 @@ uint32_t LoadScriptFile(const wchar_t* path, uint32_t flag) {
     return 0;
 }
 
-void DebuggerSaveRestart(kbBrisel* main) {
-    if (!main)
-        return;
-    LptKernel& k = main->kernel;
-    if (!PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_SAVE_RESTART, 0))
-        k.Restart();
-}
-
 void DebuggerQuit(kbBrisel* main) {
     if (!main)
         return;
     LptKernel& k = main->kernel;
-    PostDebugMessage(LiveView(k), k.debugMsg39, DBGCMD_QUIT, 0);
+    PostDebugMessage(LiveDebuggerView(k), k.debugMsg39, DBGCMD_QUIT, 0);
 }

@@ -9,8 +9,8 @@
 // Senders of other modules: the kernel posts BRISEL_DEBUG_MSG37 (0, 0) for
 // its debug statements and DBGCMD_LINE to the view; F12 of the message loop
 // posts BRISEL_DEBUG_MSG37 (0, 0) to the main window; F6 and the Play page's
-// Restart call DebuggerSaveRestart; the end of the message loop calls
-// DebuggerQuit.
+// Restart post DBGCMD_SAVE_RESTART to the view (playcontrol.h); the end of
+// the message loop calls DebuggerQuit.
 #pragma once
 
 #include <windows.h>
@@ -66,12 +66,6 @@ AttachVerdict CheckAttach(bool utf16Kind, uint32_t scriptKind, bool attached, bo
 // path does not give such a folder: the debugger is then not started (no
 // search of the system's program path).
 LetStringW DebuggerProgramPath(const wchar_t* hostPath, uint32_t scriptKind);
-
-// F6 and the Play page's Restart: with a debugger view attached whose
-// window still exists, ask it (DBGCMD_SAVE_RESTART) to send its edited text
-// or ask for a restart; otherwise (none attached, or it vanished without
-// detaching) restart the kernel directly.
-void DebuggerSaveRestart(kbBrisel* main);
 
 // The end of the engine's user interface: DBGCMD_QUIT (0) to the view, if
 // one is attached and still exists.

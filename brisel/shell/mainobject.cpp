@@ -53,6 +53,7 @@ kbBrisel::kbBrisel()
       savedPlayState(0),
       musicPage(nullptr),
       manualActive(0),
+      manualPage(nullptr),
       pinsPage(nullptr),
       pinsView(nullptr),
       settingsPage(nullptr),

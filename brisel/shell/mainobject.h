@@ -195,6 +195,7 @@ public:
     uint32_t savedPlayState;    // kernel state when the Play tab was left
     HWND musicPage;             // the Music strip along the bottom of the tab area
     uint32_t manualActive;      // 1 while the Manual page exists
+    HWND manualPage;
     HWND pinsPage;
     HWND pinsView;  // the pins drawing of the Pins page
     HWND settingsPage;
@@ -222,6 +223,12 @@ private:
 extern kbBrisel* volatile g_Brisel;
 // kBriselAliveMarker while the main object is usable, else 0.
 extern volatile uint32_t g_BriselAlive;
+
+// The main object while it is usable, else null.
+inline kbBrisel* LiveMain() {
+    kbBrisel* main = g_Brisel;
+    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
+}
 
 // Starts (on != 0) or stops (on = 0) the current signal line for an owner
 // of the given level. Start: absorbed with result 1 while a level is held

@@ -10,14 +10,75 @@
 
 namespace {
 
-uint32_t g_ManualWord = 0;
-HotZoneTable g_HotZones;
-// On: the picture shows the output numbers (154), off: the key names (155).
+// The page's own state, in its window (pagehost.h).
+struct ManualPage {
+    uint32_t word = 0;  // the manual word
+    HotZoneTable zones;
+};
+
+// The picture's choice outlives the page: on, the picture shows the output
+// numbers (154), off the key names (155).
 bool g_OutputPicture = false;
 
-void WriteWord(kbBrisel* main) {
-    main->kernel.port.Write(g_ManualWord);
-    ShowOnPreview(g_ManualWord);
+ManualPage* PageOf(kbBrisel* main) {
+    return main ? PageObjectOf<ManualPage>(main->manualPage) : nullptr;
+}
+
+void WriteWord(kbBrisel* main, uint32_t word) {
+    main->kernel.port.Write(word);
+    ShowOnPreview(word);
+}
+
+uint32_t ApplyKey(kbBrisel* main, ManualPage& page, WPARAM key, UINT message) {
+    uint32_t word = page.word;
+    if (KeyToOutputBits(static_cast<uint32_t>(key), word, main->ledCount, message) ==
+        KEY_NOT_MAPPED)
+        return 0;
+    page.word = word;
+    WriteWord(main, word);
+    return 1;
+}
+
+INT_PTR ManualMessage(ManualPage& page, kbBrisel* main, HWND window, UINT message, WPARAM wParam,
+                      LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        CheckDlgButton(window, IDC_MANUAL_ARROWS,
+                       main->arrowsLike1234 ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, IDC_MANUAL_LATCH, main->arrowsPushOff ? BST_CHECKED : BST_UNCHECKED);
+        page.word = main->arrowsLike1234 ? 0 : 1;
+        main->manualActive = 1;
+        WriteWord(main, page.word);
+        SetFocus(window);
+        FillKeyboardZones(page.zones);
+        HWND picture = GetDlgItem(window, IDC_MANUAL_KEYBOARD);
+        if (picture)
+            main->keyboardImageProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyboardImageProc)));
+        return FALSE;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+        return ApplyKey(main, page, wParam, message);
+    case WM_COMMAND:
+        if (HIWORD(wParam) != 0)
+            return 0;
+        if (LOWORD(wParam) == IDC_MANUAL_ARROWS) {
+            main->arrowsLike1234 = IsDlgButtonChecked(window, IDC_MANUAL_ARROWS) == BST_CHECKED;
+            SaveSetting(main, SAVE_ARROWS_LIKE_1234);
+        } else if (LOWORD(wParam) == IDC_MANUAL_LATCH) {
+            main->arrowsPushOff = IsDlgButtonChecked(window, IDC_MANUAL_LATCH) == BST_CHECKED;
+            SaveSetting(main, SAVE_ARROWS_PUSH_OFF);
+        }
+        return 0;
+    case WM_DESTROY:
+        main->manualActive = 0;
+        page.word = 0;
+        page.zones.Clear();
+        return 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -32,57 +93,18 @@ uint32_t KeyToOutputBits(uint32_t key, uint32_t& word, uint32_t width, uint32_t 
     return KeyToOutputBitsWith(key, word, width, message, mode);
 }
 
-uint32_t ManualWord() { return g_ManualWord; }
+uint32_t ManualWord() {
+    const ManualPage* page = PageOf(LiveMain());
+    return page ? page->word : 0;
+}
+
+uint32_t ManualKey(kbBrisel* main, WPARAM key, UINT message) {
+    ManualPage* page = PageOf(main);
+    return page ? ApplyKey(main, *page, key, message) : 0;
+}
 
 INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    kbBrisel* main = LiveMain();
-    if (!main)
-        return 0;
-    switch (message) {
-    case WM_INITDIALOG: {
-        CheckDlgButton(window, IDC_MANUAL_ARROWS,
-                       main->arrowsLike1234 ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(window, IDC_MANUAL_LATCH, main->arrowsPushOff ? BST_CHECKED : BST_UNCHECKED);
-        g_ManualWord = main->arrowsLike1234 ? 0 : 1;
-        main->manualActive = 1;
-        WriteWord(main);
-        SetFocus(window);
-        FillKeyboardZones(g_HotZones);
-        HWND picture = GetDlgItem(window, IDC_MANUAL_KEYBOARD);
-        if (picture)
-            main->keyboardImageProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-                picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyboardImageProc)));
-        return FALSE;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN: {
-        uint32_t word = g_ManualWord;
-        if (KeyToOutputBits(static_cast<uint32_t>(wParam), word, main->ledCount, message) ==
-            KEY_NOT_MAPPED)
-            return 0;
-        g_ManualWord = word;
-        WriteWord(main);
-        return 1;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) != 0)
-            return 0;
-        if (LOWORD(wParam) == IDC_MANUAL_ARROWS) {
-            main->arrowsLike1234 = IsDlgButtonChecked(window, IDC_MANUAL_ARROWS) == BST_CHECKED;
-            SaveSetting(main, SAVE_ARROWS_LIKE_1234);
-        } else if (LOWORD(wParam) == IDC_MANUAL_LATCH) {
-            main->arrowsPushOff = IsDlgButtonChecked(window, IDC_MANUAL_LATCH) == BST_CHECKED;
-            SaveSetting(main, SAVE_ARROWS_PUSH_OFF);
-        }
-        return 0;
-    case WM_DESTROY:
-        main->manualActive = 0;
-        g_ManualWord = 0;
-        g_HotZones.Clear();
-        return 0;
-    }
-    return 0;
+    return DispatchPage<ManualPage>(ManualMessage, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -91,9 +113,11 @@ LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
-        const uint32_t key = g_HotZones.KeyAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (key)
-            ManualPageProc(nullptr, message == WM_LBUTTONUP ? WM_KEYUP : WM_KEYDOWN, key, 0);
+        const ManualPage* page = PageObjectOf<ManualPage>(GetParent(window));
+        const uint32_t key =
+            page ? page->zones.KeyAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) : 0;
+        if (key && main)
+            ManualKey(main, key, message == WM_LBUTTONUP ? WM_KEYUP : WM_KEYDOWN);
         break;
     }
     case WM_RBUTTONDOWN:

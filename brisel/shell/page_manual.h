@@ -89,13 +89,20 @@ void FillKeyboardZones(HotZoneTable& table);
 
 // ---- the page ----
 
-// The dialog procedure of template 149. The message loop also calls it
-// directly (window may be any window of the thread) for WM_KEYDOWN,
-// WM_KEYUP and WM_SYSKEYDOWN with F10 while the page exists; the keyboard
-// picture calls it with a null window. Non-zero: the key was taken.
+// The dialog procedure of template 149; key messages that reach the page
+// itself count as ManualKey. The page's manual word and hot zones live in
+// its window; the main object keeps the window in manualPage.
 INT_PTR CALLBACK ManualPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Replaces the keyboard picture's procedure while the page exists.
+// Replaces the keyboard picture's procedure while the page exists; a click
+// on a zone is its key's ManualKey.
 LRESULT CALLBACK KeyboardImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// One key message (WM_KEYDOWN, WM_KEYUP, or WM_SYSKEYDOWN for F10) for the
+// Manual page of main, from the message loop or the keyboard picture: the
+// manual word changes by KeyToOutputBits with the LED count as the width,
+// and is written to the port and the preview. 0 when there is no page or
+// the key is not one of the mapping, 1 when it was taken.
+uint32_t ManualKey(kbBrisel* main, WPARAM key, UINT message);
 
 // The manual word (for the tests and the preview): 0 while the page does not exist.
 uint32_t ManualWord();

@@ -26,9 +26,12 @@ const uint32_t kNoReading = 0xFFFFFFFFu;
 const uint32_t kLptMask = 0xFFF;
 const uint32_t kRawInputs = 8;
 
-// The last input readings of the pages (kNoReading: read again).
-uint32_t g_LastStatus = kNoReading;
-uint32_t g_LastInputs = kNoReading;
+// A pins page's own state, in its window (pagehost.h): the last input
+// reading it shows (the status register, or the raw inputs), kNoReading
+// when it has none.
+struct PinsPage {
+    uint32_t lastReading = kNoReading;
+};
 
 LptOutput& Port(kbBrisel* main) { return main->kernel.port; }
 
@@ -88,10 +91,10 @@ HWND CreatePinsView(HWND page) {
                            at.top, kPinsViewW, kPinsViewH, page, nullptr, g_hInstance, nullptr);
 }
 
-void PinsTimerStep(kbBrisel* main, HWND page) {
+void PinsTimerStep(PinsPage& self, kbBrisel* main, HWND page) {
     const uint32_t status = static_cast<uint32_t>(Port(main).ReadRegister(1)) & 0xFF;
-    if (status != g_LastStatus) {
-        g_LastStatus = status;
+    if (status != self.lastReading) {
+        self.lastReading = status;
         ShowStatus(page, status);
         if (main->pinsView)
             InvalidateRect(main->pinsView, nullptr, TRUE);
@@ -99,10 +102,10 @@ void PinsTimerStep(kbBrisel* main, HWND page) {
     ShowOnPreview(Port(main).Read());
 }
 
-void Pins32TimerStep(kbBrisel* main, HWND page) {
+void Pins32TimerStep(PinsPage& self, kbBrisel* main, HWND page) {
     const uint32_t inputs = Port(main).ReadInputs();
-    if (inputs != g_LastInputs) {
-        g_LastInputs = inputs;
+    if (inputs != self.lastReading) {
+        self.lastReading = inputs;
         for (uint32_t i = 0; i < kRawInputs; ++i)
             CheckDlgButton(page, IDC_IN32_FIRST + i,
                            (inputs >> i) & 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -110,12 +113,8 @@ void Pins32TimerStep(kbBrisel* main, HWND page) {
     ShowOnPreview(Port(main).Read());
 }
 
-}  // namespace
-
-INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    kbBrisel* main = LiveMain();
-    if (!main)
-        return 0;
+INT_PTR PinsMessage(PinsPage& self, kbBrisel* main, HWND window, UINT message, WPARAM wParam,
+                    LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
         SetTimer(window, kPinsTimer, kPinsTimerMs, nullptr);
@@ -126,10 +125,10 @@ INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         const uint32_t back = Port(main).Read();
         ShowWindow(GetDlgItem(window, IDC_PINS_NOPORT), (back & kLptMask) ? SW_SHOW : SW_HIDE);
         ShowOnPreview(back);
-        g_LastStatus = kNoReading;
+        self.lastReading = kNoReading;
         main->pinsView = CreatePinsView(window);
         SetFocus(window);
-        PinsTimerStep(main, window);
+        PinsTimerStep(self, main, window);
         return 0;
     }
     case WM_COMMAND: {
@@ -142,7 +141,7 @@ INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_TIMER:
         if (wParam == kPinsTimer)
-            PinsTimerStep(main, window);
+            PinsTimerStep(self, main, window);
         return 0;
     case WM_DESTROY:
         ShowWindow(GetDlgItem(window, IDC_PINS_NOPORT), SW_HIDE);
@@ -166,10 +165,8 @@ INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return 0;
 }
 
-INT_PTR CALLBACK Pins32PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    kbBrisel* main = LiveMain();
-    if (!main)
-        return 0;
+INT_PTR Pins32Message(PinsPage& self, kbBrisel* main, HWND window, UINT message, WPARAM wParam,
+                      LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         SetTimer(window, kPinsTimer, kPinsTimerMs, nullptr);
@@ -178,9 +175,9 @@ INT_PTR CALLBACK Pins32PageProc(HWND window, UINT message, WPARAM wParam, LPARAM
         YieldThrice();
         Port(main).Write(0);
         ShowOnPreview(0);
-        g_LastInputs = kNoReading;
+        self.lastReading = kNoReading;
         SetFocus(window);
-        Pins32TimerStep(main, window);
+        Pins32TimerStep(self, main, window);
         return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -190,7 +187,7 @@ INT_PTR CALLBACK Pins32PageProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_TIMER:
         if (wParam == kPinsTimer)
-            Pins32TimerStep(main, window);
+            Pins32TimerStep(self, main, window);
         return 0;
     case WM_DESTROY:
         KillTimer(window, kPinsTimer);
@@ -199,19 +196,32 @@ INT_PTR CALLBACK Pins32PageProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return 0;
 }
 
-INT_PTR CALLBACK InputsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    static uint32_t last = kNoReading;
-    kbBrisel* main = LiveMain();
-    if (!main || (message != WM_INITDIALOG && message != WM_TIMER))
+INT_PTR InputsMessage(PinsPage& self, kbBrisel* main, HWND window, UINT message, WPARAM,
+                      LPARAM) {
+    if (message != WM_INITDIALOG && message != WM_TIMER)
         return 0;
     if (message == WM_INITDIALOG)
-        last = kNoReading;
+        self.lastReading = kNoReading;
     const uint32_t status = static_cast<uint32_t>(Port(main).ReadRegister(1)) & 0xFF;
-    if (status != last) {
-        last = status;
+    if (status != self.lastReading) {
+        self.lastReading = status;
         ShowStatus(window, status);
     }
     return 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK PinsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchPage<PinsPage>(PinsMessage, window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK Pins32PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchPage<PinsPage>(Pins32Message, window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK InputsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchPage<PinsPage>(InputsMessage, window, message, wParam, lParam);
 }
 
 // ---- the pins view ----

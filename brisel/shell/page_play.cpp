@@ -1,21 +1,23 @@
 // The Play page: run controls and status lines.
 #include "page_play.h"
 
-#include "debuglink.h"
 #include "globals.h"
 #include "ids_strings.h"
 #include "localized.h"
 #include "mainobject.h"
 #include "pagehost.h"
+#include "playcontrol.h"
 #include "trace.h"
 
 namespace {
 
-void Restart(kbBrisel* main) {
-    Trace(TRACE_LOG, L"PLAY.F6.Click begin");
-    DebuggerSaveRestart(main);
-    Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
-}
+// The buttons and their run controls.
+const struct {
+    int id;
+    PlayAction action;
+} kButtons[] = {{IDC_PLAY_PLAY, PLAY_CONTINUE},   {IDC_PLAY_PAUSE, PLAY_PAUSE},
+                {IDC_PLAY_STOP, PLAY_STOP},       {IDC_PLAY_RESTART, PLAY_RESTART},
+                {IDC_PLAY_STEP, PLAY_STEP}};
 
 }  // namespace
 
@@ -23,11 +25,10 @@ INT_PTR CALLBACK PlayPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     kbBrisel* main = LiveMain();
     if (!main)
         return 0;
-    LptKernel& kernel = main->kernel;
     switch (message) {
     case WM_INITDIALOG: {
         SetFocus(window);
-        const uint32_t state = kernel.GetState();
+        const uint32_t state = main->kernel.GetState();
         CheckDlgButton(window, IDC_PLAY_PLAY, state == REPORTED_PLAY ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(window, IDC_PLAY_PAUSE,
                        state == REPORTED_PAUSE ? BST_CHECKED : BST_UNCHECKED);
@@ -37,27 +38,9 @@ INT_PTR CALLBACK PlayPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         if (HIWORD(wParam) != 0)
             return 0;
-        switch (LOWORD(wParam)) {
-        case IDC_PLAY_PLAY:
-            Trace(TRACE_LOG, L"PLAY.Play.Click");
-            kernel.Play();
-            break;
-        case IDC_PLAY_PAUSE:
-            Trace(TRACE_LOG, L"PLAY.Pause.Click");
-            kernel.Pause();
-            break;
-        case IDC_PLAY_STOP:
-            Trace(TRACE_LOG, L"PLAY.Stop.Click");
-            kernel.Stop();
-            break;
-        case IDC_PLAY_RESTART:
-            Restart(main);
-            break;
-        case IDC_PLAY_STEP:
-            Trace(TRACE_LOG_ERROR, L"PLAY.Step.Click");
-            kernel.Step();
-            break;
-        }
+        for (const auto& button : kButtons)
+            if (button.id == LOWORD(wParam))
+                PlayControl(main, button.action, PLAY_BY_PAGE);
         return 0;
     }
     return 0;

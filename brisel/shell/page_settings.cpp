@@ -18,8 +18,11 @@
 
 namespace {
 
-// Set while the page copies the address between its two edit boxes.
-bool g_CopyingAddress = false;
+// The page's own state, in its window (pagehost.h).
+struct SettingsPage {
+    // Set while the page copies the address between its two edit boxes.
+    bool copyingAddress = false;
+};
 
 // The controls the "I know what I'm doing" box enables.
 const int kAddressControls[] = {IDC_SET_APPLY,       IDC_SET_DEFAULT,  IDC_SET_HEX,
@@ -40,10 +43,11 @@ void SetText(HWND page, int id, const wchar_t* format, uint32_t value) {
     SetDlgItemTextW(page, id, text);
 }
 
-void SetEditGuarded(HWND page, int id, const wchar_t* format, uint32_t value) {
-    g_CopyingAddress = true;
+void SetEditGuarded(SettingsPage& self, HWND page, int id, const wchar_t* format,
+                    uint32_t value) {
+    self.copyingAddress = true;
     SetText(page, id, format, value);
-    g_CopyingAddress = false;
+    self.copyingAddress = false;
 }
 
 uint32_t ReadEdit(HWND page, int id, int chars, bool hex) {
@@ -102,10 +106,10 @@ void PortRegistryText(uint32_t base, wchar_t* out, uint32_t chars) {
     out[chars - 1] = 0;
 }
 
-INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    kbBrisel* main = LiveMain();
-    if (!main)
-        return 0;
+namespace {
+
+INT_PTR SettingsMessage(SettingsPage& self, kbBrisel* main, HWND window, UINT message,
+                        WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
         EnableAddress(window);
@@ -125,14 +129,14 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (HIWORD(wParam) == EN_CHANGE) {
-            if (g_CopyingAddress)
+            if (self.copyingAddress)
                 return 0;
             if (id == IDC_SET_HEX) {
                 const uint32_t value = ReadEdit(window, IDC_SET_HEX, 8, true);
-                SetEditGuarded(window, IDC_SET_DEC, L"%lu", value);
+                SetEditGuarded(self, window, IDC_SET_DEC, L"%lu", value);
             } else if (id == IDC_SET_DEC) {
                 const uint32_t value = ReadEdit(window, IDC_SET_DEC, 9, false);
-                SetEditGuarded(window, IDC_SET_HEX, L"%lX", value);
+                SetEditGuarded(self, window, IDC_SET_HEX, L"%lX", value);
             }
             return 0;
         }
@@ -162,6 +166,12 @@ INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     }
     return 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK SettingsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchPage<SettingsPage>(SettingsMessage, window, message, wParam, lParam);
 }
 
 void SetLedCount(kbBrisel* main, uint32_t count, bool noSave) {

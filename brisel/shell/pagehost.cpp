@@ -10,11 +10,6 @@
 #include "mainobject.h"
 #include "settings.h"
 
-kbBrisel* LiveMain() {
-    kbBrisel* main = g_Brisel;
-    return main && g_BriselAlive == kBriselAliveMarker ? main : nullptr;
-}
-
 HWND TabControl(kbBrisel* main) {
     HWND tabs = main ? main->kernel.tabsDialog : nullptr;
     return tabs ? GetDlgItem(tabs, IDC_TABS_TAB) : nullptr;

@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <stdint.h>
 
-class kbBrisel;
+#include <new>
+
+#include "mainobject.h"
 
 // The tab control of the tabs dialog; null before the main window exists.
 HWND TabControl(kbBrisel* main);
@@ -23,5 +25,37 @@ void ShowOnPreview(uint32_t bits);
 void SaveSetting(kbBrisel* main, uint32_t id);
 // Sets field to tab and saves it (SAVE_FIELD).
 void SetField(kbBrisel* main, uint32_t tab);
-// The main object when it is alive, else null.
-kbBrisel* LiveMain();
+
+// ---- a page's own state ----
+// A page that keeps state keeps it in an object of type Page, made at the
+// page's WM_INITDIALOG and kept in the dialog's user data (DWLP_USER) until
+// its WM_NCDESTROY, when it is freed; the page's window reaches it, and so
+// does anyone who holds the window.
+
+// The object of a page window, null when page is null or has none.
+template <class Page>
+Page* PageObjectOf(HWND page) {
+    return page ? reinterpret_cast<Page*>(GetWindowLongPtrW(page, DWLP_USER)) : nullptr;
+}
+
+// The dialog procedure's body for a page with an object: handle gets every
+// message while the page has its object and the main object is alive, and
+// its result; any other message gets FALSE. A page whose object cannot be
+// made handles nothing.
+template <class Page>
+INT_PTR DispatchPage(INT_PTR (*handle)(Page&, kbBrisel*, HWND, UINT, WPARAM, LPARAM),
+                     HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Page* self = PageObjectOf<Page>(window);
+    if (message == WM_INITDIALOG && !self) {
+        self = new (std::nothrow) Page();
+        SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+    }
+    kbBrisel* main = LiveMain();
+    const INT_PTR result =
+        self && main ? handle(*self, main, window, message, wParam, lParam) : FALSE;
+    if (message == WM_NCDESTROY && self) {
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        delete self;
+    }
+    return result;
+}

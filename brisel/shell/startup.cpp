@@ -19,6 +19,7 @@
 #include "mainwindow.h"
 #include "page_manual.h"
 #include "page_pins.h"
+#include "playcontrol.h"
 #include "shutdown.h"
 #include "tabs.h"
 #include "tmessager.h"
@@ -100,35 +101,19 @@ void AppendTo(wchar_t* out, uint32_t chars, const wchar_t* format, ...) {
 
 // The Play tab's function keys, before any window sees them.
 void PlayKey(kbBrisel* main, WPARAM key) {
-    LptKernel& kernel = main->kernel;
-    switch (key) {
-    case VK_F3:
-        kernel.Stop();
-        break;
-    case VK_F4:
-        kernel.Pause();
-        break;
-    case VK_F5:
-        kernel.Continue();
-        break;
-    case VK_F6:
-        Trace(TRACE_LOG, L"PLAY.F6.Restart.Press begin");
-        DebuggerSaveRestart(main);
-        Trace(TRACE_LOG_ERROR, L"PLAY.F6.Restart end");
-        break;
-    case VK_F8:
-        kernel.Step();
-        break;
-    case VK_F11:
-        kernel.TraceLines();
-        break;
-    case VK_F12:
+    static const struct {
+        WPARAM key;
+        PlayAction action;
+    } kKeys[] = {{VK_F3, PLAY_STOP},    {VK_F4, PLAY_PAUSE}, {VK_F5, PLAY_CONTINUE},
+                 {VK_F6, PLAY_RESTART}, {VK_F8, PLAY_STEP},  {VK_F11, PLAY_TRACE}};
+    for (const auto& k : kKeys)
+        if (k.key == key)
+            PlayControl(main, k.action, PLAY_BY_KEY);
+    if (key == VK_F12) {
         Trace(TRACE_LOG_ERROR, L"Run Debugger");
+        LptKernel& kernel = main->kernel;
         if (kernel.mainWindow && kernel.debugMsg37)
             PostMessageW(kernel.mainWindow, kernel.debugMsg37, 0, 0);
-        break;
-    default:
-        break;
     }
 }
 
@@ -150,7 +135,7 @@ bool RouteMessage(kbBrisel* main, MSG& msg) {
     if (main->manualActive &&
         (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP ||
          (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10)) &&
-        ManualPageProc(msg.hwnd, msg.message, msg.wParam, msg.lParam) != 0)
+        ManualKey(main, msg.wParam, msg.message) != 0)
         return true;
     return DialogTakes(main->musicPage, msg);
 }

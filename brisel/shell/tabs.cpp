@@ -22,8 +22,6 @@ const wchar_t* const kTabCaptions[kTabCount] = {L"Play", L"Music", L"Manual", L"
 
 namespace {
 
-// The Manual page's window (the main object keeps only its flag).
-HWND g_ManualPage = nullptr;
 // 1 while the Music tab is shown.
 volatile uint32_t g_MusicTabShown = 0;
 
@@ -183,9 +181,9 @@ void MusicTabSwitch(kbBrisel* main, bool enter, bool keepStrip) {
 void ManualTabSwitch(kbBrisel* main, bool enter, bool) {
     SetField(main, TAB_MANUAL);
     if (enter)
-        g_ManualPage = CreatePage(main, IDD_MANUAL, ManualPageProc, 0);
+        main->manualPage = CreatePage(main, IDD_MANUAL, ManualPageProc, 0);
     else
-        DestroyPage(g_ManualPage);
+        DestroyPage(main->manualPage);
 }
 
 void PinsTabSwitch(kbBrisel* main, bool enter, bool) {

@@ -6,8 +6,8 @@
 #include "globals.h"
 #include "ids_icons.h"
 #include "ids_mainmenu.h"
+#include "mainobject.h"
 #include "mainwindow.h"
-#include "pagehost.h"
 #include "windowmessages.h"
 
 HWND g_TrayWindow = nullptr;

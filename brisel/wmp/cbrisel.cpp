@@ -39,7 +39,7 @@ const ComInterfaceEntry kInterfaces[] = {
     {nullptr, 0},
 };
 
-bool EngineAlive() { return g_BriselAlive == kBriselAliveMarker && g_Brisel; }
+bool EngineAlive() { return LiveMain() != nullptr; }
 
 HRESULT LoadTitle(UINT id, BSTR* out) {
     if (!out)

@@ -16,6 +16,7 @@
 #include "debugrecords.h"
 #include "kernelstatus.h"
 #include "mainobject.h"
+#include "playcontrol.h"
 #include "quietport.h"
 #include "scriptprogram.h"
 #include "testfiles.h"
@@ -267,6 +268,16 @@ protected:
         std::wstring text = L"$" + std::to_wstring(word) + L"\r\nsleep 100000\r\n";
         return ScriptFile(Utf16Script(text));
     }
+    // The file's script running with the debugger attached, then the
+    // editor's text sent to the engine: the record's result (-1 when the
+    // script did not run).
+    LRESULT SendEditedText(const std::wstring& text) {
+        if (K().Start(LongScript(5)) != 0 || !WaitWord(5))
+            return -1;
+        Attach(frame, view);
+        port.Clear();
+        return Record(view, COPY_SCRIPT_TEXT, text.data(), (DWORD)text.size() * 2);
+    }
     bool WaitWord(uint32_t word) {
         return PumpUntil([&] {
             for (uint32_t w : port.Words())
@@ -368,13 +379,9 @@ TEST_F(DebuggerLinkTest, NoViewMeansNoRecords) {
 }
 
 TEST_F(DebuggerLinkTest, EditedTextRestartsTheScriptFromMemory) {
-    ASSERT_EQ(0u, K().Start(LongScript(5)));
-    ASSERT_TRUE(WaitWord(5));
-    Attach(frame, view);
     // The editor's text without the mark: UTF-16 all the same.
     const std::wstring text = L"$9\r\nsleep 100000\r\n";
-    port.Clear();
-    EXPECT_EQ(1, Record(view, COPY_SCRIPT_TEXT, text.data(), (DWORD)text.size() * 2));
+    EXPECT_EQ(1, SendEditedText(text));
     ASSERT_NE(nullptr, K().memoryScript);
     EXPECT_EQ(text.size() * 2 + 2, K().memoryScriptLength);
     EXPECT_EQ(0, memcmp(K().memoryScript, text.data(), text.size() * 2));
@@ -396,6 +403,18 @@ TEST_F(DebuggerLinkTest, EditedTextRestartsTheScriptFromMemory) {
     port.Clear();
     Command(DBGCMD_CONTROL, DBGCTL_RESTART);
     ASSERT_TRUE(WaitWord(5));
+}
+
+// The debugger's Restart (DBGCMD_CONTROL 6) drops the edited text the
+// engine holds, so the script restarts from its file.
+TEST_F(DebuggerLinkTest, ControlRestartDropsTheEditedText) {
+    ASSERT_EQ(1, SendEditedText(L"$9\r\nsleep 100000\r\n"));
+    ASSERT_TRUE(WaitWord(9));
+    ASSERT_NE(nullptr, K().memoryScript);
+    port.Clear();
+    Command(DBGCMD_CONTROL, DBGCTL_RESTART);
+    EXPECT_EQ(nullptr, K().memoryScript);
+    EXPECT_TRUE(WaitWord(5)) << "the restart does not read the file";
 }
 
 TEST_F(DebuggerLinkTest, ScriptTextSizeLimit) {
@@ -482,7 +501,7 @@ TEST_F(DebuggerLinkTest, QueryLineAndSaveRestart) {
     Command(DBGCMD_QUERY_LINE, 1);
     ASSERT_NE(nullptr, ViewCommand(DBGCMD_LINE));
     EXPECT_EQ((LPARAM)K().currentLine, ViewCommand(DBGCMD_LINE)->l);
-    DebuggerSaveRestart(main);
+    PlayControl(main, PLAY_RESTART, PLAY_BY_KEY);  // F6
     Pump(10);
     EXPECT_NE(nullptr, ViewCommand(DBGCMD_SAVE_RESTART));
     DebuggerQuit(main);
@@ -501,7 +520,7 @@ TEST_F(DebuggerLinkTest, AVanishedViewGetsNothingAndRestartIsTheEngines) {
     DestroyWindow(frame);
     ASSERT_EQ(view, K().debuggerView);  // still known
     port.Clear();
-    DebuggerSaveRestart(main);
+    PlayControl(main, PLAY_RESTART, PLAY_BY_KEY);  // F6
     EXPECT_TRUE(WaitWord(5)) << "no restart";
 }
 

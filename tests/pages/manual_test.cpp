@@ -54,13 +54,16 @@ TEST_F(Manual, KeysDriveThePort) {
     EXPECT_EQ(0xC01u, Outputs());
     Key(WM_KEYDOWN, VK_HOME);
     EXPECT_EQ(0x000u, Outputs());
-    EXPECT_EQ(0u, ManualPageProc(nullptr, WM_KEYDOWN, 'Z', 0));
-    EXPECT_EQ(1u, ManualPageProc(window, WM_KEYDOWN, VK_END, 0));  // from any window of the thread
+    // As the message loop hands on the keys of any window of the thread.
+    EXPECT_EQ(0u, ManualKey(main, 'Z', WM_KEYDOWN));
+    EXPECT_EQ(1u, ManualKey(main, VK_END, WM_KEYDOWN));
     EXPECT_EQ(0xFFFu, Outputs());
 
     // Leaving keeps the outputs; entering again starts from output 0.
     Choose(TAB_PLAY);
     EXPECT_EQ(0u, main->manualActive);
+    EXPECT_EQ(nullptr, main->manualPage);
+    EXPECT_EQ(0u, ManualKey(main, VK_HOME, WM_KEYDOWN));  // no page: the keys go on
     EXPECT_EQ(0xFFFu, Outputs());
     Choose(TAB_MANUAL);
     EXPECT_EQ(0x001u, Outputs());

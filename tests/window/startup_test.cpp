@@ -8,7 +8,10 @@
 
 #include <stdio.h>
 
+#include "debugrecords.h"
 #include "entry.h"
+#include "ids_play.h"
+#include "kernelstatus.h"
 #include "settings.h"
 #include "shutdown.h"
 #include "testprocess.h"
@@ -146,6 +149,101 @@ TEST_F(StartupTest, AnEarlierInstanceReceivesExit) {
     EXPECT_EQ(0u, earlier.Join(20 * kSecond));
     const std::wstring tail = ReadLog().substr(from);
     EXPECT_TRUE(InOrder(tail, {L"Unload plugin", L"Save settings", L"Destroy Brisel window"}));
+}
+
+// A stand-in for the debugger's view: counts the save-and-restart requests
+// the engine posts to it.
+volatile LONG g_SaveRestarts = 0;
+LRESULT CALLBACK ViewStandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT msg39 = RegisterWindowMessageW(kDebugMsg39Name);
+    if (message == msg39 && wParam == DBGCMD_SAVE_RESTART)
+        InterlockedIncrement(&g_SaveRestarts);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The six run controls through each of their three ways on the Play tab:
+// the function keys of the message loop, the Play page's buttons, the
+// debugger's DBGCMD_CONTROL. With no script, each control leaves the
+// kernel's requested state behind; a restart by key or button goes to the
+// attached debugger's view instead, one by the debugger restarts the
+// kernel. The steps of each way follow one another so that every step
+// changes what it is checked by.
+TEST_F(StartupTest, EveryRunControlByKeyButtonAndDebugger) {
+    const size_t from = ReadLog().size();
+    EngineThread engine;
+    engine.Start();
+    ASSERT_TRUE(engine.WaitRunning());
+    kbBrisel* main = RunningMain();
+    HWND window = main->kernel.mainWindow;
+    ASSERT_EQ(TAB_PLAY, main->field);
+    ASSERT_TRUE(WaitFor([&] { return main->playPage != nullptr; }, 5 * kSecond));
+    HWND page = main->playPage;
+
+    HWND frame = MakeTestWindow(L"RunControlFrame", DefWindowProcW, L"frame", WS_OVERLAPPED, 100,
+                                100, nullptr);
+    HWND view = MakeTestWindow(L"RunControlView", ViewStandInProc, L"view", WS_OVERLAPPED, 100,
+                               100, nullptr);
+    ASSERT_TRUE(frame && view);
+    PostMessageW(window, RegisterWindowMessageW(kDebugMsg40Name), (WPARAM)frame, (LPARAM)view);
+    ASSERT_TRUE(WaitFor([&] { return main->kernel.debuggerView == view; }, 5 * kSecond));
+    g_SaveRestarts = 0;
+
+    enum Way { KEY, BUTTON, DEBUGGER };
+    const uint32_t kToView = 0xFFFFFFFFu;  // the restart request goes to the view
+    const struct {
+        const char* name;
+        Way way;
+        WPARAM input;  // virtual key, button, DBGCMD_CONTROL argument
+        uint32_t requested;
+    } steps[] = {
+        {"F3", KEY, VK_F3, STATE_TERMINATE},
+        {"F4", KEY, VK_F4, STATE_BREAK},
+        {"F5", KEY, VK_F5, STATE_RUN},
+        {"F8", KEY, VK_F8, STATE_STEP},
+        {"F11", KEY, VK_F11, STATE_TRACE},
+        {"F6", KEY, VK_F6, kToView},
+        {"Stop", BUTTON, IDC_PLAY_STOP, STATE_TERMINATE},
+        {"Pause", BUTTON, IDC_PLAY_PAUSE, STATE_BREAK},
+        {"Play", BUTTON, IDC_PLAY_PLAY, STATE_RUN},
+        {"Step", BUTTON, IDC_PLAY_STEP, STATE_STEP},
+        {"Restart", BUTTON, IDC_PLAY_RESTART, kToView},
+        {"control 3", DEBUGGER, DBGCTL_STOP, STATE_TERMINATE},
+        {"control 4", DEBUGGER, DBGCTL_PAUSE, STATE_BREAK},
+        {"control 5", DEBUGGER, DBGCTL_CONTINUE, STATE_RUN},
+        {"control 8", DEBUGGER, DBGCTL_STEP, STATE_STEP},
+        {"control 11", DEBUGGER, DBGCTL_TRACE, STATE_TRACE},
+        {"control 6", DEBUGGER, DBGCTL_RESTART, STATE_RUN},
+    };
+    LONG toView = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.way == KEY)
+            PostMessageW(window, WM_KEYDOWN, step.input, 1);
+        else if (step.way == BUTTON)
+            PostMessageW(page, WM_COMMAND, MAKEWPARAM(step.input, BN_CLICKED), 0);
+        else
+            PostMessageW(window, main->kernel.debugMsg39, DBGCMD_CONTROL, step.input);
+        if (step.requested == kToView) {
+            ++toView;
+            EXPECT_TRUE(WaitFor([&] { return g_SaveRestarts == toView; }, 5 * kSecond));
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return main->kernel.requestedState == step.requested; },
+                                5 * kSecond))
+                << "requested " << main->kernel.requestedState;
+        }
+    }
+    EXPECT_EQ(2, g_SaveRestarts);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, engine.Join(20 * kSecond));
+    DestroyWindow(view);
+    DestroyWindow(frame);
+    const std::wstring tail = ReadLog().substr(from);
+    EXPECT_TRUE(InOrder(tail, {L"PLAY.F6.Restart.Press begin", L"PLAY.F6.Restart end",
+                               L"PLAY.Stop.Click", L"PLAY.Pause.Click", L"PLAY.Play.Click",
+                               L"PLAY.Step.Click", L"PLAY.F6.Click begin",
+                               L"PLAY.F6.Restart end"}))
+        << std::string(tail.begin(), tail.end());
 }
 
 TEST(TitleTest, HostVersionBuildAndDebugMode) {
