@@ -376,6 +376,33 @@ TEST_F(WinampPlayer, EachLoadTracesTheSystemsVersion) {
     ASSERT_TRUE(host.Load(StagedLibrary()));
 }
 
+// bass.dll, which the engine loads with its settings, goes with the engine,
+// also when a quit ends the engine's message loop before its stepwise
+// shutdown has come to bass.dll (the player posts one while it waits for the
+// engine's thread, which a busy machine makes late).
+TEST_F(WinampPlayer, BassDllGoesWithTheEngine) {
+    for (const bool quitFirst : {false, true}) {
+        SCOPED_TRACE(quitFirst ? "a quit ends the loop first" : "the player's Quit");
+        ASSERT_EQ(nullptr, GetModuleHandleW(L"bass.dll"));
+        ASSERT_EQ(0, host.Init(0));
+        const HWND engine = WaitForEngineWindow();
+        ASSERT_NE(nullptr, engine);
+        EXPECT_NE(nullptr, GetModuleHandleW(L"bass.dll"));
+        if (quitFirst) {
+            PostThreadMessageW(GetWindowThreadProcessId(engine, nullptr), WM_QUIT, 0, 0);
+            // The thread's windows go when it ends.
+            EXPECT_TRUE(PumpUntil([engine] { return !IsWindow(engine); }, 30000));
+        }
+        host.Quit(0);
+        host.Unload();
+        const HMODULE left = GetModuleHandleW(L"bass.dll");
+        EXPECT_EQ(nullptr, left) << "bass.dll outlives the engine";
+        if (left)
+            FreeLibrary(left);  // so that the tests after this one find the process as it was
+        ASSERT_TRUE(host.Load(StagedLibrary()));
+    }
+}
+
 // The Pins view's class belongs to the library: an unload takes it away
 // with the other classes, so that no class of the process points at the
 // unloaded code, and the next load shows the Pins view again.
