@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "ids_mainmenu.h"
 #include "ids_tabs.h"
+#include "kbwavein.h"
 #include "kernelstatus.h"
 #include "lptoutput.h"
 #include "mainobject.h"
@@ -170,6 +171,11 @@ uint32_t MessageLoop(kbBrisel* main, HACCEL accelerators) {
 
 void EndUserInterface(kbBrisel* main) {
     DebuggerQuit(main);
+    // A quit can end the loop before the stepwise shutdown has come to
+    // bass.dll: the player posts one while it waits for this thread, and a
+    // busy machine delays the shutdown's timer that long. No load of the
+    // library may outlive the engine (refused while a recording runs).
+    UnloadBass();
     DrainMessageRing();
     for (int i = 0; i < 3; ++i)
         Sleep(0);

@@ -9,6 +9,7 @@
 #include "simport.h"
 #include "testfiles.h"
 #include "testregistry.h"
+#include "testwindow.h"
 
 namespace {
 
@@ -92,13 +93,24 @@ HWND EngineDescendant(HWND engine, const wchar_t* className) {
     return search.found;
 }
 
-bool ShowEngineTab(HWND engine, int tab) {
-    HWND control = EngineDescendant(engine, WC_TABCONTROLW);
-    if (!control)
+bool ShowEngineTab(HWND engine, int tab, unsigned waitMs) {
+    HWND control = nullptr;
+    RECT item = {};
+    // The window shows before its tab control and the tabs are made.
+    if (!PumpUntil(
+            [engine, tab, &control, &item] {
+                control = EngineDescendant(engine, WC_TABCONTROLW);
+                return control && SendMessageW(control, TCM_GETITEMRECT, tab,
+                                               reinterpret_cast<LPARAM>(&item));
+            },
+            waitMs))
         return false;
-    SendMessageW(control, TCM_SETCURSEL, tab, 0);
-    NMHDR change = {control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), TCN_SELCHANGE};
-    SendMessageW(GetParent(control), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    // Posted, as the system posts a click: the engine's thread takes it in its
+    // message loop, after its start has entered the saved tab. (A selection
+    // and its change notice sent from here could straddle that entry.)
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(control, WM_LBUTTONUP, 0, at);
     return true;
 }
 

@@ -29,10 +29,11 @@ HWND WaitForEngineWindow(unsigned waitMs = 20000);
 HWND EngineDescendant(HWND engine, const wchar_t* className);
 
 // Enters tab 0..4 (Play, Music, Manual, Pins, Settings) of the engine's
-// window as a click on the tab does: the tab control's selection, then its
-// change notice to the tabs dialog. False when the window has no tab
-// control.
-bool ShowEngineTab(HWND engine, int tab);
+// window with a click on the tab (the left button's press and release
+// posted to the tab control), once the window has its tab control with that
+// tab (handling this thread's messages meanwhile). False when it has none
+// after waitMs. The tab is entered when the engine's thread takes the click.
+bool ShowEngineTab(HWND engine, int tab, unsigned waitMs = 30000);
 
 // The simulated port's 12 output bits at the engine's base address (HKLM
 // Software\Qeltor\LPT_port "addr", 888 when not set): the data register

@@ -18,6 +18,7 @@
 #include "testfiles.h"
 #include "testprocess.h"
 #include "testregistry.h"
+#include "testwindow.h"
 #include "versionline.h"
 #include "winamphost.h"
 
@@ -291,23 +292,20 @@ int CountAbout(HWND* found) {
 }
 
 // Watches for the box from another thread: asks the player for a second
-// Config while the box is open, counts the boxes, then presses OK.
+// Config while the box is open, counts the boxes once that Config has
+// returned (a second box would have kept it from returning), then presses OK.
 DWORD WINAPI WatchAbout(void* param) {
     AboutWatch& w = *static_cast<AboutWatch*>(param);
-    for (int i = 0; i < 200 && CountAbout(&w.box) == 0; ++i)
-        Sleep(50);
-    if (!w.box)
+    if (!PumpUntil([&w] { return CountAbout(&w.box) != 0; }, 30000))
         return 1;
     w.owner = GetWindow(w.box, GW_OWNER);
     wchar_t text[1024] = L"";
     GetDlgItemTextW(w.box, 0xFFFF, text, 1024);
     w.text = text;
-    PostMessageW(w.player, WinampHost::kCallConfig, 0, 0);
     const unsigned before = w.host->ConfigsReturned();
-    for (int i = 0; i < 100 && w.host->ConfigsReturned() == before; ++i)
-        Sleep(20);
+    PostMessageW(w.player, WinampHost::kCallConfig, 0, 0);
+    PumpUntil([&w, before] { return w.host->ConfigsReturned() != before; }, 30000);
     w.configsBack = w.host->ConfigsReturned();
-    Sleep(200);
     HWND last = nullptr;
     w.boxesWhileOpen = CountAbout(&last);
     PostMessageW(w.box, WM_COMMAND, IDOK, 0);
@@ -325,7 +323,8 @@ TEST_F(WinampPlayer, ConfigShowsTheAboutBoxOnce) {
         watch.host = &host;
         HANDLE watcher = CreateThread(nullptr, 0, WatchAbout, &watch, 0, nullptr);
         host.Config(round == 0 ? 0 : 3);  // returns when the box is closed
-        WaitForSingleObject(watcher, 20000);
+        // The watcher's own waits are bounded; it uses `watch` until it ends.
+        WaitForSingleObject(watcher, INFINITE);
         CloseHandle(watcher);
         ASSERT_NE(nullptr, watch.box);
         EXPECT_EQ(host.Window(), watch.owner);
@@ -377,25 +376,50 @@ TEST_F(WinampPlayer, EachLoadTracesTheSystemsVersion) {
     ASSERT_TRUE(host.Load(StagedLibrary()));
 }
 
+// bass.dll, which the engine loads with its settings, goes with the engine,
+// also when a quit ends the engine's message loop before its stepwise
+// shutdown has come to bass.dll (the player posts one while it waits for the
+// engine's thread, which a busy machine makes late).
+TEST_F(WinampPlayer, BassDllGoesWithTheEngine) {
+    for (const bool quitFirst : {false, true}) {
+        SCOPED_TRACE(quitFirst ? "a quit ends the loop first" : "the player's Quit");
+        ASSERT_EQ(nullptr, GetModuleHandleW(L"bass.dll"));
+        ASSERT_EQ(0, host.Init(0));
+        const HWND engine = WaitForEngineWindow();
+        ASSERT_NE(nullptr, engine);
+        EXPECT_NE(nullptr, GetModuleHandleW(L"bass.dll"));
+        if (quitFirst) {
+            PostThreadMessageW(GetWindowThreadProcessId(engine, nullptr), WM_QUIT, 0, 0);
+            // The thread's windows go when it ends.
+            EXPECT_TRUE(PumpUntil([engine] { return !IsWindow(engine); }, 30000));
+        }
+        host.Quit(0);
+        host.Unload();
+        const HMODULE left = GetModuleHandleW(L"bass.dll");
+        EXPECT_EQ(nullptr, left) << "bass.dll outlives the engine";
+        if (left)
+            FreeLibrary(left);  // so that the tests after this one find the process as it was
+        ASSERT_TRUE(host.Load(StagedLibrary()));
+    }
+}
+
 // The Pins view's class belongs to the library: an unload takes it away
 // with the other classes, so that no class of the process points at the
 // unloaded code, and the next load shows the Pins view again.
 TEST_F(WinampPlayer, ThePinsViewClassGoesWithTheLibrary) {
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
-        if (load > 0)
+        if (load > 0) {
             ASSERT_TRUE(host.Load(StagedLibrary()));
+        }
         HMODULE library = host.Library();
         ASSERT_EQ(0, host.Init(0));
         HWND engine = WaitForEngineWindow();
         ASSERT_NE(nullptr, engine);
         ASSERT_TRUE(ShowEngineTab(engine, 3));
-        HWND view = nullptr;
-        for (int i = 0; i < 200 && !view; ++i) {
-            WinampHost::Pump(20);
-            view = EngineDescendant(engine, L"JAFXPSTZ_LPT_PINS");
-        }
-        EXPECT_NE(nullptr, view) << "the Pins view does not show";
+        EXPECT_TRUE(PumpUntil(
+            [engine] { return EngineDescendant(engine, L"JAFXPSTZ_LPT_PINS") != nullptr; }, 30000))
+            << "the Pins view does not show";
         WNDCLASSEXW info = {sizeof(info)};
         EXPECT_TRUE(GetClassInfoExW(library, L"JAFXPSTZ_LPT_PINS", &info));
         host.Quit(0);
@@ -450,8 +474,14 @@ protected:
         SHDeleteKeyW(HKEY_CURRENT_USER, kWinampKey);
         SetRegDword(HKEY_CURRENT_USER, kWinampKey, L"plugin", 0);
         s_player = new WinampHost;
-        if (!StagedLibrary().empty() && s_player->Load(StagedLibrary()) && s_player->Init(0) == 0)
-            s_window = WaitForEngineWindow();
+        if (StagedLibrary().empty())
+            s_missing = "the player's folder could not be staged";
+        else if (!s_player->Load(StagedLibrary()))
+            s_missing = "the library does not load";
+        else if (s_player->Init(0) != 0)
+            s_missing = "Init fails";
+        else if (!(s_window = WaitForEngineWindow()))
+            s_missing = "the engine's window does not show";
     }
     static void TearDownTestSuite() {
         if (s_window)
@@ -461,14 +491,17 @@ protected:
         s_window = nullptr;
         SHDeleteKeyW(HKEY_CURRENT_USER, kWinampKey);
     }
-    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine"; }
+    void SetUp() override { ASSERT_NE(nullptr, s_window) << "no engine: " << s_missing; }
 
     static WinampHost* s_player;
     static HWND s_window;
+    // Why the suite has no engine.
+    static const char* s_missing;
 };
 
 WinampHost* WinampEngine::s_player = nullptr;
 HWND WinampEngine::s_window = nullptr;
+const char* WinampEngine::s_missing = "";
 
 // The player's sound reaches the port through the music analysis: a loud
 // beat rendered every 25 ms lights outputs (within the 12 LEDs), and
@@ -501,10 +534,12 @@ TEST_F(WinampEngine, MusicReachesThePort) {
 TEST_F(WinampEngine, ClosingTheWindowAsksThePlayer) {
     PostMessageW(s_window, WM_CLOSE, 0, 0);
     std::vector<WPARAM> commands;
-    for (int i = 0; i < 100 && commands.empty(); ++i) {
-        WinampHost::Pump(50);
-        commands = s_player->Commands();
-    }
+    PumpUntil(
+        [&commands] {
+            commands = s_player->Commands();
+            return !commands.empty();
+        },
+        30000);
     EXPECT_EQ(std::vector<WPARAM>{40192}, commands);
     EXPECT_TRUE(IsWindow(s_window));
     EXPECT_EQ(1, s_player->Init(0));

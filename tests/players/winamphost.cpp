@@ -40,6 +40,10 @@ bool WinampHost::Load(const std::wstring& path) {
 
 void WinampHost::Unload() {
     StopRendering();
+    for (int index = 0; header && running && index < 32; ++index)
+        if (running & (1u << index))
+            Quit(index);
+    running = 0;
     header = nullptr;
     if (library)
         FreeLibrary(library);
@@ -63,7 +67,10 @@ int WinampHost::Init(int index) {
     m->hDllInstance = library;
     m->sRate = 44100;
     m->nCh = 2;
-    return m->Init(m);
+    const int result = m->Init(m);
+    if (result == 0)
+        running |= 1u << index;
+    return result;
 }
 
 void WinampHost::Config(int index) {
@@ -75,6 +82,7 @@ void WinampHost::Config(int index) {
 
 void WinampHost::Quit(int index) {
     WinampVisModule* m = header->getModule(index);
+    running &= ~(1u << index);
     m->Quit(m);
 }
 

@@ -4,7 +4,9 @@
 // walks getModule(0, 1, ...), writes its window, the library's instance and
 // the sound format into a module before Init, and calls Render on a
 // visualisation thread of its own every delayMs milliseconds with fresh
-// spectrum and waveform data, and Config and Quit on its own thread.
+// spectrum and waveform data, and Config and Quit on its own thread. Like
+// the player, it calls Quit of every module still running before it frees
+// the library (a library freed under a running engine crashes the process).
 #pragma once
 
 #include <windows.h>
@@ -31,7 +33,9 @@ public:
     // Loads the library and takes its header; false when the library does
     // not load, lacks the export, or gives no header of version 0x101.
     bool Load(const std::wstring& path);
-    // Stops rendering and frees the library (nothing when none is loaded).
+    // Stops rendering, calls Quit of each module whose Init succeeded and
+    // that has not quit since, and frees the library (nothing when none is
+    // loaded).
     void Unload();
     HMODULE Library() const { return library; }
     WinampVisHeader* Header() const { return header; }
@@ -39,7 +43,8 @@ public:
     std::vector<WinampVisModule*> Modules() const;
 
     // Writes the player's window, the library's instance, 44100 Hz and two
-    // channels into module `index` and calls its Init.
+    // channels into module `index` and calls its Init; a module whose Init
+    // gives 0 is running until its Quit.
     int Init(int index);
     // Writes the player's window and the library's instance into module
     // `index` and calls its Config.
@@ -77,6 +82,8 @@ private:
     HANDLE thread = nullptr;
     HANDLE stop = nullptr;
     int renderIndex = 0;
+    // Bit n: module n's Init succeeded and it has not quit since.
+    unsigned running = 0;
     Fill fill;
     After after;
     volatile unsigned rendered = 0;
