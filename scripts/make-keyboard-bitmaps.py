@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the Manual page's keyboard pictures, bitmaps 154 and 155 of the
 engine library: 379 x 110 pixels, 16 colours (4-bit BMP). Every key stands
-exactly on the hot zone the page gives it (brisel/shell/manualkeys.cpp);
+exactly on the hot zone the page gives it (brisel/shell/pages/manualkeys.cpp);
 the tests read the pictures back from the library and check that.
 
   155 keyboard_keys.bmp     the keys with their names

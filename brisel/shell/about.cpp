@@ -9,8 +9,6 @@
 #include "letthread.h"
 #include "localized.h"
 #include "mainobject.h"
-#include "pagehost.h"
-#include "startup.h"
 #include "trace.h"
 
 namespace {

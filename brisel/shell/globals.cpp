@@ -68,6 +68,9 @@ static ObjectMark s_mark6(6);
 // 7. The process-wide port object, bound to the raw plug-in block.
 [[maybe_unused]] static LptOutput& s_processPort = ProcessPort();
 static ObjectMark s_mark7(7);
+// Plain data, zero before any object is built.
+BriselVersion g_Version;
+wchar_t g_Title[kTitleChars];
 // 8 to 10. The main window's dropped path and status lines.
 LetStringW g_DroppedPath;
 static ObjectMark s_mark8(8);

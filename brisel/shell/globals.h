@@ -26,6 +26,21 @@ class MemoryBitmap;
 // The engine library's instance (set by the library entry).
 extern HINSTANCE g_hInstance;
 
+// Characters of the title and class name buffers.
+const uint32_t kTitleChars = 100;
+
+// The library's version, from its version resource (all 0 without one).
+struct BriselVersion {
+    uint32_t productMajor, productMinor, productRelease, productBuild;
+    uint32_t fileVersionMS, fileVersionLS;
+    uint32_t fileFlags;
+};
+
+// The library's version and the main window's title, read and made at the
+// start of the user interface (start-up); plain data.
+extern BriselVersion g_Version;
+extern wchar_t g_Title[kTitleChars];
+
 // Closes an open log file when the library is unloaded; opens nothing.
 class LogFileHolder {
 public:

@@ -6,7 +6,7 @@
 
 #include "kernelstatus.h"
 #include "localized.h"
-#include "page_music.h"
+#include "musicvalues.h"
 #include "portexports.h"
 #include "oscspectrum.h"
 #include "tmessager.h"

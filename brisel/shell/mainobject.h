@@ -130,6 +130,10 @@ private:
     kbBrisel* main;
 };
 
+// Characters of one banner text (errorText) or other loaded text, with
+// its NUL.
+const uint32_t kBannerTextChars = 100;
+
 class kbBrisel : public LetThread {
 public:
     // Builds the members in declaration order, zeroes the user-interface

@@ -1,6 +1,6 @@
 // The Music page's value conversions and the filter popup's placement.
 // Pure: no window.
-#include "page_music.h"
+#include "musicvalues.h"
 
 int GainToSlider(double gain) {
     const double steps = gain * kGainSliderMax;

@@ -593,8 +593,9 @@ TEST_F(MainWindowTest, KernelLedCountAppliesOnThisThreadWithoutSaving) {
 TEST_F(MainWindowTest, TrayWindowBringsTheWindowBackAndForwardsCommands) {
     HWND tray = g_TrayWindow;
     ASSERT_NE(nullptr, tray);
+    // The tray posts its menu's commands to the main window.
     SendMessageW(tray, WM_COMMAND, IDM_HIDE, 0);
-    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); }, 30000));
     EXPECT_TRUE(Grayed(IDM_HIDE));
     SendMessageW(tray, WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDOWN);
     EXPECT_TRUE(IsWindowVisible(window));

@@ -1,5 +1,5 @@
 // The Play page's status text. Pure: no window, no main object.
-#include "page_play.h"
+#include "playstatus.h"
 
 LetStringW ShortenScriptPath(const wchar_t* path) {
     LetStringW whole(path ? path : L"");

@@ -13,7 +13,6 @@
 #include "localized.h"
 #include "lptoutput.h"
 #include "mainobject.h"
-#include "mainwindow.h"
 #include "page_play.h"
 #include "pagehost.h"
 #include "tmessager.h"
@@ -103,31 +102,6 @@ void PaintBanner(HWND window, kbBrisel* main) {
         DrawBanner(window, dc, *main);
     EndPaint(window, &ps);
 }
-
-uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE) {
-    if (!main)
-        return 0;
-    if (InitIO(0, main->keyPath) != INITIO_FAILED) {
-        main->errorText.Empty();
-    } else {
-        wchar_t text[kBannerTextChars] = L"Unknown Error";
-        const DWORD error = GetLastError();
-        if ((error >= IOERR_WINRING0 && error <= IOERR_WINDOWS_VERSION) ||
-            (error >= IOERR_RAW_MISSING && error <= IOERR_RAW_START)) {
-            const uint32_t id = error < IOERR_RAW_MISSING ? IDS_OUTPUT_ERROR_FIRST + error - 1
-                                                          : IDS_OUTPUT_ERROR_FIRST + error;
-            LoadInto(id, text, kBannerTextChars);
-        }
-        main->errorLevel = 0;
-        main->errorText = text;
-    }
-    HWND window = MainWindowOf(main);
-    if (window)
-        InvalidateRect(window, nullptr, TRUE);
-    return 0;
-}
-
-uint32_t OpenOutputAndReport(HMODULE module) { return OpenOutputAndReport(LiveMain(), module); }
 
 void ShowRawError(kbBrisel* main, uint32_t code) {
     if (!main)

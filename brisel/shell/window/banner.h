@@ -24,8 +24,6 @@ const int kBannerHeight = 20;
 const int kBannerMinWidth = 387;
 const int kBannerTextInsetX = 7;
 const int kBannerTextInsetY = 3;
-// Buffer of one loaded text, in characters.
-const uint32_t kBannerTextChars = 100;
 
 // The fill colour of a level.
 COLORREF BannerColour(uint32_t level);
@@ -35,11 +33,6 @@ RECT BannerRect(const RECT& client);
 // Draws the banner of main into the window's paint (BeginPaint/EndPaint).
 void PaintBanner(HWND window, kbBrisel* main);
 
-// Opens the output device (InitIO with the main object's key path) and sets
-// the banner: empty on success, else the reason in light red. Always 0.
-uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE module);
-// The same for the live main object (nothing without one).
-uint32_t OpenOutputAndReport(HMODULE module);
 // The error callback offered to raw output plug-ins: string 300 + code in
 // amber. From a thread other than the main window's it posts the code to
 // the window (WM_RAW_ERROR), which shows it. Always 0.

@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "enginewindow.h"
+#include "globals.h"
 
 class kbBrisel;
 
@@ -36,24 +37,13 @@ const DWORD kCloseEarlierStepMs = 100;
 const DWORD kCloseEarlierMaxMs = 900;
 const uint32_t kCloseEarlierRounds = 40;
 
-// Characters of the title and class name buffers.
-const uint32_t kTitleChars = 100;
-
-// The library's version, from its version resource (all 0 without one).
-struct BriselVersion {
-    uint32_t productMajor, productMinor, productRelease, productBuild;
-    uint32_t fileVersionMS, fileVersionLS;
-    uint32_t fileFlags;
-};
 
 extern HANDLE g_InstanceSemaphore;
-extern wchar_t g_Title[kTitleChars];
 extern wchar_t g_ClassName[kTitleChars];
 // 0 when a background option asked for a hidden start.
 extern uint8_t g_ShowAtStart;
 // Tab asked for by the background option: 0 as saved, 1 Play, 2 Music.
 extern uint32_t g_BackgroundTab;
-extern BriselVersion g_Version;
 
 // The whole life of the user interface; returns 1 (no semaphore), 2 (busy),
 // 0 (one-shot option or no main window) or the WM_QUIT code.

@@ -342,8 +342,6 @@ void OnDestroy(kbBrisel* main, HWND window) {
 
 }  // namespace
 
-HWND MainWindowOf(kbBrisel* main) { return main ? main->kernel.mainWindow : nullptr; }
-
 void SetShowHideMenu(HWND window, bool hidden) {
     HMENU menu = GetMenu(window);
     if (!menu)
@@ -453,32 +451,6 @@ uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode) {
         UpdateWindow(window);
     }
     return 1;
-}
-
-void LayoutMainWindow(kbBrisel* main) {
-    HWND window = MainWindowOf(main);
-    HWND tabs = main ? main->kernel.tabsDialog : nullptr;
-    HWND preview = main ? main->ledDrawer.window : nullptr;
-    if (!window || !tabs || !preview)
-        return;
-    RECT outer, client, tabsRect, tabsClient;
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &client);
-    GetWindowRect(tabs, &tabsRect);
-    GetClientRect(tabs, &tabsClient);
-    const int frameW = (outer.right - outer.left) - (client.right - client.left);
-    const int frameH = (outer.bottom - outer.top) - (client.bottom - client.top);
-    const int tabsW = tabsRect.right - tabsRect.left;
-    const int tabsH = tabsRect.bottom - tabsRect.top;
-    const int previewW = main->ledDrawer.Width();
-    const int previewH = main->ledDrawer.Height();
-    int width = tabsW + kTabsRightMargin;
-    if (IsDlgButtonChecked(tabs, IDC_TABS_PREVIEW) == BST_CHECKED)
-        width += previewW + kPreviewRightMargin;
-    const int height = tabsH + kTabsBottomMargin + kBannerStrip;
-    MoveWindow(window, outer.left, outer.top, width + frameW, height + frameH, TRUE);
-    MoveWindow(preview, tabsW + kPreviewGap, (tabsClient.bottom - tabsClient.top - previewH) / 2,
-               previewW, previewH, TRUE);
 }
 
 uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t, uint32_t) {

@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "ids_mainmenu.h"
+#include "pagehost.h"
 
 class kbBrisel;
 
@@ -20,13 +21,6 @@ class kbBrisel;
 const int kMainWindowWidth = 500;
 const int kMainWindowHeight = 309;
 const DWORD kMainWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-// Space around the tabs dialog: to its right, with the preview beside it,
-// below it, and the banner's strip.
-const int kTabsRightMargin = 6;
-const int kPreviewGap = 10;
-const int kPreviewRightMargin = 13;
-const int kTabsBottomMargin = 10;
-const int kBannerStrip = 20;
 // The timer that waits for a raw plug-in to stop after a settings change,
 // and its period; it gives up after kRawReopenMaxTicks ticks (one minute).
 const UINT_PTR kRawReopenTimer = 215;
@@ -47,15 +41,10 @@ extern wchar_t g_ScriptFileName[kScriptFileChars];
 void RegisterWindowClasses(HMODULE module);
 // 1 when the main window exists, else 0 (the menu is freed then).
 uint32_t CreateMainWindow(kbBrisel* main, HMODULE module, int showCode);
-// Sizes the main window around the tabs dialog and places the preview;
-// nothing while the window, the tabs dialog or the preview is missing.
-void LayoutMainWindow(kbBrisel* main);
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The callback of the raw plug-in's setup dialog: 18 makes a static a
 // hyperlink, 19 opens the serial plug-in's help page. Always 0.
 uint32_t WINAPI RawSetupCallback(uint32_t command, uint32_t a, uint32_t b, uint32_t c);
 
-// The kernel's main window, or null (no main object, or no window).
-HWND MainWindowOf(kbBrisel* main);
 // Enables one of Show and Hide and grays the other (hidden: Show enabled).
 void SetShowHideMenu(HWND window, bool hidden);

@@ -4,7 +4,6 @@
 #include <commctrl.h>
 #include <stdio.h>
 
-#include "banner.h"
 #include "cmnfuncs.h"
 #include "globals.h"
 #include "ids_music.h"

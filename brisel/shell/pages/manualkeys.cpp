@@ -1,6 +1,6 @@
 // The Manual page's key mapping and the hot zones of its keyboard picture.
 // Pure: no window, no main object.
-#include "page_manual.h"
+#include "manualkeys.h"
 
 const uint32_t kFunctionKeyPatterns[12] = {
     0x55555555, 0x33333333, 0xE38E38E3, 0xCF3CF3CF, 0x49249249, 0x11111111,

@@ -1,14 +1,9 @@
-// The Music page: the strip of controls for the music-driven outputs
-// (input gain, Auto, Mono, Filter, the LED count and the signal line),
-// created once with the main window as a child of the tab control and shown
-// under the Play and Music tabs. A right click on Filter opens the filter
-// popup, a small modal window with a vertical slider for the strength.
+// The Music page's value conversions (the gain slider, the filter) and the
+// filter popup's placement. Pure: no window.
 #pragma once
 
 #include <windows.h>
 #include <stdint.h>
-
-#include "ids_music.h"
 
 // The gain trackbar's range and the lowest gain a chosen line is given.
 const int kGainSliderMax = 100;
@@ -31,9 +26,3 @@ double SliderToGain(int position);
 // given size.
 POINT FilterPopupPosition(POINT click, int screenWidth, int screenHeight);
 
-// The dialog procedure of template 152; the page is the main object's
-// musicPage.
-INT_PTR CALLBACK MusicPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The dialog procedure of template 156, run modally with the main window as
-// owner; its creation parameter points to the screen point of the click.
-INT_PTR CALLBACK FilterPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

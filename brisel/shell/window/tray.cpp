@@ -7,7 +7,7 @@
 #include "ids_icons.h"
 #include "ids_mainmenu.h"
 #include "mainobject.h"
-#include "mainwindow.h"
+#include "pagehost.h"
 #include "windowmessages.h"
 
 HWND g_TrayWindow = nullptr;
@@ -49,8 +49,11 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (message == WM_COMMAND) {
+        // The tray menu's commands are the main window's.
         HWND main = MainWindowOf(LiveMain());
-        return main ? MainWindowProc(main, message, wParam, lParam) : 0;
+        if (main)
+            PostMessageW(main, WM_COMMAND, wParam, lParam);
+        return 0;
     }
     if (message == WM_TRAY_NOTIFY) {
         HWND main = MainWindowOf(LiveMain());

@@ -2,7 +2,7 @@
 // the script file and the one-shot options on the port.
 #include "commandline.h"
 
-#include "banner.h"
+#include "pagehost.h"
 #include "globals.h"
 #include "letmask.h"
 #include "lptoutput.h"

@@ -1,6 +1,6 @@
 // The DB-25 connector of the pins view: which signal each pin carries,
 // where its circle is and what colour it shows. Pure: no window.
-#include "page_pins.h"
+#include "pinsgeometry.h"
 
 const int kPinOutputBox[12] = {IDC_PIN2, IDC_PIN3, IDC_PIN4, IDC_PIN5,  IDC_PIN6,  IDC_PIN7,
                                IDC_PIN8, IDC_PIN9, IDC_PIN1, IDC_PIN14, IDC_PIN16, IDC_PIN17};

@@ -29,11 +29,9 @@
 #include "tray.h"
 
 HANDLE g_InstanceSemaphore = nullptr;
-wchar_t g_Title[kTitleChars];
 wchar_t g_ClassName[kTitleChars];
 uint8_t g_ShowAtStart = 1;
 uint32_t g_BackgroundTab = 0;
-BriselVersion g_Version;
 
 namespace {
 

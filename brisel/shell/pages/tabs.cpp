@@ -8,7 +8,6 @@
 #include "ids_strings.h"
 #include "localized.h"
 #include "mainobject.h"
-#include "mainwindow.h"
 #include "page_manual.h"
 #include "page_pins.h"
 #include "page_play.h"

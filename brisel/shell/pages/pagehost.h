@@ -1,5 +1,6 @@
 // What the tab pages share: the tab control and its display area, making a
-// page in it, the LED preview, saving a setting, the main window.
+// page in it, the LED preview, saving a setting, the main window and its
+// layout around the tabs dialog, opening the output.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,27 @@ void ShowOnPreview(uint32_t bits);
 void SaveSetting(kbBrisel* main, uint32_t id);
 // Sets field to tab and saves it (SAVE_FIELD).
 void SetField(kbBrisel* main, uint32_t tab);
+
+// ---- the main window around the tabs dialog ----
+
+// Space around the tabs dialog: to its right, with the preview beside it,
+// below it, and the banner's strip.
+const int kTabsRightMargin = 6;
+const int kPreviewGap = 10;
+const int kPreviewRightMargin = 13;
+const int kTabsBottomMargin = 10;
+const int kBannerStrip = 20;
+
+// The kernel's main window, or null (no main object, or no window).
+HWND MainWindowOf(kbBrisel* main);
+// Opens the output device (InitIO with the main object's key path) and sets
+// the banner: empty on success, else the reason in light red. Always 0.
+uint32_t OpenOutputAndReport(kbBrisel* main, HMODULE module);
+// The same for the live main object (nothing without one).
+uint32_t OpenOutputAndReport(HMODULE module);
+// Sizes the main window around the tabs dialog and places the preview;
+// nothing while the window, the tabs dialog or the preview is missing.
+void LayoutMainWindow(kbBrisel* main);
 
 // ---- a page's own state ----
 // A page that keeps state keeps it in an object of type Page, made at the
