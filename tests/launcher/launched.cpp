@@ -31,8 +31,6 @@ std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>&
     return folder;
 }
 
-std::wstring ReadWide(const std::wstring& path) { return ReadUtf16File(path); }
-
 std::wstring WaitForFile(const std::wstring& path) {
     // The writer may still be writing: the text counts once two reads
     // 100 ms apart agree.
@@ -40,7 +38,7 @@ std::wstring WaitForFile(const std::wstring& path) {
     bool seen = false;
     for (int i = 0; i < kWaitRounds; ++i) {
         if (FileExists(path)) {
-            std::wstring now = ReadWide(path);
+            std::wstring now = ReadUtf16File(path);
             if (seen && !now.empty() && now == last)
                 return now;
             last = now;

@@ -24,8 +24,6 @@ struct Placed {
 // A fresh folder <bin>\launcher_<pid>\<name>\ holding the placed files.
 std::wstring MakeTestFolder(const std::wstring& name, const std::vector<Placed>& files);
 
-// The contents of a UTF-16 file without byte-order mark; empty when absent.
-std::wstring ReadWide(const std::wstring& path);
 // Waits for a file that another process writes and reads it once two reads
 // agree (up to kWaitRounds slices); what was read last after that.
 std::wstring WaitForFile(const std::wstring& path);

@@ -99,7 +99,7 @@ TEST(EngineEntry, GetsTheBlockAndGivesTheExitCode) {
         MakeTestFolder(L"entry", {{kLauncher, L"brisel.exe"}, {kEngine, L"vis_brisel.dll"}});
     Launched launcher(folder + L"brisel.exe", L"demo.txt /bkgnd", folder);
     EXPECT_EQ(42u, launcher.Exit());
-    EXPECT_EQ(L"demo.txt /bkgnd", ReadWide(folder + L"engine-called.txt"));
+    EXPECT_EQ(L"demo.txt /bkgnd", ReadUtf16File(folder + L"engine-called.txt"));
 }
 
 // The engine gets the launcher's own show code: a shortcut set to start
@@ -123,7 +123,7 @@ TEST(EngineEntry, GetsTheShowCodeOfTheShortcut) {
         DeleteFileW((folder + L"engine-show.txt").c_str());
         Launched launcher(folder + L"brisel.exe", L"", folder, c.show);
         EXPECT_EQ(42u, launcher.Exit());
-        EXPECT_EQ(c.passed, ReadWide(folder + L"engine-show.txt"));
+        EXPECT_EQ(c.passed, ReadUtf16File(folder + L"engine-show.txt"));
     }
 }
 

@@ -117,7 +117,7 @@ TEST(Standalone, WithoutAnArgumentTheEngineRunsUntilItsExitCommand) {
     EXPECT_EQ(0xFFFFFFFFu, engine.Exit(0)) << "the engine still runs with its window";
     PostMessageW(window, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_EQ(0u, engine.Exit(30000));
-    const std::wstring log = ReadWide(folder + L"brisel-log.txt");
+    const std::wstring log = ReadUtf16File(folder + L"brisel-log.txt");
     EXPECT_NE(std::wstring::npos, log.find(L"Init I/O")) << "the output was opened";
     EXPECT_NE(std::wstring::npos, log.find(L"Destroy kbBrisel")) << "and closed at the end";
     SetEnvironmentVariableW(L"LUMORA_SIMPORT", nullptr);
